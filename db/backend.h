@@ -1,0 +1,39 @@
+#pragma once
+// The interface each database backend implements. A backend is one open session.
+
+#include "db/dataset.h"
+#include "db/params.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// Connect parameters. The password stays in memory for reconnects; it is never logged
+// and never part of an error text.
+struct ConnectParams {
+    QString database;   // "sqlite:<folder>" for the embedded backend, else an Oracle connect identifier
+    QString userName;
+    QString password;
+    std::map<QString, QString> extra;   // e.g. "DEFAULT COMPANY"; names as given
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Runs a statement or an anonymous block; each statement is committed on its own.
+    virtual void execute(const QString &sql, const Params &params) = 0;
+    // Runs one statement once per parameter set, in as few round trips as the backend can.
+    virtual void executeBatch(const QString &sql, const std::vector<Params> &rows) = 0;
+    // Runs a query and returns all of its rows, with the connection's type mapping applied.
+    virtual DataSet query(const QString &sql, const Params &params) = 0;
+};
+
+// Opens a backend for the parameters, chosen by the form of `database`.
+// Throws db::Error with the database's message when the connect fails.
+std::unique_ptr<Backend> openBackend(const ConnectParams &params);
+
+} // namespace db

@@ -1,0 +1,57 @@
+#include "db/dataset.h"
+
+#include "db/error.h"
+
+namespace db {
+
+DataSet::DataSet(std::vector<Field> fields, std::vector<Row> rows)
+    : fields_(std::move(fields)), rows_(std::move(rows))
+{
+}
+
+int DataSet::fieldIndex(QStringView name) const
+{
+    for (int i = 0; i < int(fields_.size()); ++i)
+        if (name.compare(fields_[i].name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void DataSet::moveTo(int row)
+{
+    pos_ = std::clamp(row, 0, int(rows_.size()));
+}
+
+int DataSet::requireField(QStringView name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+void DataSet::requireRow() const
+{
+    if (eof())
+        throw Error(QStringLiteral("Data set has no current row"));
+}
+
+const Value &DataSet::value(QStringView field) const
+{
+    return value(requireField(field));
+}
+
+const Value &DataSet::value(int fieldIndex) const
+{
+    requireRow();
+    return rows_[pos_].at(fieldIndex);
+}
+
+void DataSet::setValue(QStringView field, Value value)
+{
+    const int i = requireField(field);
+    requireRow();
+    rows_[pos_][i] = std::move(value);
+}
+
+} // namespace db

@@ -1,0 +1,93 @@
+#include "db/dataset.h"
+#include "db/datetime.h"
+#include "db/error.h"
+#include "db/params.h"
+#include "db/type_mapping.h"
+#include "db/value.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+TEST(DateTime, CountsDaysFrom1899_12_30WithTimeAsFraction)
+{
+    EXPECT_EQ(DateTime::fromDate(QDate(1899, 12, 30)).days, 0.0);
+    EXPECT_EQ(DateTime::fromDate(QDate(1900, 1, 1)).days, 2.0);
+    const DateTime t = DateTime::fromQDateTime(QDateTime(QDate(2025, 2, 24), QTime(3, 0)));
+    EXPECT_DOUBLE_EQ(t.days - std::floor(t.days), 0.125);
+    EXPECT_EQ(t.toIso(), "2025-02-24 03:00:00");
+    DateTime parsed;
+    ASSERT_TRUE(DateTime::fromIso(u"2025-02-24 03:00:00", &parsed));
+    EXPECT_EQ(parsed, t);
+    EXPECT_FALSE(DateTime::fromIso(u"24/02/2025", &parsed));
+    EXPECT_FALSE(DateTime::fromIso(u"2025-02-30", &parsed));
+}
+
+TEST(Value, KindsAndConversions)
+{
+    EXPECT_EQ(Value().kind(), Kind::Empty);
+    EXPECT_TRUE(Value::null().isNull());
+    EXPECT_EQ(Value::uint8(1).toDouble(), 1.0);
+    EXPECT_EQ(Value::text(u"12"_qs).toInt64(), 12);
+    EXPECT_EQ(Value::real(2.5).toString(), "2.5");
+    EXPECT_EQ(Value::currency(Currency::fromDouble(1.23456)).toString(), "1.2346");
+    EXPECT_THROW(Value::text(u"abc"_qs).toDouble(), Error);
+    EXPECT_THROW(Value::int64(1LL << 40).toInt32(), Error);
+    EXPECT_EQ(Value::null().toInt32(), 0);
+}
+
+TEST(Params, NamesMatchWithoutRegardToCase)
+{
+    Params p;
+    p.set("Empresa", Value::real(1)).set("EMPRESA", Value::real(2));
+    ASSERT_EQ(p.items().size(), 1u);
+    EXPECT_EQ(p.find(u"empresa")->toDouble(), 2.0);
+    EXPECT_EQ(p.find(u"other"), nullptr);
+    EXPECT_EQ(parameterNames(u"select :a, ':b', \":c\" /* :d */ from t where x = :A and y = :1 -- :e\n"),
+              (std::vector<QString>{"A", "1"}));
+}
+
+TEST(DataSet, FieldsByNameCursorAndInMemoryEdits)
+{
+    DataSet ds({{"OP", FieldType::Int32}, {"Descricao", FieldType::String}},
+               {{Value::int32(1), Value::text("a")}, {Value::int32(2), Value::text("b")}});
+    EXPECT_EQ(ds.fieldIndex(u"descricao"), 1);
+    EXPECT_EQ(ds.value(u"op").toInt32(), 1);
+    ds.next();
+    ds.setValue(u"DESCRICAO", Value::text("c"));
+    EXPECT_EQ(ds.value(u"descricao").toString(), "c");
+    ds.next();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_THROW(ds.value(u"op"), Error);
+    ds.first();
+    EXPECT_THROW(ds.value(u"missing"), Error);
+}
+
+TEST(TypeMapping, PrecisionAndScaleDecideTheDeliveredType)
+{
+    using B = ColumnDescription::Base;
+    struct Case { ColumnDescription column; FieldType expected; };
+    const Case cases[] = {
+        {{B::Number, 12, 3}, FieldType::Double},   // decimals
+        {{B::Number, 38, 38}, FieldType::Double},
+        {{B::Number, 0, 2}, FieldType::Double},
+        {{B::Number, 1, 0}, FieldType::Int8},
+        {{B::Number, 2, 0}, FieldType::Int8},
+        {{B::Number, 3, 0}, FieldType::Int16},
+        {{B::Number, 4, 0}, FieldType::Int16},
+        {{B::Number, 5, 0}, FieldType::Int32},
+        {{B::Number, 8, 0}, FieldType::Int32},
+        {{B::Number, 9, 0}, FieldType::Int64},
+        {{B::Number, 0, 0}, FieldType::Double},    // NUMBER without precision
+        {{B::Number, 0, -127}, FieldType::Double}, // Oracle's unknown scale
+        {{B::Date, 0, 0}, FieldType::DateTime},
+        {{B::Text, 0, 0}, FieldType::String},
+        {{B::Blob, 0, 0}, FieldType::Blob},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mapType(c.column), c.expected)
+            << "precision " << c.column.precision << " scale " << c.column.scale;
+    EXPECT_EQ(deliver(FieldType::Int16, Value::int64(300)).kind(), Kind::Int16);
+    EXPECT_EQ(deliver(FieldType::DateTime, Value::text("2025-01-02 00:00:00")).kind(), Kind::DateTime);
+    EXPECT_TRUE(deliver(FieldType::Int32, Value::null()).isNull());
+}
