@@ -1,0 +1,66 @@
+#include "data/role_password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace data {
+
+namespace {
+const QString kKey = QStringLiteral("Session/RolePassword");
+}
+
+QString settingsFilePath()
+{
+    const QString named = qEnvironmentVariable("R20_SETTINGS");
+    if (!named.isEmpty())
+        return named;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/r20/r20.ini");
+}
+
+bool isValidRolePassword(const QString &password)
+{
+    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,30}$"));
+    return form.match(password).hasMatch();
+}
+
+QString rolePassword()
+{
+    QString password = qEnvironmentVariable("R20_ROLE_PASSWORD");
+    QString source = QStringLiteral("R20_ROLE_PASSWORD");
+    if (password.isEmpty()) {
+        source = settingsFilePath();
+        password = QSettings(source, QSettings::IniFormat).value(kKey).toString();
+    }
+    if (password.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("The role password is not set (R20_ROLE_PASSWORD or %1 in %2)")
+                .arg(kKey, source).toStdString());
+    if (!isValidRolePassword(password))
+        throw std::runtime_error(
+            QStringLiteral("The role password in %1 is malformed: upper-case letters and digits "
+                           "only, at most 30").arg(source).toStdString());
+    return password;
+}
+
+void storeRolePassword(const QString &settingsFile, const QString &password)
+{
+    QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        settings.setValue(kKey, password);
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw std::runtime_error(
+                QStringLiteral("Cannot write %1").arg(settingsFile).toStdString());
+    }
+    QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace data

@@ -1,0 +1,130 @@
+#include "db/sqlite/database_folder.h"
+
+#include "db/sqlite/sqlite_handle.h"
+
+#include <QDir>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QSettings>
+
+namespace db::sqlite {
+
+const QStringList &schemaNames()
+{
+    static const QStringList names = {QStringLiteral("TULMO_PCP"), QStringLiteral("TULMO_PEC"),
+                                      QStringLiteral("TULMO_VEN"), QStringLiteral("TULMO_FIS"),
+                                      QStringLiteral("TULMO_MAT")};
+    return names;
+}
+
+QString schemaFilePath(const QString &folder, const QString &schema)
+{
+    return QDir(folder).filePath(schema.toUpper() + QStringLiteral(".db"));
+}
+
+QString securityFilePath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("security.db"));
+}
+
+QString serverSettingsPath(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("server.ini"));
+}
+
+QByteArray hashPassword(const QString &password, const QByteArray &salt, int iterations)
+{
+    // PBKDF2 with one block: 32 bytes of HMAC-SHA256 output.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
+    mac.addData(salt);
+    mac.addData(QByteArray::fromHex("00000001"));
+    QByteArray u = mac.result();
+    QByteArray out = u;
+    for (int i = 1; i < iterations; ++i) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (int j = 0; j < out.size(); ++j)
+            out[j] = char(out[j] ^ u[j]);
+    }
+    return out;
+}
+
+namespace {
+
+QByteArray newSalt()
+{
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), 4);
+    return salt;
+}
+
+void storeSecret(const QString &folder, const QString &sql, const QString &name,
+                 const QString &password, int iterations)
+{
+    Database db(securityFilePath(folder));
+    const QByteArray salt = newSalt();
+    Statement st = db.prepare(sql);
+    st.bind(1, Value::text(name.toUpper()));
+    st.bind(2, Value::bytes(salt));
+    st.bind(3, Value::bytes(hashPassword(password, salt, iterations)));
+    st.bind(4, Value::int32(iterations));
+    st.step();
+}
+
+} // namespace
+
+namespace security {
+
+void create(const QString &folder)
+{
+    QDir().mkpath(folder);
+    Database db(securityFilePath(folder), true);
+    db.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS USERS (USER_NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
+        " HASH BLOB NOT NULL, ITERATIONS INTEGER NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS USER_COMPANIES (USER_NAME TEXT NOT NULL,"
+        " CODIGO_EMPRESA INTEGER NOT NULL, PRIMARY KEY (USER_NAME, CODIGO_EMPRESA));"
+        "CREATE TABLE IF NOT EXISTS ROLES (ROLE_NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
+        " HASH BLOB NOT NULL, ITERATIONS INTEGER NOT NULL);"));
+}
+
+void addUser(const QString &folder, const QString &user, const QString &password,
+             const QList<int> &companies, int iterations)
+{
+    storeSecret(folder,
+                QStringLiteral("INSERT OR REPLACE INTO USERS VALUES (?, ?, ?, ?)"),
+                user, password, iterations);
+    Database db(securityFilePath(folder));
+    Statement st = db.prepare(QStringLiteral("INSERT OR IGNORE INTO USER_COMPANIES VALUES (?, ?)"));
+    for (int company : companies) {
+        st.reset();
+        st.bind(1, Value::text(user.toUpper()));
+        st.bind(2, Value::int32(company));
+        st.step();
+    }
+}
+
+void setRolePassword(const QString &folder, const QString &role, const QString &password,
+                     int iterations)
+{
+    storeSecret(folder, QStringLiteral("INSERT OR REPLACE INTO ROLES VALUES (?, ?, ?, ?)"),
+                role, password, iterations);
+}
+
+} // namespace security
+
+void setClockOffset(const QString &folder, qint64 seconds)
+{
+    QSettings settings(serverSettingsPath(folder), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("server/clock_offset_seconds"), seconds);
+    settings.sync();
+}
+
+qint64 clockOffset(const QString &folder)
+{
+    QSettings settings(serverSettingsPath(folder), QSettings::IniFormat);
+    return settings.value(QStringLiteral("server/clock_offset_seconds"), 0).toLongLong();
+}
+
+} // namespace db::sqlite

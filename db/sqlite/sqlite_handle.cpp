@@ -1,0 +1,163 @@
+#include "db/sqlite/sqlite_handle.h"
+
+#include "db/error.h"
+
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+Database::Database(const QString &path, bool create, bool readOnly)
+{
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const QByteArray file = (path.isEmpty() ? QStringLiteral(":memory:") : path).toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(QStringLiteral("Cannot open database file %1: %2").arg(path, message), rc);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // A double-quoted name is always a name: a misspelt column fails instead of
+    // silently becoming a text literal.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db_, 5000);
+}
+
+Database::~Database()
+{
+    sqlite3_close_v2(db_);
+}
+
+void Database::fail(int rc) const
+{
+    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
+}
+
+void Database::exec(const QString &sql)
+{
+    char *message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+        sqlite3_free(message);
+        throw Error(text, rc);
+    }
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    return Statement(*this, sql);
+}
+
+Statement::Statement(Database &db, const QString &sql) : db_(&db)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, &tail);
+    if (rc != SQLITE_OK)
+        db.fail(rc);
+    if (!stmt_)
+        throw Error(QStringLiteral("Empty statement"));
+}
+
+Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(int index, const Value &v)
+{
+    int rc = SQLITE_OK;
+    switch (v.kind()) {
+    case Kind::Empty:
+    case Kind::Null:
+        rc = sqlite3_bind_null(stmt_, index);
+        break;
+    case Kind::Boolean:
+        rc = sqlite3_bind_int64(stmt_, index, v.toBool() ? 1 : 0);
+        break;
+    case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
+    case Kind::UInt8: case Kind::UInt16: case Kind::UInt32: case Kind::UInt64:
+        rc = sqlite3_bind_int64(stmt_, index, v.toInt64());
+        break;
+    case Kind::Single: case Kind::Double: case Kind::Currency:
+        rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+        break;
+    case Kind::DateTime:
+    case Kind::AnsiString:
+    case Kind::UnicodeString: {
+        const QByteArray text = v.toString().toUtf8();
+        rc = text.isEmpty() ? sqlite3_bind_null(stmt_, index)
+                            : sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()),
+                                                SQLITE_TRANSIENT);
+        break;
+    }
+    case Kind::Bytes: {
+        const QByteArray bytes = v.toBytes();
+        rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK)
+        db_->fail(rc);
+}
+
+void Statement::bind(const char *name, const Value &value)
+{
+    const int index = sqlite3_bind_parameter_index(stmt_, name);
+    if (index == 0)
+        throw Error(QStringLiteral("Unknown parameter %1").arg(QLatin1String(name)));
+    bind(index, value);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    db_->fail(rc);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(stmt_);
+}
+
+Value Statement::column(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return Value::int64(sqlite3_column_int64(stmt_, i));
+    case SQLITE_FLOAT:
+        return Value::real(sqlite3_column_double(stmt_, i));
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
+        return Value::text(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
+    }
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt_, i));
+        return Value::bytes(QByteArray(data, sqlite3_column_bytes(stmt_, i)));
+    }
+    default:
+        return Value::null();
+    }
+}
+
+} // namespace db::sqlite
