@@ -1,12 +1,210 @@
 #include "db/sqlite/sqlite_backend.h"
 
 #include "db/error.h"
+#include "db/sql_lexer.h"
+#include "db/sqlite/database_folder.h"
+#include "db/sqlite/oracle_functions.h"
+#include "db/sqlite/result_reader.h"
+#include "db/sqlite/session_routines.h"
+#include "db/sqlite/sqlite_handle.h"
+#include "db/sqlite/statement_adapter.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sqlite3.h>
 
 namespace db::sqlite {
 
-std::unique_ptr<Backend> openBackend(const QString &, const ConnectParams &)
+namespace {
+
+const Error logonDenied()
 {
-    throw Error(QStringLiteral("not yet"));
+    return Error(QStringLiteral("ORA-01017: invalid username/password; logon denied"), 1017);
+}
+
+// Compares two hashes in time independent of where they differ.
+bool sameHash(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+// True when the secret stored under `name` in `table` matches the password.
+bool checkSecret(Database &security, const char *sql, const QString &name, const QString &password)
+{
+    Statement st = security.prepare(QLatin1String(sql));
+    st.bind(1, Value::text(name));
+    if (!st.step())
+        return false;
+    const QByteArray salt = st.column(0).toBytes();
+    const QByteArray hash = st.column(1).toBytes();
+    const int iterations = int(st.column(2).toInt64());
+    return sameHash(hash, hashPassword(password, salt, iterations));
+}
+
+class SqliteBackend final : public Backend {
+public:
+    SqliteBackend(const QString &folder, const ConnectParams &params);
+
+    void execute(const QString &sql, const Params &params) override;
+    void executeBatch(const QString &sql, const std::vector<Params> &rows) override;
+    DataSet query(const QString &sql, const Params &params) override;
+
+private:
+    void login(const ConnectParams &params, QList<int> *companies);
+    void createSessionSchema(const QList<int> &companies);
+    void setRole(const QString &role, const QString &password);
+    Statement prepare(const AdaptedStatement &adapted);
+    void bindAll(Statement &st, const Params &params);
+
+    QString folder_;
+    SessionState state_;
+    Database db_{QString()};
+    bool schemasAttached_ = false;
+};
+
+SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
+    : folder_(QFileInfo(folder).absoluteFilePath())
+{
+    if (!QFileInfo::exists(securityFilePath(folder_)))
+        throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier "
+                                   "specified (no embedded database in %1)").arg(folder_), 12154);
+    QList<int> companies;
+    login(params, &companies);
+    state_.clockOffsetSeconds = clockOffset(folder_);
+    registerOracleFunctions(db_.handle());
+    registerSessionRoutines(db_.handle(), &state_);
+    createSessionSchema(companies);
+}
+
+void SqliteBackend::login(const ConnectParams &params, QList<int> *companies)
+{
+    state_.user = params.userName.toUpper();
+    if (params.userName.isEmpty() || params.password.isEmpty())
+        throw logonDenied();
+    Database security(securityFilePath(folder_), false, true);
+    if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM USERS WHERE USER_NAME = ?",
+                     state_.user, params.password))
+        throw logonDenied();
+    Statement st = security.prepare(
+        QStringLiteral("SELECT CODIGO_EMPRESA FROM USER_COMPANIES WHERE USER_NAME = ?"));
+    st.bind(1, Value::text(state_.user));
+    while (st.step())
+        companies->append(int(st.column(0).toInt64()));
+}
+
+void SqliteBackend::createSessionSchema(const QList<int> &companies)
+{
+    db_.exec(QStringLiteral(
+        "ATTACH ':memory:' AS TULMO;"
+        "CREATE TABLE TULMO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE,"
+        " CARACTER VARCHAR2(4000));"
+        "CREATE INDEX TULMO.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);"
+        "CREATE TABLE TULMO.EMPRESAS_PERMITIDAS (CODIGO_EMPRESA NUMBER(6) PRIMARY KEY);"
+        "CREATE TABLE TULMO.DUAL (DUMMY VARCHAR2(1));"
+        "INSERT INTO TULMO.DUAL VALUES ('X');"));
+    Statement st = db_.prepare(QStringLiteral("INSERT INTO TULMO.EMPRESAS_PERMITIDAS VALUES (?)"));
+    for (int company : companies) {
+        st.reset();
+        st.bind(1, Value::int32(company));
+        st.step();
+    }
+}
+
+void SqliteBackend::setRole(const QString &role, const QString &password)
+{
+    Database security(securityFilePath(folder_), false, true);
+    Statement exists = security.prepare(QStringLiteral("SELECT 1 FROM ROLES WHERE ROLE_NAME = ?"));
+    exists.bind(1, Value::text(role));
+    if (!exists.step())
+        throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role), 1919);
+    if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM ROLES WHERE ROLE_NAME = ?",
+                     role, password))
+        throw Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role),
+                    1979);
+    if (schemasAttached_)
+        return;
+    for (const QString &schema : schemaNames()) {
+        const QString uri = QUrl::fromLocalFile(schemaFilePath(folder_, schema))
+                                .toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+        Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);
+        attach.bind(1, Value::text(uri));
+        attach.step();
+    }
+    schemasAttached_ = true;
+}
+
+Statement SqliteBackend::prepare(const AdaptedStatement &adapted)
+{
+    return db_.prepare(adapted.sql);
+}
+
+void SqliteBackend::bindAll(Statement &st, const Params &params)
+{
+    const int count = sqlite3_bind_parameter_count(st.handle());
+    for (int i = 1; i <= count; ++i) {
+        const char *name = sqlite3_bind_parameter_name(st.handle(), i);
+        const QString bare = name ? QString::fromUtf8(name + 1) : QStringLiteral("?");
+        const Value *value = name ? params.find(bare) : nullptr;
+        if (!value)
+            throw Error(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(bare), 1008);
+        st.bind(i, *value);
+    }
+}
+
+void SqliteBackend::execute(const QString &sql, const Params &params)
+{
+    const AdaptedStatement adapted = adaptStatement(sql);
+    if (adapted.kind == AdaptedStatement::Kind::SetRole)
+        return setRole(adapted.role, adapted.password);
+    Statement st = prepare(adapted);
+    bindAll(st, params);
+    while (st.step()) {
+    }
+}
+
+void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &rows)
+{
+    const AdaptedStatement adapted = adaptStatement(sql);
+    if (adapted.kind != AdaptedStatement::Kind::Sql)
+        throw Error(QStringLiteral("This statement cannot run as a batch"));
+    Statement st = prepare(adapted);
+    db_.exec(QStringLiteral("BEGIN"));
+    try {
+        for (const Params &row : rows) {
+            st.reset();
+            bindAll(st, row);
+            while (st.step()) {
+            }
+        }
+        db_.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        db_.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+DataSet SqliteBackend::query(const QString &sql, const Params &params)
+{
+    const AdaptedStatement adapted = adaptStatement(sql);
+    if (adapted.kind != AdaptedStatement::Kind::Sql)
+        throw Error(QStringLiteral("ORA-24374: define not done before fetch or execute and fetch"),
+                    24374);
+    Statement st = prepare(adapted);
+    bindAll(st, params);
+    return readResult(st, sql);
+}
+
+} // namespace
+
+std::unique_ptr<Backend> openBackend(const QString &folder, const ConnectParams &params)
+{
+    return std::make_unique<SqliteBackend>(folder, params);
 }
 
 } // namespace db::sqlite

@@ -12,7 +12,8 @@ Database::Database(const QString &path, bool create, bool readOnly)
     if (create)
         flags |= SQLITE_OPEN_CREATE;
     const QByteArray file = (path.isEmpty() ? QStringLiteral(":memory:") : path).toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db_,
+                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);

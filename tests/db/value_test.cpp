@@ -1,4 +1,5 @@
 #include "db/dataset.h"
+#include "tests/support/qt_print.h"
 #include "db/datetime.h"
 #include "db/error.h"
 #include "db/params.h"

@@ -1,0 +1,111 @@
+#include "db/oracle/oci_session.h"
+
+#include "db/error.h"
+#include "db/oracle/oci_convert.h"
+
+#include <QByteArray>
+
+namespace db::oracle {
+
+using namespace oci;
+
+namespace {
+
+void wipe(QByteArray &bytes)
+{
+    volatile char *p = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+}
+
+const OraText *text(const QByteArray &bytes)
+{
+    return reinterpret_cast<const OraText *>(bytes.constData());
+}
+
+} // namespace
+
+Session::Session(const QString &database, const QString &userName, const QString &password)
+    : api_(oci::api())
+{
+    try {
+        const sword rc = api_.EnvNlsCreate(&env_, OCI_THREADED, nullptr, nullptr, nullptr,
+                                           nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+        if (rc != OCI_SUCCESS) {
+            if (!env_)
+                throw Error(QStringLiteral("Could not create the Oracle client environment "
+                                           "(status %1)").arg(rc));
+            fail(rc, env_, OCI_HTYPE_ENV);
+        }
+        void *err = nullptr;
+        if (api_.HandleAlloc(env_, &err, OCI_HTYPE_ERROR, 0, nullptr) != OCI_SUCCESS)
+            throw Error(QStringLiteral("Could not allocate an Oracle error handle"));
+        err_ = static_cast<OCIError *>(err);
+
+        const QByteArray db = database.toUtf8();
+        const QByteArray user = userName.toUtf8();
+        QByteArray secret = password.toUtf8();
+        const sword logon = api_.Logon2(env_, err_, &svc_, text(user), ub4(user.size()),
+                                        text(secret), ub4(secret.size()), text(db),
+                                        ub4(db.size()), OCI_LOGON2_STMTCACHE);
+        wipe(secret);
+        if (logon != OCI_SUCCESS && logon != OCI_SUCCESS_WITH_INFO) {
+            svc_ = nullptr;
+            fail(logon, err_, OCI_HTYPE_ERROR);
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+Session::~Session()
+{
+    release();
+}
+
+void Session::release()
+{
+    // On a lost link the log-off would only wait for a dead peer; freeing the environment
+    // frees every handle made under it.
+    if (svc_ && !lost())
+        api_.Logoff(svc_, err_);
+    if (env_)
+        api_.HandleFree(env_, OCI_HTYPE_ENV);
+    svc_ = nullptr;
+    err_ = nullptr;
+    env_ = nullptr;
+}
+
+void Session::check(sword status)
+{
+    if (status == OCI_SUCCESS || status == OCI_SUCCESS_WITH_INFO)
+        return;
+    fail(status, err_, OCI_HTYPE_ERROR);
+}
+
+void Session::fail(sword status, void *handle, ub4 handleType)
+{
+    OraText buf[4096] = {};
+    sb4 code = 0;
+    QString message;
+    if (handle && status != OCI_INVALID_HANDLE
+        && api_.ErrorGet(handle, 1, nullptr, &code, buf, ub4(sizeof buf), handleType) == OCI_SUCCESS)
+        message = QString::fromUtf8(reinterpret_cast<const char *>(buf)).trimmed();
+    if (message.isEmpty())
+        message = QStringLiteral("Oracle client call failed (status %1)").arg(status);
+    if (isConnectionLost(code))
+        lostCode_ = code;
+    throw Error(message, code);
+}
+
+void Session::requireAlive() const
+{
+    if (lost())
+        throw Error(QStringLiteral("The connection to the database was lost (ORA-%1); open the "
+                                   "connection again to continue")
+                        .arg(lostCode_, 5, 10, QLatin1Char('0')),
+                    lostCode_);
+}
+
+} // namespace db::oracle

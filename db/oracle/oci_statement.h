@@ -1,0 +1,54 @@
+#pragma once
+// One OCI statement on a session: named binds (one value or an array per parameter), execution
+// with commit on success, and queries described, defined and fetched in blocks of rows.
+
+#include "db/dataset.h"
+#include "db/oracle/oci_convert.h"
+#include "db/oracle/oci_session.h"
+#include "db/params.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace db::oracle {
+
+class Statement {
+public:
+    // Prepares the text (through the session's statement cache).
+    Statement(Session &session, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isQuery() const { return isQuery_; }
+
+    // Binds every parameter the text names, one value per row (rows.size() executions).
+    // Throws db::Error when a row has no value for a name; names are matched without case.
+    void bind(const std::vector<const Params *> &rows);
+    // Runs a non-query once per bound row and commits it (OCI_COMMIT_ON_SUCCESS).
+    void execute();
+    // Runs a query and reads every row with the connection's type mapping. A statement that
+    // is not a query runs once and gives an empty data set.
+    DataSet query();
+
+    // Rows per fetch call for a row of this many bytes in the define buffers.
+    static oci::ub4 rowsPerFetch(oci::sb8 rowBytes);
+
+private:
+    struct Column;
+    std::vector<Column> describe();
+    void define(std::vector<Column> &columns, oci::ub4 rows);
+    Value read(const Column &column, oci::ub4 row);
+    QByteArray readLob(oci::OCILobLocator *lob, bool characters);
+
+    Session &s_;
+    const QString sql_;
+    oci::OCIStmt *stmt_ = nullptr;
+    bool isQuery_ = false;
+    oci::ub4 iterations_ = 1;
+    std::vector<BindBuffer> binds_;
+    int exceptionsAtStart_ = 0;
+};
+
+} // namespace db::oracle

@@ -1,0 +1,103 @@
+#include "db/sqlite/result_reader.h"
+
+#include "db/sql_lexer.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+ColumnDescription describeDeclaredType(const QString &declared)
+{
+    using Base = ColumnDescription::Base;
+    static const QRegularExpression number(
+        QStringLiteral("^(NUMBER|NUMERIC|DECIMAL)\\s*(\\(\\s*(\\d+)\\s*(,\\s*(-?\\d+)\\s*)?\\))?$"));
+    const QString type = declared.trimmed().toUpper();
+    if (const auto m = number.match(type); m.hasMatch())
+        return {Base::Number, m.captured(3).toInt(), m.captured(5).toInt()};
+    if (type.startsWith(u"INT"))
+        return {Base::Number, 18, 0};
+    if (type.startsWith(u"REAL") || type.startsWith(u"FLOAT") || type.startsWith(u"DOUBLE"))
+        return {Base::Float, 0, 0};
+    if (type.startsWith(u"DATE") || type.startsWith(u"TIMESTAMP"))
+        return {Base::Date, 0, 0};
+    if (type.startsWith(u"BLOB"))
+        return {Base::Blob, 0, 0};
+    return {Base::Text, 0, 0};
+}
+
+namespace {
+
+// A column without a declared type (an expression): described from the values it holds.
+// Numbers are Oracle NUMBERs of unknown precision; text that is all "YYYY-MM-DD HH:MM:SS"
+// is a date, as Oracle's date expressions are.
+ColumnDescription describeFromValues(const std::vector<DataSet::Row> &rows, int column)
+{
+    using Base = ColumnDescription::Base;
+    bool number = false, text = false, blob = false, allDates = true;
+    for (const DataSet::Row &row : rows) {
+        const Value &v = row[column];
+        if (v.isNull())
+            continue;
+        if (v.isNumeric()) {
+            number = true;
+        } else if (v.kind() == Kind::Bytes) {
+            blob = true;
+        } else {
+            text = true;
+            DateTime ignored;
+            allDates = allDates && v.toString().size() == 19 && DateTime::fromIso(v.toString(), &ignored);
+        }
+    }
+    if (blob)
+        return {Base::Blob, 0, 0};
+    if (text)
+        return {allDates && !number ? Base::Date : Base::Text, 0, 0};
+    if (number)
+        return {Base::Number, 0, 0};
+    return {Base::Text, 0, 0};
+}
+
+QStringList quotedNames(const QString &sql)
+{
+    QStringList names;
+    for (const Token &t : tokenize(sql))
+        if (t.type == TokenType::QuotedName)
+            names << t.text.mid(1, t.text.size() - 2).toString();
+    return names;
+}
+
+} // namespace
+
+DataSet readResult(Statement &st, const QString &oracleSql)
+{
+    const int columns = st.columnCount();
+    const QStringList quoted = quotedNames(oracleSql);
+    std::vector<Field> fields(columns);
+    std::vector<bool> declared(columns, false);
+    for (int i = 0; i < columns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(st.handle(), i));
+        fields[i].name = quoted.contains(name) ? name : name.toUpper();
+        if (const char *decl = sqlite3_column_decltype(st.handle(), i)) {
+            fields[i].type = mapType(describeDeclaredType(QString::fromUtf8(decl)));
+            declared[i] = true;
+        }
+    }
+    std::vector<DataSet::Row> rows;
+    while (st.step()) {
+        DataSet::Row row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = st.column(i);
+        rows.push_back(std::move(row));
+    }
+    for (int i = 0; i < columns; ++i) {
+        if (!declared[i])
+            fields[i].type = mapType(describeFromValues(rows, i));
+        for (DataSet::Row &row : rows)
+            row[i] = deliver(fields[i].type, row[i]);
+    }
+    return DataSet(std::move(fields), std::move(rows));
+}
+
+} // namespace db::sqlite

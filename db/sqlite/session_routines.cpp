@@ -1,0 +1,106 @@
+#include "db/sqlite/session_routines.h"
+
+#include "db/sqlite/oracle_functions.h"
+#include "db/sqlite/sqlite_values.h"
+
+#include <sqlite3.h>
+
+#include <QRegularExpression>
+
+namespace db::sqlite {
+
+namespace {
+
+SessionState *state(sqlite3_context *ctx)
+{
+    return static_cast<SessionState *>(sqlite3_user_data(ctx));
+}
+
+QString digits(const Value &v, int width)
+{
+    const QString text = v.isNull() ? QString() : QString::number(v.toInt64());
+    return text.rightJustified(width, u'0').right(width);
+}
+
+void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const QDateTime now = QDateTime::currentDateTime().addSecs(state(ctx)->clockOffsetSeconds);
+    const QDateTime whole(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    resultValue(ctx, Value::dateTime(DateTime::fromQDateTime(whole)));
+}
+
+void fnUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultValue(ctx, Value::text(state(ctx)->user));
+}
+
+void fnSetEmpresa(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    state(ctx)->company = fromSqliteValue(argv[0]);
+    sqlite3_result_null(ctx);
+}
+
+void fnGetEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultValue(ctx, state(ctx)->company);
+}
+
+void fnSetNls(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    state(ctx)->nlsSet = true;
+    sqlite3_result_null(ctx);
+}
+
+void fnFormata(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultValue(ctx, formatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
+                                            fromSqliteValue(argv[2])));
+}
+
+void fnReformata(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultValue(ctx, reformatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1])));
+}
+
+} // namespace
+
+Value formatTraceabilityCode(const Value &company, const Value &sif, const Value &date)
+{
+    if (date.isNull())
+        return Value::null();
+    DateTime day;
+    if (!DateTime::fromIso(date.toString(), &day))
+        day = date.toDateTime();
+    return Value::text(digits(company, 2) + digits(sif, 4)
+                       + oracleDateToChar(day, QStringLiteral("DDMMYY")));
+}
+
+Value reformatTraceabilityCode(const Value &, const Value &code)
+{
+    static const QRegularExpression twelveDigits(QStringLiteral("^\\d{12}$"));
+    const QString text = code.toString();
+    if (code.isNull() || text.isEmpty())
+        return Value::null();
+    if (!twelveDigits.match(text).hasMatch())
+        return Value::text(text);
+    return Value::text(text.left(2) + u'.' + text.mid(2, 4) + u'.' + text.mid(6));
+}
+
+void registerSessionRoutines(sqlite3 *db, SessionState *s)
+{
+    struct Def { const char *name; int argc; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
+    const Def defs[] = {
+        {"ORA_SYSDATE", 0, fnSysdate},
+        {"ORA_USER", 0, fnUser},
+        {"TULMO_PKG_TULMO_SET_EMPRESA", 1, fnSetEmpresa},
+        {"TULMO_PKG_TULMO_GET_EMPRESA", 0, fnGetEmpresa},
+        {"TULMO_SET_NLS_PARAMETERS", 0, fnSetNls},
+        {"TULMO_PCP_PKG_PARAMETROS_FORMATA_COD_RASTREABILIDADE", 3, fnFormata},
+        {"TULMO_PCP_PKG_PARAMETROS_REFORMATA_COD_RASTREABILIDADE", 2, fnReformata},
+    };
+    for (const Def &d : defs)
+        sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8, s, d.fn, nullptr, nullptr,
+                                   nullptr);
+}
+
+} // namespace db::sqlite

@@ -1,0 +1,227 @@
+#include "sqlite_fixture.h"
+
+#include "db/error.h"
+#include "tests/support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QStringList column(DataSet ds, const char *field)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << (ds.value(QString::fromLatin1(field)).isNull() ? QStringLiteral("<null>")
+                                                             : ds.value(QString::fromLatin1(field)).toString());
+    return out;
+}
+
+} // namespace
+
+TEST(SqliteBackend, LoginChecksUserPasswordAndRoleWithoutRevealingThem)
+{
+    SqliteFixture fx;
+    const QString denied = "ORA-01017: invalid username/password; logon denied";
+    EXPECT_EQ(errorOf([&] { fx.connect(false, "nobody", "x"); }), denied);
+    EXPECT_EQ(errorOf([&] { fx.connect(false, "DEMO", "wrong-pw"); }), denied);
+    EXPECT_EQ(errorOf([&] { fx.connect(false, "DEMO", ""); }), denied);
+    auto c = fx.connect(false, "demo");   // user names are not case-sensitive
+    const QString roleError = errorOf([&] { c->execute("SET ROLE TULMO_USER IDENTIFIED BY WRONG99"); });
+    EXPECT_EQ(roleError, "ORA-01979: missing or invalid password for role 'TULMO_USER'");
+    EXPECT_FALSE(roleError.contains("WRONG99"));
+    EXPECT_TRUE(c->isOpen());
+    // Without the role the schemas are not readable.
+    EXPECT_THROW(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO"), Error);
+    c->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + SqliteFixture::kRolePassword);
+    EXPECT_EQ(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO").recordCount(), 3);
+    EXPECT_EQ(errorOf([] {
+                  Connection x;
+                  x.setDatabase("sqlite:/nonexistent/folder");
+                  x.setUserName("DEMO");
+                  x.setPassword("pw");
+                  x.open();
+              }).left(9), "ORA-12154");
+}
+
+TEST(SqliteBackend, SchemaFilesAreReadOnly)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    EXPECT_THROW(c->execute("DELETE TULMO_PCP.LINHA_PRODUCAO WHERE ID_LINHA_PRODUCAO = 1"), Error);
+    EXPECT_EQ(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO").recordCount(), 3);
+}
+
+TEST(SqliteBackend, FilterTableRowsStayWithTheirSession)
+{
+    SqliteFixture fx;
+    auto a = fx.connect();
+    auto b = fx.connect();
+    const QString insert = "INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )";
+    a->execute(insert, {{"Chave", Value::int32(1)}, {"dados", Value::real(10)}});
+    a->executeBatch(insert, {{{"CHAVE", Value::int32(1)}, {"DADOS", Value::real(11)}},
+                             {{"CHAVE", Value::int32(2)}, {"DADOS", Value::real(12)}}});
+    b->execute(insert, {{"CHAVE", Value::int32(1)}, {"DADOS", Value::real(99)}});
+    EXPECT_EQ(column(a->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO"), "NUMERO"),
+              (QStringList{"10", "11"}));
+    EXPECT_EQ(column(b->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN"), "NUMERO"), QStringList{"99"});
+    a->execute("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", Value::int32(1)}});
+    EXPECT_EQ(column(a->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN"), "NUMERO"), QStringList{"12"});
+    EXPECT_EQ(b->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN").recordCount(), 1);
+}
+
+TEST(SqliteBackend, CompaniesOfTheUserAndThePackageState)
+{
+    SqliteFixture fx;
+    auto demo = fx.connect();
+    auto other = fx.connect(true, "OTHER", "other-pw");
+    EXPECT_EQ(column(demo->query("select codigo_empresa from tulmo.empresas_permitidas order by 1"),
+                     "CODIGO_EMPRESA"), (QStringList{"1", "2"}));
+    EXPECT_EQ(other->query("select * from tulmo.empresas_permitidas").recordCount(), 1);
+    demo->execute("BEGIN TULMO.SET_NLS_PARAMETERS; END;");
+    demo->execute("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;", {{"empresa", Value::real(12)}});
+    EXPECT_EQ(demo->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual").value(u"empresa").toInt32(), 12);
+    EXPECT_TRUE(other->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual").value(u"EMPRESA").isNull());
+    EXPECT_EQ(demo->query("select USER from dual").value(0).toString(), "DEMO");
+}
+
+TEST(SqliteBackend, TypeMappingOfColumnsAndExpressions)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const DataSet ds = c->query(
+        "SELECT ID_LINHA_PRODUCAO, ATIVA, CODIGO_EMPRESA, CAPACIDADE, INICIO, DESCRICAO, SIF, PESO,"
+        " SUM(PESO) OVER () TOTAL, TRUNC(INICIO) DIA, COUNT(1) OVER () N, SYSDATE \"Data\""
+        " FROM TULMO_PCP.LINHA_PRODUCAO ORDER BY 1");
+    struct Case { const char *field; FieldType type; Kind kind; };
+    const Case cases[] = {
+        {"ID_LINHA_PRODUCAO", FieldType::Int32, Kind::Int32}, {"ATIVA", FieldType::Int8, Kind::Int8},
+        {"CODIGO_EMPRESA", FieldType::Int16, Kind::Int16},    {"CAPACIDADE", FieldType::Double, Kind::Double},
+        {"INICIO", FieldType::DateTime, Kind::DateTime},      {"DESCRICAO", FieldType::String, Kind::UnicodeString},
+        {"SIF", FieldType::Int64, Kind::Int64},               {"PESO", FieldType::Double, Kind::Double},
+        {"TOTAL", FieldType::Double, Kind::Double},           {"DIA", FieldType::DateTime, Kind::DateTime},
+        {"N", FieldType::Double, Kind::Double},               {"Data", FieldType::DateTime, Kind::DateTime},
+    };
+    for (const Case &k : cases) {
+        const int i = ds.fieldIndex(QString::fromLatin1(k.field));
+        ASSERT_GE(i, 0) << k.field;
+        EXPECT_EQ(ds.fields()[i].name, QString::fromLatin1(k.field));
+        EXPECT_EQ(ds.fields()[i].type, k.type) << k.field;
+        EXPECT_EQ(ds.value(i).kind(), k.kind) << k.field;
+    }
+    EXPECT_EQ(ds.value(u"INICIO").toDateTime().date(), QDate(2025, 2, 24));
+}
+
+TEST(SqliteBackend, EmptyTextIsNullAndNullsOrderAsWritten)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    EXPECT_TRUE(c->query("SELECT :t T FROM DUAL", {{"t", Value::text("")}}).value(0).isNull());
+    EXPECT_TRUE(c->query("SELECT NVL('', 'x') || '' V FROM DUAL").value(0).toString() == "x");
+    EXPECT_TRUE(c->query("SELECT '' || '' V FROM DUAL").value(0).isNull());
+    const char *order = "SELECT DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO ORDER BY DESCRICAO ";
+    EXPECT_EQ(column(c->query(QString::fromLatin1(order) + "NULLS LAST"), "DESCRICAO"),
+              (QStringList{"Desossa 1", "Desossa 2", "<null>"}));
+    EXPECT_EQ(column(c->query(QString::fromLatin1(order) + "DESC NULLS FIRST"), "DESCRICAO"),
+              (QStringList{"<null>", "Desossa 2", "Desossa 1"}));
+}
+
+TEST(SqliteBackend, ParametersMatchWithoutCaseAndServeEveryOccurrence)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const QString sql = "SELECT ID_LINHA_PRODUCAO FROM TULMO_PCP.LINHA_PRODUCAO"
+                        " WHERE ID_LINHA_PRODUCAO = DECODE(:Id_Linha, 0, ID_LINHA_PRODUCAO, :ID_LINHA)"
+                        " AND ((:filtrar = 1 AND INICIO BETWEEN :de AND :ate) OR :FILTRAR = 0)"
+                        " ORDER BY 1";
+    Params p{{"id_linha", Value::real(0)}, {"FILTRAR", Value::int16(1)},
+             {"DE", Value::date(QDate(2025, 2, 25))}, {"ate", Value::date(QDate(2025, 2, 25))}};
+    EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), QStringList{"3"});
+    p.set("filtrar", Value::int16(0));
+    EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), (QStringList{"1", "2", "3"}));
+    p.set("ID_LINHA", Value::real(2));
+    EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), QStringList{"2"});
+    EXPECT_EQ(errorOf([&] { c->query("SELECT :missing FROM DUAL"); }),
+              "ORA-01008: not all variables bound (MISSING)");
+}
+
+TEST(SqliteBackend, QuotedUnknownColumnFailsInsteadOfMatchingText)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    EXPECT_THROW(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO WHERE \"DESCRICA\" = 'x'"), Error);
+    EXPECT_EQ(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO WHERE \"DESCRICAO\" = 'Desossa 1'")
+                  .recordCount(), 1);
+}
+
+TEST(SqliteBackend, OracleFunctionsInStatements)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const DataSet ds = c->query(
+        "SELECT replace(to_char(round(2.5 / 3, 2), 'fm90.90'), '.', ',') A,"
+        " DECODE(2, 1, 'um', 2, 'dois', 3, 'tres', 'outro') B,"
+        " DECODE(NULL, NULL, 'nulo', 'x') C,"
+        " TO_DATE('24/02/2025', 'DD/MM/YYYY') D,"
+        " LPAD(7, 2, 0) E,"
+        " TO_NUMBER('042') F,"
+        " to_char(TO_DATE('24/02/2025', 'DD/MM/YYYY'), 'ddmmyy') || '1234' || lpad(123, 2, 0) G,"
+        " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, TO_DATE('24/02/2025','DD/MM/YYYY')) H,"
+        " TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '011234240225') I"
+        " FROM DUAL");
+    EXPECT_EQ(ds.value(u"A").toString(), "0,83");
+    EXPECT_EQ(ds.value(u"B").toString(), "dois");
+    EXPECT_EQ(ds.value(u"C").toString(), "nulo");
+    EXPECT_EQ(ds.value(u"D").toDateTime().date(), QDate(2025, 2, 24));
+    EXPECT_EQ(ds.value(u"E").toString(), "07");
+    EXPECT_EQ(ds.value(u"F").toInt32(), 42);
+    EXPECT_EQ(ds.value(u"G").toString(), "240225123412");
+    EXPECT_EQ(ds.value(u"H").toString(), "011234240225");
+    EXPECT_EQ(ds.value(u"I").toString(), "01.1234.240225");
+    EXPECT_THROW(c->query("SELECT TO_NUMBER('abc') FROM DUAL"), Error);
+}
+
+TEST(SqliteBackend, SysdateFollowsTheFolderClockOffsetInWholeSeconds)
+{
+    SqliteFixture fx;
+    db::sqlite::setClockOffset(fx.folder(), 3 * 3600);
+    auto c = fx.connect(false);
+    const DateTime server = c->query("SELECT SYSDATE \"Data\" FROM DUAL").value(u"Data").toDateTime();
+    const double hours = (server.days - DateTime::now().days) * 24;
+    EXPECT_NEAR(hours, 3.0, 0.01);
+    EXPECT_EQ(server.toQDateTime().time().msec(), 0);
+}
+
+TEST(Connection, ParameterChangeClosesAndEachStatementIsCounted)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const long long before = c->statementCount();
+    c->query("SELECT 1 FROM DUAL");
+    c->executeBatch("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:C, :N)",
+                    {{{"C", Value::int32(1)}, {"N", Value::real(1)}},
+                     {{"C", Value::int32(1)}, {"N", Value::real(2)}}});
+    EXPECT_EQ(c->statementCount() - before, 2);
+    int hooks = 0;
+    c->afterConnect = [&](Connection &) { ++hooks; };
+    c->setExtra("DEFAULT COMPANY", "3");
+    EXPECT_FALSE(c->isOpen());
+    c->open();
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(c->extra("default company"), "3");
+    // A new session: the filter rows of the old one are gone.
+    c->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + SqliteFixture::kRolePassword);
+    EXPECT_EQ(c->query("SELECT * FROM TULMO.CLAUSULA_IN").recordCount(), 0);
+    EXPECT_THROW(Connection().query("SELECT 1 FROM DUAL"), Error);
+}
