@@ -52,6 +52,11 @@ QString rolePassword()
 void storeRolePassword(const QString &settingsFile, const QString &password)
 {
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
+    // Owner-only before the secret is written, not after.
+    QFile file(settingsFile);
+    if (!file.open(QIODevice::Append) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(settingsFile).toStdString());
+    file.close();
     {
         QSettings settings(settingsFile, QSettings::IniFormat);
         settings.setValue(kKey, password);
@@ -60,7 +65,6 @@ void storeRolePassword(const QString &settingsFile, const QString &password)
             throw std::runtime_error(
                 QStringLiteral("Cannot write %1").arg(settingsFile).toStdString());
     }
-    QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace data
