@@ -1,0 +1,151 @@
+#include "forms/print_form7.h"
+
+#include "forms/abort.h"
+#include "forms/handlers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace forms {
+
+namespace {
+
+enum Glyph { View, Print, Leave };
+
+// Small drawn glyphs; Qt derives the disabled state from them.
+QIcon glyph(int kind)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 1.5));
+    switch (kind) {
+    case View:   // magnifying glass
+        p.drawEllipse(QRectF(1, 1, 7, 7));
+        p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
+        break;
+    case Print:  // printer
+        p.drawRect(QRectF(1, 4.5, 10, 4.5));
+        p.drawRect(QRectF(3, 1, 6, 3.5));
+        p.fillRect(QRectF(3, 9, 6, 2.5), QColor(0, 0, 128));
+        break;
+    default:     // door with an arrow
+        p.drawRect(QRectF(1, 1, 6, 10));
+        p.drawLine(QPointF(5, 6), QPointF(11, 6));
+        p.drawLine(QPointF(9, 4), QPointF(11, 6));
+        p.drawLine(QPointF(9, 8), QPointF(11, 6));
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
+{
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(481, 199);
+
+    B_Visualiza = commandButton(QStringLiteral("&Visualiza"),
+                                QStringLiteral("Exibir o relatório em vídeo"), View);
+    B_Imprime = commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Print);
+    Template_Separator2 = new QWidget(ToolBar1);
+    Template_Separator2->setFixedSize(8, 26);
+    addToToolBar(Template_Separator2);
+    B_Sair = commandButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Leave);
+
+    EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
+    connect(B_Visualiza, &QToolButton::clicked, this,
+            guarded([this] { ExecutaVisualizaFilho(B_Visualiza); }));
+    connect(B_Imprime, &QToolButton::clicked, this,
+            guarded([this] { ExecutaImprimeFilho(B_Imprime); }));
+    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(B_Sair); }));
+
+    // The pop-up menu is the window's context menu, and its shortcuts work anywhere in it.
+    Print_PopupMenu = new QMenu(this);
+    Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
+    addMenuCommand(QStringLiteral("&Visualiza"), QKeySequence(Qt::CTRL | Qt::Key_I), B_Visualiza);
+    addMenuCommand(QStringLiteral("&Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P), B_Imprime);
+    Print_PopupMenu->addSeparator();
+    addMenuCommand(QStringLiteral("&Sair"), QKeySequence(Qt::CTRL | Qt::Key_F4), B_Sair);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { Print_PopupMenu->popup(mapToGlobal(pos)); });
+}
+
+QToolButton *TCF_Print_Form7::commandButton(const QString &caption, const QString &toolTip, int kind)
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setText(caption);   // the ampersand gives the Alt accelerator
+    button->setToolTip(toolTip);
+    button->setIcon(glyph(kind));
+    button->setIconSize(QSize(10, 10));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);   // a click leaves the focused control alone
+    button->setFixedSize(65, 26);
+    button->setFont(msSansSerif(8, true));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    addToToolBar(button);
+    return button;
+}
+
+void TCF_Print_Form7::addMenuCommand(const QString &caption, const QKeySequence &shortcut,
+                                     QToolButton *button)
+{
+    QAction *action = Print_PopupMenu->addAction(caption);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, button, [button] { button->click(); });
+    addAction(action);
+}
+
+void TCF_Print_Form7::ExecutaVisualizaFilho(QObject *sender)
+{
+    executaFilho(EventoVisualizaFilho, sender);
+}
+
+void TCF_Print_Form7::ExecutaImprimeFilho(QObject *sender)
+{
+    executaFilho(EventoImprimeFilho, sender);
+}
+
+void TCF_Print_Form7::executaFilho(const Handler &handler, QObject *sender)
+{
+    // Leaving the focused control runs its exit handler now, so what was being typed takes
+    // effect before the command; that handler's own failure is shown where it happens.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    if (BotaoClicado)
+        abortSilently();
+    BotaoClicado = true;
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{BotaoClicado};
+    if (handler)
+        handler(sender);
+}
+
+void TCF_Print_Form7::B_VisualizaClick(QObject *)
+{
+}
+
+void TCF_Print_Form7::B_ImprimeClick(QObject *)
+{
+}
+
+void TCF_Print_Form7::B_SairClick(QObject *)
+{
+    close();
+}
+
+} // namespace forms

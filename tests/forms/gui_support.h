@@ -1,0 +1,79 @@
+#pragma once
+// Test aids for GUI tests: answering message boxes and beeps through the seam, showing a
+// window active on the offscreen platform, and typing key sequences.
+
+#include "forms/messages.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <ostream>
+
+// Failures print texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace testsupport {
+
+// Records every box as "<kind>: <text>" and counts beeps while it lives.
+struct MessageLog {
+    QStringList boxes;
+    int beeps = 0;
+    forms::ScopedMessageHandler seam{
+        [this](forms::MessageKind kind, const QString &text) {
+            const char *name = kind == forms::MessageKind::Error ? "error"
+                : kind == forms::MessageKind::Warning           ? "warning"
+                                                                : "information";
+            boxes << QString::fromLatin1(name) + QStringLiteral(": ") + text;
+        },
+        [this] { ++beeps; }};
+};
+
+// Focus events only flow in the active window.
+inline bool showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Types a sequence: plain characters, or a named key in brackets: [BS] [Del] [Home] [End]
+// [Left] [Right] [ShiftLeft] [Tab] [Enter] [Esc] [CtrlA] [CtrlC] [CtrlV] [CtrlX] [CtrlZ].
+inline void typeKeys(QWidget *target, const QString &keys)
+{
+    struct Named { const char *name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    static const Named named[] = {
+        {"BS", Qt::Key_Backspace, Qt::NoModifier}, {"Del", Qt::Key_Delete, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},    {"End", Qt::Key_End, Qt::NoModifier},
+        {"Left", Qt::Key_Left, Qt::NoModifier},    {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"CtrlA", Qt::Key_A, Qt::ControlModifier}, {"CtrlC", Qt::Key_C, Qt::ControlModifier},
+        {"CtrlV", Qt::Key_V, Qt::ControlModifier}, {"CtrlX", Qt::Key_X, Qt::ControlModifier},
+        {"CtrlZ", Qt::Key_Z, Qt::ControlModifier},
+    };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i] != u'[') {
+            QTest::keyClick(target, keys[i].toLatin1());
+            continue;
+        }
+        const qsizetype end = keys.indexOf(u']', i);
+        const QString name = keys.mid(i + 1, end - i - 1);
+        i = end;
+        bool found = false;
+        for (const Named &n : named) {
+            if (name == QLatin1String(n.name)) {
+                QTest::keyClick(target, n.key, n.modifiers);
+                found = true;
+            }
+        }
+        if (!found)
+            qFatal("unknown key name %s", qPrintable(name));
+    }
+}
+
+} // namespace testsupport

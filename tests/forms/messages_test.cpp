@@ -1,0 +1,149 @@
+#include "forms/abort.h"
+#include "forms/focus.h"
+#include "forms/handlers.h"
+#include "forms/messages.h"
+#include "tests/forms/gui_support.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using testsupport::MessageLog;
+
+TEST(MessageSeam, BoxesAndBeepsReachTheInstalledHandlerUntilItIsRemoved)
+{
+    {
+        MessageLog outer;
+        {
+            MessageLog log;
+            forms::showWarning(QStringLiteral("Data inválida."));
+            forms::showError(QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
+            forms::showInformation(QStringLiteral("Pronto."));
+            forms::beep();
+            EXPECT_EQ(log.boxes, QStringList({"warning: Data inválida.",
+                                              "error: ATENÇÃO! Produto não localizado. Por favor verifique.",
+                                              "information: Pronto."}));
+            EXPECT_EQ(log.beeps, 1);
+        }
+        // The inner handler is gone: the outer one answers again.
+        forms::showError(QStringLiteral("x"));
+        EXPECT_EQ(outer.boxes, QStringList({"error: x"}));
+        EXPECT_EQ(outer.beeps, 0);
+    }
+}
+
+TEST(MessageSeam, WithoutAHandlerAModalBoxWithOneOkButtonIsShown)
+{
+    QString shownText;
+    int buttons = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        buttons = int(box->buttons().size());
+        icon = box->icon();
+        box->accept();
+    });
+    forms::showWarning(QStringLiteral("Aviso de teste"));
+    EXPECT_EQ(shownText, "Aviso de teste");
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(icon, QMessageBox::Warning);
+}
+
+TEST(DefaultErrorHandler, ShowsErrorsSwallowsTheSilentAbortAndReportsTheOutcome)
+{
+    MessageLog log;
+    EXPECT_TRUE(forms::runHandler([] {}));
+    EXPECT_FALSE(forms::runHandler([] { throw std::runtime_error("Falha na conexão"); }));
+    EXPECT_FALSE(forms::runHandler([] { forms::abortSilently(); }));
+    EXPECT_FALSE(forms::runHandler([] { throw 42; }));
+    EXPECT_EQ(log.boxes, QStringList({"error: Falha na conexão", "error: Erro desconhecido."}));
+
+    int runs = 0;
+    auto slot = forms::guarded([&] { ++runs; throw std::runtime_error("no slot"); });
+    slot();   // nothing escapes
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(log.boxes.size(), 3);
+}
+
+// An edit and a memo with exit handlers in an active window.
+class ExitHandlers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setGeometry(100, 100, 300, 130);
+        first = new QLineEdit(&window);
+        first->setGeometry(10, 10, 200, 24);
+        second = new QPlainTextEdit(&window);
+        second->setGeometry(10, 50, 200, 50);
+        forms::onExit(first, [this] { log << "first"; firstExit(); });
+        forms::onExit(second, [this] { log << "second"; });
+        ASSERT_TRUE(testsupport::showActive(&window));
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(first->hasFocus());
+    }
+
+    MessageLog messages;
+    QWidget window;
+    QLineEdit *first = nullptr;
+    QPlainTextEdit *second = nullptr;
+    QStringList log;
+    std::function<void()> firstExit = [] {};
+};
+
+TEST_F(ExitHandlers, RunWhenTheFocusMovesToAnotherControlOrToNone)
+{
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_TRUE(first->hasFocus());
+    first->clearFocus();
+    EXPECT_EQ(log, QStringList({"first", "second", "first"}));
+}
+
+TEST_F(ExitHandlers, DoNotRunWhenTheWindowOnlyLosesActivation)
+{
+    QWidget other;
+    other.setGeometry(500, 100, 100, 50);
+    ASSERT_TRUE(testsupport::showActive(&other));
+    ASSERT_TRUE(testsupport::showActive(&window));
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(ExitHandlers, AFailureIsShownAndKeepsTheFocusWithoutLeavingTheNextControl)
+{
+    firstExit = [] { throw std::runtime_error("Valor inválido"); };
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(messages.boxes, QStringList({"error: Valor inválido"}));
+    EXPECT_EQ(log, QStringList({"first"}));   // the second edit was never left
+
+    firstExit = [] { forms::abortSilently(); };
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_TRUE(first->hasFocus());
+    EXPECT_EQ(messages.boxes.size(), 1);
+
+    firstExit = [] {};
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+}
+
+TEST_F(ExitHandlers, KeyDownHandlersSeeKeysFirstAndMayConsumeThem)
+{
+    QStringList keys;
+    forms::onKeyDown(first, [&](QKeyEvent *event) {
+        keys << QKeySequence(event->key()).toString();
+        return event->key() == Qt::Key_F3;
+    });
+    QTest::keyClick(first, Qt::Key_F3);
+    QTest::keyClicks(first, "ab");
+    EXPECT_EQ(keys, QStringList({"F3", "A", "B"}));
+    EXPECT_EQ(first->text(), "ab");
+}
