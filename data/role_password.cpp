@@ -26,7 +26,7 @@ QString settingsFilePath()
 
 bool isValidRolePassword(const QString &password)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,30}$"));
+    static const QRegularExpression form(QStringLiteral("^[A-Z][A-Z0-9]{0,29}$"));
     return form.match(password).hasMatch();
 }
 
@@ -45,7 +45,7 @@ QString rolePassword()
     if (!isValidRolePassword(password))
         throw std::runtime_error(
             QStringLiteral("The role password in %1 is malformed: upper-case letters and digits "
-                           "only, at most 30").arg(source).toStdString());
+                           "only, starting with a letter, at most 30").arg(source).toStdString());
     return password;
 }
 

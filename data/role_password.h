@@ -4,7 +4,8 @@
 //   2. key Session/RolePassword of the settings file named by R20_SETTINGS, or by default
 //      <config dir>/r20/r20.ini (on Linux ~/.config/r20/r20.ini).
 // Its form is checked before it goes into the role statement: upper-case letters and
-// digits only, 1 to 30 characters. Errors never show the value.
+// digits only, starting with a letter (Oracle reads it as an unquoted name), 1 to 30
+// characters. Errors never show the value.
 
 #include <QString>
 

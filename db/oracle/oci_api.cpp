@@ -100,6 +100,7 @@ std::optional<Api> resolveAll(void *lib, QStringList &missing)
     resolve(lib, "OCIStmtPrepare2", a.StmtPrepare2, missing);
     resolve(lib, "OCIStmtRelease", a.StmtRelease, missing);
     resolve(lib, "OCIStmtExecute", a.StmtExecute, missing);
+    resolve(lib, "OCITransRollback", a.TransRollback, missing);
     resolve(lib, "OCIStmtFetch2", a.StmtFetch2, missing);
     resolve(lib, "OCIBindByName2", a.BindByName2, missing);
     resolve(lib, "OCIDefineByPos2", a.DefineByPos2, missing);

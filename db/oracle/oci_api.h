@@ -129,6 +129,7 @@ struct Api {
     sword (*StmtExecute)(OCISvcCtx *svc, OCIStmt *stmt, OCIError *err, ub4 iters,
                          ub4 rowOffset, const OCISnapshot *snapIn, OCISnapshot *snapOut,
                          ub4 mode);
+    sword (*TransRollback)(OCISvcCtx *svc, OCIError *err, ub4 flags);
     sword (*StmtFetch2)(OCIStmt *stmt, OCIError *err, ub4 rows, ub2 orientation,
                         sb4 fetchOffset, ub4 mode);
     sword (*BindByName2)(OCIStmt *stmt, OCIBind **bind, OCIError *err,

@@ -99,6 +99,12 @@ void Session::fail(sword status, void *handle, ub4 handleType)
     throw Error(message, code);
 }
 
+void Session::rollback()
+{
+    if (svc_ && !lost())
+        api_.TransRollback(svc_, err_, OCI_DEFAULT);
+}
+
 void Session::requireAlive() const
 {
     if (lost())

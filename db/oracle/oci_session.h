@@ -28,6 +28,8 @@ public:
     // Throws db::Error when an earlier call found the connection lost.
     void requireAlive() const;
     bool lost() const { return lostCode_ != 0; }
+    // Undoes the open transaction (what a failed batch left); errors are not reported.
+    void rollback();
 
 private:
     [[noreturn]] void fail(oci::sword status, void *handle, oci::ub4 handleType);

@@ -35,12 +35,18 @@ Statement::Statement(Session &session, const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
     const Api &api = s_.api();
-    s_.check(api.StmtPrepare2(s_.svc(), &stmt_, s_.err(),
-                              reinterpret_cast<const OraText *>(text.constData()),
-                              ub4(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT));
-    ub2 type = 0;
-    s_.check(api.AttrGet(stmt_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, s_.err()));
-    isQuery_ = type == OCI_STMT_SELECT;
+    try {
+        s_.check(api.StmtPrepare2(s_.svc(), &stmt_, s_.err(),
+                                  reinterpret_cast<const OraText *>(text.constData()),
+                                  ub4(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT));
+        ub2 type = 0;
+        s_.check(api.AttrGet(stmt_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, s_.err()));
+        isQuery_ = type == OCI_STMT_SELECT;
+    } catch (...) {
+        if (stmt_)
+            api.StmtRelease(stmt_, s_.err(), nullptr, 0, OCI_STRLS_CACHE_DELETE);
+        throw;
+    }
 }
 
 Statement::~Statement()
@@ -64,7 +70,7 @@ void Statement::bind(const std::vector<const Params *> &rows)
         for (const Params *row : rows) {
             const Value *v = row->find(name);
             if (!v)
-                throw Error(QStringLiteral("No value for parameter :%1").arg(name));
+                throw Error(QStringLiteral("ORA-01008: not all variables bound (%1)").arg(name), 1008);
             values.push_back(v);
         }
         BindBuffer &b = binds_.emplace_back(makeBindBuffer(name, values));
@@ -78,10 +84,10 @@ void Statement::bind(const std::vector<const Params *> &rows)
     }
 }
 
-void Statement::execute()
+void Statement::execute(bool commit)
 {
     const ub4 iters = isQuery_ ? 0 : iterations_;
-    const ub4 mode = isQuery_ ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS;
+    const ub4 mode = isQuery_ || !commit ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS;
     s_.check(s_.api().StmtExecute(s_.svc(), stmt_, s_.err(), iters, 0, nullptr, nullptr, mode));
 }
 

@@ -24,10 +24,10 @@ public:
     bool isQuery() const { return isQuery_; }
 
     // Binds every parameter the text names, one value per row (rows.size() executions).
-    // Throws db::Error when a row has no value for a name; names are matched without case.
+    // A row without a value for a name fails like Oracle (ORA-01008); names match without case.
     void bind(const std::vector<const Params *> &rows);
-    // Runs a non-query once per bound row and commits it (OCI_COMMIT_ON_SUCCESS).
-    void execute();
+    // Runs a non-query once per bound row, committing on success unless told not to.
+    void execute(bool commit = true);
     // Runs a query and reads every row with the connection's type mapping. A statement that
     // is not a query runs once and gives an empty data set.
     DataSet query();

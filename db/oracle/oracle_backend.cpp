@@ -1,12 +1,69 @@
 #include "db/oracle/oracle_backend.h"
 
-#include "db/error.h"
+#include "db/oracle/oci_session.h"
+#include "db/oracle/oci_statement.h"
+
+#include <algorithm>
 
 namespace db::oracle {
 
-std::unique_ptr<Backend> openBackend(const ConnectParams &)
+namespace {
+
+// Rows sent per round trip by executeBatch.
+constexpr size_t kBatchRows = 1000;
+
+class OracleBackend final : public Backend {
+public:
+    explicit OracleBackend(const ConnectParams &p) : session_(p.database, p.userName, p.password) {}
+
+    void execute(const QString &sql, const Params &params) override
+    {
+        session_.requireAlive();
+        Statement st(session_, sql);
+        st.bind({&params});
+        st.execute();
+    }
+
+    void executeBatch(const QString &sql, const std::vector<Params> &rows) override
+    {
+        if (rows.empty())
+            return;
+        session_.requireAlive();
+        Statement st(session_, sql);
+        // One commit with the last block: a failure in any block (array DML keeps the rows
+        // before the failing one) undoes the whole batch, as it would undo one statement.
+        try {
+            for (size_t first = 0; first < rows.size(); first += kBatchRows) {
+                const size_t end = std::min(rows.size(), first + kBatchRows);
+                std::vector<const Params *> block;
+                for (size_t i = first; i < end; ++i)
+                    block.push_back(&rows[i]);
+                st.bind(block);
+                st.execute(end == rows.size());
+            }
+        } catch (...) {
+            session_.rollback();
+            throw;
+        }
+    }
+
+    DataSet query(const QString &sql, const Params &params) override
+    {
+        session_.requireAlive();
+        Statement st(session_, sql);
+        st.bind({&params});
+        return st.query();
+    }
+
+private:
+    Session session_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> openBackend(const ConnectParams &params)
 {
-    throw Error(QStringLiteral("The Oracle backend is not built yet"));
+    return std::make_unique<OracleBackend>(params);
 }
 
 } // namespace db::oracle

@@ -1,10 +1,14 @@
 #pragma once
-// The Oracle backend over OCI, loaded at run time.
+// The Oracle backend: OCI from Oracle Instant Client, loaded at run time (db/oracle/oci_api.h).
+// Each statement commits on its own; a lost connection makes every later call fail at once.
 
 #include "db/backend.h"
 
 namespace db::oracle {
 
+// Logs on to params.database (a net service name or Easy Connect string) as params.userName.
+// Throws db::Error when the client library cannot be loaded (saying where it was looked for)
+// or with the database's ORA- text when the logon fails.
 std::unique_ptr<Backend> openBackend(const ConnectParams &params);
 
 } // namespace db::oracle

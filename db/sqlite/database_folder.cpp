@@ -3,6 +3,7 @@
 #include "db/sqlite/sqlite_handle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -80,6 +81,8 @@ void create(const QString &folder)
 {
     QDir().mkpath(folder);
     Database db(securityFilePath(folder), true);
+    // Salted hashes only, but nobody else needs to read them.
+    QFile::setPermissions(securityFilePath(folder), QFile::ReadOwner | QFile::WriteOwner);
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS USERS (USER_NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
         " HASH BLOB NOT NULL, ITERATIONS INTEGER NOT NULL);"

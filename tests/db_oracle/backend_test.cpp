@@ -1,0 +1,334 @@
+// The OCI backend driven through db::Connection against a stand-in client library
+// (fake_oci.cpp): what reaches OCI for binds, batches and queries, how rows come back in
+// blocks with the type mapping, and how database errors and lost connections surface.
+
+#include "fake_oci.h"
+
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/oracle/oci_api.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+using namespace db;
+using namespace db::oracle::oci;
+
+namespace {
+
+std::int64_t asInt(const std::optional<std::string> &bytes)
+{
+    std::int64_t v = 0;
+    EXPECT_TRUE(bytes && bytes->size() == 8);
+    if (bytes && bytes->size() == 8)
+        std::memcpy(&v, bytes->data(), 8);
+    return v;
+}
+
+double asDouble(const std::optional<std::string> &bytes)
+{
+    double v = 0;
+    EXPECT_TRUE(bytes && bytes->size() == 8);
+    if (bytes && bytes->size() == 8)
+        std::memcpy(&v, bytes->data(), 8);
+    return v;
+}
+
+std::string oracleDate(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    const char b[7] = {char(y / 100 + 100), char(y % 100 + 100), char(mo), char(d),
+                       char(h + 1), char(mi + 1), char(s + 1)};
+    return std::string(b, 7);
+}
+
+class OracleBackend : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("R20_OCI_LIB_DIR", R20_FAKE_OCI_DIR);
+        // The backend's loader opens this same file and so shares this instance.
+        void *lib = dlopen(R20_FAKE_OCI_DIR "/libclntsh.so", RTLD_NOW | RTLD_GLOBAL);
+        ASSERT_NE(lib, nullptr) << dlerror();
+        auto get = reinterpret_cast<FakeOci *(*)()>(dlsym(lib, "fakeOci"));
+        ASSERT_NE(get, nullptr);
+        fake = get();
+    }
+
+    void SetUp() override
+    {
+        fake->reset();
+        conn.setDatabase(QStringLiteral("//dbhost:1521/TULMO"));
+        conn.setUserName(QStringLiteral("R20"));
+        conn.setPassword(QStringLiteral("tiger"));
+    }
+
+    void serve(std::vector<FakeColumn> columns, std::vector<std::vector<FakeCell>> rows)
+    {
+        fake->columns = std::move(columns);
+        fake->rows = std::move(rows);
+    }
+
+    static inline FakeOci *fake = nullptr;
+    Connection conn;
+};
+
+} // namespace
+
+TEST_F(OracleBackend, LogsOnInUtf8WithStatementCacheAndLogsOffOnClose)
+{
+    conn.open();
+    EXPECT_EQ(fake->user, "R20");
+    EXPECT_EQ(fake->database, "//dbhost:1521/TULMO");
+    EXPECT_EQ(fake->charset, AL32UTF8);
+    EXPECT_EQ(fake->ncharset, AL32UTF8);
+    EXPECT_TRUE(fake->logonMode & OCI_LOGON2_STMTCACHE);
+    EXPECT_EQ(fake->liveEnvs, 1);
+    conn.close();
+    EXPECT_EQ(fake->logoffs, 1);
+    EXPECT_EQ(fake->liveEnvs, 0);
+}
+
+TEST_F(OracleBackend, WrongPasswordFailsWithTheDatabaseTextAndNoSecret)
+{
+    conn.setPassword(QStringLiteral("Wrong-Secret-77"));
+    try {
+        conn.open();
+        FAIL() << "logged on with a wrong password";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1017);
+        EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
+    }
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_EQ(fake->liveEnvs, 0);
+}
+
+TEST_F(OracleBackend, ExecuteBindsByNameWithEachKindAndCommits)
+{
+    conn.open();
+    conn.execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nDATA )\n"
+                                "VALUES ( :CHAVE , :DADOS ) -- :COMMENTED"),
+                 {{QStringLiteral("chave"), Value::int32(3)},
+                  {QStringLiteral("Dados"), Value::date(QDate(2025, 3, 1))}});
+    ASSERT_EQ(fake->executions.size(), 1u);
+    const FakeExecution &x = fake->executions[0];
+    EXPECT_EQ(x.iters, 1u);
+    EXPECT_EQ(x.mode, OCI_COMMIT_ON_SUCCESS);
+    ASSERT_EQ(x.binds.size(), 2u);
+    EXPECT_EQ(x.binds[0].placeholder, ":CHAVE");
+    EXPECT_EQ(x.binds[0].type, SQLT_INT);
+    EXPECT_EQ(asInt(x.binds[0].values[0]), 3);
+    EXPECT_EQ(x.binds[1].placeholder, ":DADOS");
+    EXPECT_EQ(x.binds[1].type, SQLT_DAT);
+    EXPECT_EQ(x.binds[1].values[0], oracleDate(2025, 3, 1));
+    EXPECT_EQ(fake->releases, fake->prepares);
+    EXPECT_EQ(conn.statementCount(), 1);
+}
+
+TEST_F(OracleBackend, AnonymousBlockRunsOnceWithItsBinds)
+{
+    conn.open();
+    conn.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"),
+                 {{QStringLiteral("EMPRESA"), Value::real(12)}});
+    conn.execute(QStringLiteral("UPDATE T SET A = :x WHERE B = :X OR C = ''"),
+                 {{QStringLiteral("x"), Value::text(QString())}});
+    ASSERT_EQ(fake->executions.size(), 2u);
+    const FakeExecution &block = fake->executions[0];
+    EXPECT_EQ(block.iters, 1u);
+    ASSERT_EQ(block.binds.size(), 1u);
+    EXPECT_EQ(block.binds[0].type, SQLT_FLT);
+    EXPECT_EQ(asDouble(block.binds[0].values[0]), 12.0);
+    // One bind serves every occurrence of a name; empty text is null.
+    const FakeExecution &update = fake->executions[1];
+    ASSERT_EQ(update.binds.size(), 1u);
+    EXPECT_EQ(update.binds[0].values[0], std::nullopt);
+}
+
+TEST_F(OracleBackend, MissingParameterFailsBeforeAnythingRuns)
+{
+    conn.open();
+    try {
+        conn.execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"));
+        FAIL() << "ran without a value for :CHAVE";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1008);
+        EXPECT_EQ(e.message(), "ORA-01008: not all variables bound (CHAVE)");
+    }
+    EXPECT_TRUE(fake->executions.empty());
+    EXPECT_EQ(fake->releases, fake->prepares);
+}
+
+TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
+{
+    conn.open();
+    std::vector<Params> rows;
+    for (int i = 0; i < 2500; ++i)
+        rows.push_back({{QStringLiteral("CHAVE"), Value::int32(4)},
+                        {QStringLiteral("DADOS"), i % 7 == 3 ? Value::null() : Value::int32(i)}});
+    conn.executeBatch(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)"), rows);
+    EXPECT_EQ(fake->prepares, 1);
+    ASSERT_EQ(fake->executions.size(), 3u);
+    std::vector<std::uint32_t> iters, modes;
+    for (const FakeExecution &x : fake->executions) {
+        iters.push_back(x.iters);
+        modes.push_back(x.mode);
+    }
+    EXPECT_EQ(iters, (std::vector<std::uint32_t>{1000, 1000, 500}));
+    // One commit, with the last block.
+    EXPECT_EQ(modes, (std::vector<std::uint32_t>{OCI_DEFAULT, OCI_DEFAULT, OCI_COMMIT_ON_SUCCESS}));
+    const FakeBind &second = fake->executions[1].binds[1];
+    EXPECT_EQ(second.type, SQLT_INT);
+    EXPECT_EQ(asInt(second.values[1]), 1001);
+    EXPECT_EQ(second.values[4], std::nullopt);   // row 1004
+    EXPECT_EQ(asInt(fake->executions[2].binds[1].values[499]), 2499);
+    EXPECT_EQ(conn.statementCount(), 1);
+}
+
+TEST_F(OracleBackend, FailingBatchIsUndoneAsAWhole)
+{
+    conn.open();
+    std::vector<Params> rows(1500, Params{{QStringLiteral("DADOS"), Value::int32(1)}});
+    fake->failCode = 1400;
+    fake->failText = "ORA-01400: cannot insert NULL into (\"TULMO\".\"CLAUSULA_IN\".\"CHAVE\")";
+    fake->failAfter = 1;   // the second block fails
+    EXPECT_THROW(conn.executeBatch(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (NUMERO) VALUES (:DADOS)"), rows),
+                 Error);
+    ASSERT_EQ(fake->executions.size(), 1u);
+    EXPECT_EQ(fake->executions[0].mode, OCI_DEFAULT) << "the first block was not committed";
+    EXPECT_EQ(fake->rollbacks, 1);
+}
+
+TEST_F(OracleBackend, QueryDescribesEveryColumnAndDeliversTheTypeMapping)
+{
+    serve({{"ID_LINHA", SQLT_NUM, 22, 2, 0},
+           {"QTD", SQLT_NUM, 22, 4, 0},
+           {"ID_TABELA_PCP", SQLT_NUM, 22, 8, 0},
+           {"PESO", SQLT_NUM, 22, 12, 3},
+           {"TOTAL", SQLT_NUM, 22, 0, -127},
+           {"DATA_ABATE", SQLT_DAT, 7, 0, 0},
+           {"DESCRICAO", SQLT_CHR, 60, 0, 0},
+           {"LOGOTIPO", SQLT_BLOB, 4000, 0, 0},
+           {"OBS", SQLT_CLOB, 4000, 0, 0}},
+          {{FakeCell::num(7), FakeCell::num(1200), FakeCell::num(40123), FakeCell::num(12.345),
+            FakeCell::num(0.5), FakeCell::date(oracleDate(2025, 2, 24, 3, 0, 9)),
+            FakeCell::text("Coxão mole"), FakeCell::blob(std::string("BM\0\x01", 4)),
+            FakeCell::text("Observação")},
+           {FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null(),
+            FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null()}});
+    conn.open();
+    DataSet ds = conn.query(QStringLiteral("SELECT * FROM V WHERE A = :A"), {{QStringLiteral("a"), Value::int32(1)}});
+
+    const std::vector<std::pair<QString, FieldType>> expected = {
+        {"ID_LINHA", FieldType::Int8}, {"QTD", FieldType::Int16}, {"ID_TABELA_PCP", FieldType::Int32},
+        {"PESO", FieldType::Double}, {"TOTAL", FieldType::Double}, {"DATA_ABATE", FieldType::DateTime},
+        {"DESCRICAO", FieldType::String}, {"LOGOTIPO", FieldType::Blob}, {"OBS", FieldType::String}};
+    ASSERT_EQ(ds.fieldCount(), int(expected.size()));
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        EXPECT_EQ(ds.fields()[i].name, expected[i].first);
+        EXPECT_EQ(ds.fields()[i].type, expected[i].second) << qPrintable(expected[i].first);
+    }
+    ASSERT_EQ(ds.recordCount(), 2);
+    EXPECT_EQ(ds.value(u"ID_LINHA"), Value::int8(7));
+    EXPECT_EQ(ds.value(u"QTD"), Value::int16(1200));
+    EXPECT_EQ(ds.value(u"ID_TABELA_PCP"), Value::int32(40123));
+    EXPECT_EQ(ds.value(u"PESO"), Value::real(12.345));
+    EXPECT_EQ(ds.value(u"DATA_ABATE").toDateTime().toIso(), "2025-02-24 03:00:09");
+    EXPECT_EQ(ds.value(u"DESCRICAO"), Value::text(QStringLiteral("Coxão mole")));
+    EXPECT_EQ(ds.value(u"LOGOTIPO"), Value::bytes(QByteArray("BM\0\x01", 4)));
+    EXPECT_EQ(ds.value(u"OBS"), Value::text(QStringLiteral("Observação")));
+    ds.next();
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        EXPECT_TRUE(ds.value(i).isNull()) << i;
+
+    EXPECT_EQ(fake->executions[0].iters, 0u);   // a query is executed without rows, then fetched
+    EXPECT_EQ(fake->executions[0].mode, OCI_DEFAULT);
+    EXPECT_EQ(fake->liveDescriptors, 0);        // column descriptors and LOB locators freed
+}
+
+TEST_F(OracleBackend, QueryFetchesRowsInBlocksAndKeepsTheirOrder)
+{
+    conn.open();
+    for (int count : {0, 1, 256, 600}) {
+        SCOPED_TRACE(count);
+        std::vector<std::vector<FakeCell>> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back({FakeCell::num(i)});
+        serve({{"ID", SQLT_NUM, 22, 9, 0}}, std::move(rows));
+        fake->fetchSizes.clear();
+        const DataSet ds = conn.query(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+        ASSERT_EQ(ds.recordCount(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(ds.at(i, 0), Value::int64(i));
+        EXPECT_EQ(fake->fetchSizes, std::vector<std::uint32_t>(size_t(count / 256 + 1), 256u));
+    }
+}
+
+TEST_F(OracleBackend, ValueLongerThanItsColumnFailsInsteadOfBeingCut)
+{
+    serve({{"SIGLA", SQLT_CHR, 2, 0, 0}}, {{FakeCell::text("MUCH LONGER THAN 8")}});
+    conn.open();
+    EXPECT_THROW(conn.query(QStringLiteral("SELECT SIGLA FROM T")), Error);
+    EXPECT_EQ(fake->releasesDropped, 1);
+    EXPECT_EQ(fake->liveDescriptors, 0);
+}
+
+TEST_F(OracleBackend, UnreadableColumnTypeFailsNamingTheColumn)
+{
+    serve({{"ID", SQLT_NUM, 22, 4, 0}, {"HISTORICO", SQLT_LNG, 0, 0, 0}}, {});
+    conn.open();
+    try {
+        conn.query(QStringLiteral("SELECT ID, HISTORICO FROM T"));
+        FAIL() << "a LONG column was accepted";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(u"HISTORICO")) << e.what();
+    }
+    EXPECT_EQ(fake->liveDescriptors, 0);
+}
+
+TEST_F(OracleBackend, DatabaseErrorCarriesItsTextAndCodeAndTheSessionGoesOn)
+{
+    conn.open();
+    fake->failCode = 942;
+    fake->failText = "ORA-00942: table or view does not exist";
+    try {
+        conn.execute(QStringLiteral("DELETE TULMO.NAO_EXISTE"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+        EXPECT_EQ(e.message(), "ORA-00942: table or view does not exist");
+    }
+    EXPECT_EQ(fake->releasesDropped, 1);   // a failed statement is not cached
+    conn.execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN"));
+    EXPECT_EQ(fake->executions.size(), 1u);
+}
+
+TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)
+{
+    conn.open();
+    fake->failCode = 3113;
+    fake->failText = "ORA-03113: end-of-file on communication channel";
+    try {
+        conn.query(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 3113);
+        EXPECT_TRUE(e.message().startsWith(u"ORA-03113")) << e.what();
+    }
+    const int prepares = fake->prepares;
+    try {
+        conn.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 3113);
+        EXPECT_TRUE(e.message().contains(u"lost")) << e.what();
+    }
+    EXPECT_EQ(fake->prepares, prepares) << "nothing was sent on the dead session";
+    conn.close();
+    EXPECT_EQ(fake->logoffs, 0);
+    EXPECT_EQ(fake->liveEnvs, 0);
+    conn.open();
+    conn.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
+    EXPECT_EQ(fake->executions.size(), 1u);
+}
