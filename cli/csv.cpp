@@ -1,0 +1,43 @@
+#include "cli/csv.h"
+
+namespace cli {
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (const QChar c : text) {
+        if (special.contains(c)) {
+            QString escaped = text;
+            escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+            return QLatin1Char('"') + escaped + QLatin1Char('"');
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+QString csvField(const db::Value &value)
+{
+    if (value.kind() == db::Kind::Bytes)
+        return QStringLiteral("<BLOB %1 bytes>").arg(value.toBytes().size());
+    return quoted(value.toString());
+}
+
+void writeCsv(const db::DataSet &data, QTextStream &out)
+{
+    QStringList header;
+    for (const db::Field &field : data.fields())
+        header << quoted(field.name);
+    out << header.join(QLatin1Char(',')) << '\n';
+    for (int r = 0; r < data.recordCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < data.fieldCount(); ++c)
+            fields << csvField(data.at(r, c));
+        out << fields.join(QLatin1Char(',')) << '\n';
+    }
+}
+
+} // namespace cli

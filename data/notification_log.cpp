@@ -1,0 +1,92 @@
+#include "data/notification_log.h"
+
+#include "data/module_format.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <stdexcept>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace data {
+
+QString hostExecutableDir()
+{
+#if defined(Q_OS_WIN)
+    wchar_t buffer[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, DWORD(std::size(buffer)));
+    if (n > 0 && n < std::size(buffer))
+        return QFileInfo(QString::fromWCharArray(buffer, int(n))).absolutePath();
+#elif defined(Q_OS_LINUX)
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (!exe.isEmpty())
+        return QFileInfo(exe).absolutePath();
+#endif
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString NotificationLog::defaultFolder()
+{
+    return QDir(hostExecutableDir()).filePath(QStringLiteral("LogPDV"));
+}
+
+NotificationLog::NotificationLog(QString folder, Clock clock)
+    : folder_(std::move(folder)), clock_(std::move(clock))
+{
+}
+
+QString NotificationLog::filePath(const QString &name) const
+{
+    return filePath(name, clock_());
+}
+
+QString NotificationLog::filePath(const QString &name, const QDateTime &now) const
+{
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':')
+        || name.contains(QStringLiteral("..")))
+        throw std::invalid_argument(
+            QStringLiteral("Invalid log name \"%1\": it may not contain '/', '\\', ':' or '..'")
+                .arg(name).toStdString());
+    const QString base = name.isEmpty() ? QStringLiteral("Notificacoes_") : name;
+    return QDir(folder_).filePath(base + now.toString(u"yyMMdd") + QStringLiteral(".txt"));
+}
+
+void NotificationLog::save(const QString &message, const QString &name) const
+{
+    const QDateTime now = clock_();   // one reading: the stamp and the file's day agree
+    const QString path = filePath(name, now);
+    if (!QDir().mkpath(folder_))
+        return;
+
+    QString text;
+    if (message.contains(QStringLiteral("INICIO")))
+        text = message + QStringLiteral("\r\n");
+    else if (message.contains(QStringLiteral("FIM")))
+        text = message + QStringLiteral("\r\n\r\n");
+    else
+        text = formatDateTimeStamp(now) + QStringLiteral(" - ") + message
+            + QStringLiteral("\r\n");
+
+    QStringEncoder encoder(QStringEncoder::System);
+    const QByteArray bytes = encoder(text);
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw std::runtime_error(QStringLiteral("Cannot open the log file %1: %2")
+                                     .arg(path, file.errorString()).toStdString());
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot write the log file %1: %2")
+                                     .arg(path, file.errorString()).toStdString());
+}
+
+} // namespace data

@@ -1,0 +1,107 @@
+#include "data/shared_queries.h"
+
+#include "data/module_format.h"
+#include "db/error.h"
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace data {
+
+namespace {
+
+// The column InsereClausulaIn writes for a value's kind, or null for a refused kind.
+const char *clausulaInColumn(db::Kind kind)
+{
+    switch (kind) {
+    case db::Kind::Int16: case db::Kind::Int32: case db::Kind::UInt8:
+    case db::Kind::Single: case db::Kind::Double: case db::Kind::Currency:
+        return "NUMERO ) ";
+    case db::Kind::DateTime:
+        return "DATA )";
+    case db::Kind::AnsiString: case db::Kind::UnicodeString:
+        return "CARACTER ) ";
+    default:
+        return nullptr;
+    }
+}
+
+// A name that goes into statement text: an identifier, optionally schema-qualified.
+void requireName(const QString &what, const QString &name)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$"));
+    if (!form.match(name).hasMatch())
+        throw std::invalid_argument(
+            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name")
+                .arg(what, name).toStdString());
+}
+
+} // namespace
+
+void LimpaClausulaIn(db::Connection &connection, std::int32_t chave)
+{
+    connection.execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
+                       {{QStringLiteral("Chave"), db::Value::int32(chave)}});
+}
+
+void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::Value &dados)
+{
+    const char *column = clausulaInColumn(dados.kind());
+    if (!column)
+        throw std::runtime_error("Tipo de dado inválido!");
+    const QString sql = QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n")
+        + QLatin1String(column) + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
+    connection.execute(sql, {{QStringLiteral("CHAVE"), db::Value::int32(chave)},
+                             {QStringLiteral("DADOS"), dados}});
+}
+
+db::DateTime DataHoraServidor(db::Connection &connection)
+{
+    const db::DataSet rows = connection.query(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    return rows.value(u"Data").toDateTime();
+}
+
+db::Value EmpresaAtual(db::Connection &connection)
+{
+    const db::DataSet rows = connection.query(
+        QStringLiteral("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual"));
+    return db::Value::int32(rows.value(u"EMPRESA").toInt32());
+}
+
+db::Value BuscaCampo(db::Connection &connection, const QString &tabela, const QString &campo,
+                     const QString &campoChave, const QString &filtroExtra,
+                     const db::Value &valorChave)
+{
+    requireName(QStringLiteral("table"), tabela);
+    requireName(QStringLiteral("field"), campo);
+    requireName(QStringLiteral("key column"), campoChave);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :1").arg(campo, tabela, campoChave);
+    if (!filtroExtra.isEmpty())
+        sql += QStringLiteral("\nAND (") + filtroExtra + u')';
+    const db::DataSet rows = connection.query(sql, {{QStringLiteral("1"), valorChave}});
+    if (rows.isEmpty())
+        return db::Value::null();
+    return db::Value::text(asText(rows.value(0)));
+}
+
+std::optional<QImage> LogotipoEmpresa(db::Connection &connection)
+{
+    try {
+        const db::DataSet rows = connection.query(
+            QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
+                           " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
+        if (rows.isEmpty() || rows.value(u"LOGOTIPO").isNull())
+            return std::nullopt;
+        QImage image;
+        if (!image.loadFromData(rows.value(u"LOGOTIPO").toBytes(), "BMP"))
+            return std::nullopt;
+        return image;
+    } catch (...) {
+        // The logo is decoration: whatever went wrong, the report goes on without it.
+        return std::nullopt;
+    }
+}
+
+} // namespace data

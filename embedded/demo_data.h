@@ -1,0 +1,44 @@
+#pragma once
+// The demo-data generator: a coherent plant (companies, lines, products, sales orders,
+// slaughter, quartering, chamber history, deboning weighings, production lots, separation
+// lots, returns, goods received from other plants) around a base date, from a seeded
+// generator, so the same seed and date always give the same rows.
+//
+// Companies: 1 (with logo; two deboning lines, one inactive line, a slaughter line),
+// 2 (no logo; one deboning line, a slaughter line), 3 (with logo; another plant that sends
+// traced goods). Every report branch is reached: outputs with and without separation lots,
+// returns and goods-receipt lots (left out of the outputs), orders with weighings but no
+// outputs, orders producing on two days, pieces with and without final origin, band 2
+// pieces with and without chamber history, matured pieces, both band rules (company 1 uses
+// the band rule, company 2 does not).
+
+#include <QDate>
+#include <QString>
+
+#include <map>
+
+namespace embedded {
+
+class SchemaFiles;
+
+enum class DataSize {
+    Demo,    // 8 production days, 40 deboning orders, about 3,000 boxes
+    Bench,   // 30 production days, 300 deboning orders, about 100,000 boxes
+};
+
+struct DemoDataOptions {
+    DataSize size = DataSize::Demo;
+    quint64 seed = 1;
+    QDate baseDate;   // the last production day; today when invalid
+};
+
+// Rows written, by qualified table name ("TULMO_PCP.LOTE_ENTRADA").
+using RowCounts = std::map<QString, long long>;
+
+// Fills the (empty) schema files. The caller owns the transaction.
+RowCounts generateDemoData(SchemaFiles &files, const DemoDataOptions &options);
+
+// Parses "demo" or "bench"; returns false for anything else.
+bool parseDataSize(const QString &text, DataSize *size);
+
+} // namespace embedded

@@ -1,0 +1,44 @@
+#include "module/connection_text.h"
+
+namespace r20module {
+
+namespace {
+
+void addLine(QStringView line, std::vector<std::pair<QString, QString>> &entries)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq >= 0)
+        entries.emplace_back(line.left(eq).toString(), line.mid(eq + 1).toString());
+}
+
+} // namespace
+
+ConnectionText::ConnectionText(QStringView text)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        addLine(text.mid(start, i - start), entries_);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        addLine(text.mid(start), entries_);
+}
+
+ConnectionText ConnectionText::fromHost(const char *text)
+{
+    return ConnectionText(text ? QString::fromLocal8Bit(text) : QString());
+}
+
+QString ConnectionText::value(QStringView name) const
+{
+    for (const auto &[key, value] : entries_)
+        if (QStringView(key).compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+} // namespace r20module

@@ -1,0 +1,27 @@
+#pragma once
+// The connection parameter text a host hands to DBSyncXE: lines of NAME=value, split at
+// CR LF, lone CR or lone LF. The name is everything before the first '=', the value
+// everything after it; nothing is trimmed. Names are found without regard to case and the
+// first line of a name counts. Lines without '=' are ignored.
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace r20module {
+
+class ConnectionText {
+public:
+    explicit ConnectionText(QStringView text);
+    // A NUL-terminated text in the system's 8-bit code page; null reads as empty.
+    static ConnectionText fromHost(const char *text);
+
+    // The value of the first line with this name; empty when no line has it.
+    QString value(QStringView name) const;
+
+private:
+    std::vector<std::pair<QString, QString>> entries_;
+};
+
+} // namespace r20module

@@ -1,0 +1,73 @@
+// The four exports. Errors travel back to the host as exceptions derived from
+// std::exception; nothing is caught and swallowed here.
+
+#include "module/exports.h"
+
+#include "module/connection_text.h"
+#include "module/module_application.h"
+#include "module/module_connection.h"
+#include "module/show_routine.h"
+#include "reports/r20/report_window.h"
+
+#include <stdexcept>
+
+using namespace r20module;
+
+namespace {
+
+// Hosts rely on every error being a std::exception; anything else is wrapped in one.
+template <class F>
+void guarded(F &&body)
+{
+    try {
+        body();
+    } catch (const std::exception &) {
+        throw;
+    } catch (...) {
+        throw std::runtime_error("Unexpected error in the R20 module");
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+R20_EXPORT void R20_CALL DBSyncXE(std::int32_t, std::int32_t, const char *parametros)
+{
+    guarded([&] {
+        ModuleApplication::instance().ensureGui();
+        const ConnectionText text = ConnectionText::fromHost(parametros);
+        db::Connection &connection = moduleConnection();
+        connection.setDatabase(text.value(u"SERVER NAME"));
+        connection.setUserName(text.value(u"USER NAME"));
+        connection.setPassword(text.value(u"PASSWORD"));
+        connection.setExtra(QStringLiteral("DEFAULT COMPANY"), text.value(u"DEFAULT COMPANY"));
+        connection.open();
+    });
+}
+
+R20_EXPORT void R20_CALL SetEmpresa(double empresa)
+{
+    guarded([&] {
+        db::Params params;
+        params.set(QStringLiteral("empresa"), db::Value::real(empresa));
+        moduleConnection().execute(
+            QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"), params);
+    });
+}
+
+R20_EXPORT void R20_CALL Ex_F_RRastreabilidadeSinteseDesossaV6(std::int32_t, std::uint8_t modal)
+{
+    guarded([&] {
+        auto *window = ModuleApplication::instance().createReportWindow();
+        F_RRastreabilidadeSinteseDesossaV6 = window;
+        MostraFormulario(window, modal != 0);
+    });
+}
+
+R20_EXPORT void R20_CALL LibExit()
+{
+    guarded([] { ModuleApplication::instance().libExit(); });
+}
+
+} // extern "C"

@@ -1,0 +1,143 @@
+#include "module/module_application.h"
+
+#include "data/global_library.h"
+#include "data/module_format.h"
+#include "forms/messages.h"
+#include "module/headless.h"
+#include "reports/r20/report_window.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace r20module {
+
+QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
+QDialog *F_PesquisaGlobal7 = nullptr;
+QDialog *F_PesquisaGlobal7Report = nullptr;
+
+namespace {
+
+ModuleApplication *current = nullptr;
+
+// QApplication keeps references to its arguments for its whole life.
+int appArgc = 1;
+char appName[] = "r20";
+char *appArgv[] = {appName, nullptr};
+
+bool haveWidgetApplication()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+// Our windows never end the host's event loop when they close.
+void makeModuleWindow(QWidget *window)
+{
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+} // namespace
+
+void flushDeferredDeletes()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+ModuleApplication::ModuleApplication()
+{
+    current = this;
+    // The control suite's library-mode initialisation has no counterpart with Qt.
+    data::Global_Library = new data::TGlobal_Library;
+    if (haveWidgetApplication())
+        createSearchDialogs();
+    data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+ModuleApplication::~ModuleApplication()
+{
+    // Widgets can only be destroyed while a QApplication exists; when the host's is already
+    // gone (the process is ending) they are left to the operating system.
+    if (haveWidgetApplication()) {
+        for (const QPointer<QWidget> &window : windows_)
+            delete window.data();
+        delete std::exchange(F_PesquisaGlobal7, nullptr);
+        delete std::exchange(F_PesquisaGlobal7Report, nullptr);
+    }
+    windows_.clear();
+    delete std::exchange(data::Global_Library, nullptr);
+    flushDeferredDeletes();
+    ownApplication_.reset();
+    current = nullptr;
+}
+
+ModuleApplication &ModuleApplication::instance()
+{
+    return *current;
+}
+
+void ModuleApplication::ensureGui()
+{
+    if (released_)
+        throw std::runtime_error("The R20 module has been released (LibExit)");
+    if (!QCoreApplication::instance()) {
+        ownApplication_ = std::make_unique<QApplication>(appArgc, appArgv);
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    if (!haveWidgetApplication())
+        throw std::runtime_error("The host's Qt application object is not a QApplication: "
+                                 "the R20 module cannot create its windows");
+    if (!headlessMessages_)
+        headlessMessages_ = headlessMessageHandler();
+    if (!F_PesquisaGlobal7)
+        createSearchDialogs();
+}
+
+void ModuleApplication::createSearchDialogs()
+{
+    // >>> Search dialogs: TF_PesquisaGlobal7 (single choice) and TF_PesquisaGlobal7Report
+    // (multi choice) of search/ go here, in this order. Until they exist, plain dialogs hold
+    // their places, so creation and release already follow the module's order.
+    F_PesquisaGlobal7 = new QDialog;
+    F_PesquisaGlobal7->setObjectName(QStringLiteral("F_PesquisaGlobal7"));
+    makeModuleWindow(F_PesquisaGlobal7);
+    F_PesquisaGlobal7Report = new QDialog;
+    F_PesquisaGlobal7Report->setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
+    makeModuleWindow(F_PesquisaGlobal7Report);
+}
+
+void ModuleApplication::dropDeadWindows()
+{
+    std::erase_if(windows_, [](const QPointer<QWidget> &w) { return w.isNull(); });
+}
+
+r20::TF_RRastreabilidadeSinteseDesossaV6 *ModuleApplication::createReportWindow()
+{
+    ensureGui();
+    auto *window = new r20::TF_RRastreabilidadeSinteseDesossaV6;
+    makeModuleWindow(window);
+    dropDeadWindows();
+    windows_.emplace_back(window);
+    return window;
+}
+
+void ModuleApplication::freeWindow(QWidget *window)
+{
+    std::erase_if(windows_, [window](const QPointer<QWidget> &w) { return w == window; });
+    delete window;
+}
+
+void ModuleApplication::libExit()
+{
+    released_ = true;
+    // Each reference is cleared before its object goes.
+    delete std::exchange(F_PesquisaGlobal7, nullptr);
+    delete std::exchange(F_PesquisaGlobal7Report, nullptr);
+    delete std::exchange(data::Global_Library, nullptr);   // closes the connection
+    // The control suite's library-mode finalisation has no counterpart with Qt.
+    flushDeferredDeletes();
+}
+
+} // namespace r20module

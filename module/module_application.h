@@ -1,0 +1,64 @@
+#pragma once
+// The module's application object: it owns the data module, the search dialogs and every
+// report window, and the GUI application object when the module had to make one.
+//
+// Lifetimes: created at load (Global_Library with it); the dialogs as soon as a QApplication
+// exists; report windows at each show request. LibExit frees the dialogs, then the data module.
+// At unload the object destroys the windows still alive, then its own QApplication, if any.
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QApplication;
+class QDialog;
+namespace forms { class ScopedMessageHandler; }
+
+namespace r20 { class TF_RRastreabilidadeSinteseDesossaV6; }
+
+namespace r20module {
+
+class ModuleApplication {
+public:
+    ModuleApplication();    // the load-time set-up
+    ~ModuleApplication();   // the unload
+    ModuleApplication(const ModuleApplication &) = delete;
+    ModuleApplication &operator=(const ModuleApplication &) = delete;
+
+    // The one instance, alive from load to unload.
+    static ModuleApplication &instance();
+
+    // Makes sure a QApplication exists (the host's, or one of our own when the host has
+    // none) and that the objects which need it exist. Repeating it changes nothing.
+    void ensureGui();
+
+    // A new report window owned by this object.
+    r20::TF_RRastreabilidadeSinteseDesossaV6 *createReportWindow();
+    // Frees a window of ours now (a modal window after it closed).
+    void freeWindow(QWidget *window);
+
+    void libExit();
+
+private:
+    void createSearchDialogs();
+    void dropDeadWindows();
+
+    std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<forms::ScopedMessageHandler> headlessMessages_;
+    bool released_ = false;
+    std::vector<QPointer<QWidget>> windows_;
+};
+
+// The most recently created report window; read only by the show request.
+extern QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
+
+// Places of the search dialogs (search/); freed by LibExit before the data module.
+extern QDialog *F_PesquisaGlobal7;
+extern QDialog *F_PesquisaGlobal7Report;
+
+// Runs the deferred deletions waiting in this thread, so no object of ours stays queued.
+void flushDeferredDeletes();
+
+} // namespace r20module

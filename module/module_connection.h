@@ -1,0 +1,11 @@
+#pragma once
+// The module's connection, Global_Library.DBXConnection, for the exports and the show routine.
+
+#include "db/connection.h"
+
+namespace r20module {
+
+// Throws std::runtime_error once LibExit has freed the data module.
+db::Connection &moduleConnection();
+
+} // namespace r20module

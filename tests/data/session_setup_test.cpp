@@ -1,0 +1,116 @@
+// The data module's connection: the session set-up on every connect, and its failures.
+
+#include "data/shared_queries.h"
+#include "db/error.h"
+#include "tests/data/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class SessionSetUp : public testing::Test {
+protected:
+    testsupport::SessionFixture fx;
+
+    int company(data::TGlobal_Library &lib)
+    {
+        return data::EmpresaAtual(lib.DBXConnection).toInt32();
+    }
+
+    void setCompany(data::TGlobal_Library &lib, double code)
+    {
+        lib.DBXConnection.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:e); END;"),
+                                  {{QStringLiteral("e"), db::Value::real(code)}});
+    }
+
+    // The error text of an open that must fail.
+    std::string openError(data::TGlobal_Library &lib)
+    {
+        try {
+            lib.DBXConnection.open();
+        } catch (const std::exception &e) {
+            return e.what();
+        }
+        ADD_FAILURE() << "the connect did not fail";
+        return {};
+    }
+};
+
+TEST_F(SessionSetUp, DefaultCompanySetsTheSessionCompany)
+{
+    const struct { const char *text; int expected; } cases[] = {
+        {"12", 12}, {"", 0}, {"Empresa", 0}, {"7x", 0},
+    };
+    for (const auto &c : cases) {
+        auto lib = fx.connect(QString::fromLatin1(c.text));
+        EXPECT_EQ(company(*lib), c.expected) << c.text;
+    }
+}
+
+TEST_F(SessionSetUp, RunsItsThreeStatementsOnEveryConnect)
+{
+    auto lib = fx.connect(QStringLiteral("2"));
+    EXPECT_EQ(lib->DBXConnection.statementCount(), 3);
+    setCompany(*lib, 5);
+    lib->DBXConnection.close();
+    const long long before = lib->DBXConnection.statementCount();
+    lib->DBXConnection.open();
+    EXPECT_EQ(lib->DBXConnection.statementCount() - before, 3);
+    EXPECT_EQ(company(*lib), 2);
+}
+
+TEST_F(SessionSetUp, AParameterChangeClosesAndTheReconnectForgetsTheCompany)
+{
+    auto lib = fx.connect(QStringLiteral("2"));
+    setCompany(*lib, 5);
+    EXPECT_EQ(company(*lib), 5);
+    fx.setParameters(*lib, QStringLiteral("1"));
+    EXPECT_FALSE(lib->DBXConnection.isOpen());
+    lib->DBXConnection.open();
+    EXPECT_EQ(company(*lib), 1);
+}
+
+TEST_F(SessionSetUp, WrongPasswordLeavesTheConnectionClosedAndIsNotQuoted)
+{
+    data::TGlobal_Library lib;
+    const QString wrong = QStringLiteral("Wrong") + fx.db.password();
+    fx.setParameters(lib, QStringLiteral("1"), wrong);
+    const std::string error = openError(lib);
+    EXPECT_NE(error.find("ORA-01017"), std::string::npos) << error;
+    EXPECT_EQ(error.find(wrong.toStdString()), std::string::npos);
+    EXPECT_FALSE(lib.DBXConnection.isOpen());
+}
+
+TEST_F(SessionSetUp, WrongRolePasswordStopsTheSetUpWithTheConnectionOpen)
+{
+    const QString wrong = (fx.rolePassword.startsWith(u'X') ? QStringLiteral("Y") : QStringLiteral("X"))
+        + fx.rolePassword.mid(1);
+    qputenv("R20_ROLE_PASSWORD", wrong.toLatin1());
+    data::TGlobal_Library lib;
+    fx.setParameters(lib, QStringLiteral("4"));
+    const std::string error = openError(lib);
+    fx.exportRolePassword();
+    EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
+    EXPECT_EQ(error.find(wrong.toStdString()), std::string::npos) << error;
+    EXPECT_EQ(error.find(fx.rolePassword.toStdString()), std::string::npos) << error;
+    EXPECT_TRUE(lib.DBXConnection.isOpen());
+    EXPECT_EQ(lib.DBXConnection.statementCount(), 1);   // the later steps did not run
+    EXPECT_EQ(company(lib), 0);
+}
+
+TEST_F(SessionSetUp, MissingRolePasswordSettingIsAClearError)
+{
+    qunsetenv("R20_ROLE_PASSWORD");
+    qputenv("R20_SETTINGS", fx.dir.filePath(QStringLiteral("none.ini")).toLocal8Bit());
+    data::TGlobal_Library lib;
+    fx.setParameters(lib);
+    const std::string error = openError(lib);
+    qunsetenv("R20_SETTINGS");
+    fx.exportRolePassword();
+    EXPECT_NE(error.find("role password is not set"), std::string::npos) << error;
+    EXPECT_TRUE(lib.DBXConnection.isOpen());
+}
+
+} // namespace
