@@ -1,0 +1,442 @@
+#include "reporting/layout.h"
+
+#include "reporting/block.h"
+#include "reporting/error.h"
+#include "reporting/format.h"
+#include "reporting/page_flow.h"
+#include "reporting/text_metrics.h"
+
+#include "db/dataset.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <limits>
+
+namespace reporting {
+
+namespace {
+
+constexpr double kUnmeasurable = std::numeric_limits<double>::infinity();
+
+struct Env {
+    TextMetrics metrics;
+    LayoutOptions options;
+    PageFlow *flow = nullptr;
+};
+
+bool holdsSubReport(const Element &e)
+{
+    if (!e.visible)
+        return false;
+    if (auto s = e.as<SubReport>())
+        return s->report != nullptr;
+    if (auto r = e.as<Region>())
+        return std::any_of(r->children.begin(), r->children.end(), holdsSubReport);
+    return false;
+}
+
+bool holdsSubReport(const Band &band)
+{
+    return std::any_of(band.elements.begin(), band.elements.end(),
+                       [](const Element &e) { return holdsSubReport(e); });
+}
+
+void collectSums(std::vector<Element> &elements, std::vector<const Element *> *out)
+{
+    for (Element &e : elements) {
+        if (e.as<Sum>())
+            out->push_back(&e);
+        else if (auto r = e.as<Region>())
+            collectSums(r->children, out);
+    }
+}
+
+bool sameBreakValue(const db::Value &a, const db::Value &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.isNumeric() && b.isNumeric())
+        return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+// One run of a report over its data; a subreport gets a run of its own each time it prints,
+// on the same pages as the report that holds it.
+class Run {
+public:
+    Run(Report &report, Env &env, bool child);
+    virtual ~Run() = default;
+    void run();
+
+protected:
+    QString textOf(const Element &e);
+    Measure measurer() { return Measure{env_.metrics, [this](const Element &e) { return textOf(e); }}; }
+    Block measure(const Band &band);
+    void placeBand(Band &band);
+
+    Report &r_;
+    Env &env_;
+    int lastRow_ = 0;   // row of the last band placed, for the page footer
+
+private:
+    int fieldIndex(const QString &name);
+    void resetSums(const QString &group);
+    void addRowToSums();
+    int runEnd(size_t level, int begin, int end);
+    void groupLevel(size_t level, int begin, int end);
+    void openGroup(size_t level, int begin, int end);
+    double measureRun(size_t level, int begin, int end);
+    void placeFlowBand(Band &band);
+    double placeSpanning(const Element &e, double y);
+    void placeFollowers(const Band &band, const Element &anchor, double anchorBottom);
+    void reach(double bottom);
+
+    bool child_;
+    PageFlow &flow_;
+    QHash<QString, int> fieldIndex_;
+    std::vector<const Element *> sumElements_;
+    QHash<const Element *, double> sums_;
+    std::vector<int> breakFields_;
+    int endPage_ = 0;    // page and height the flowing band has reached
+    double endY_ = 0;
+};
+
+Run::Run(Report &report, Env &env, bool child)
+    : r_(report), env_(env), child_(child), flow_(*env.flow)
+{
+    for (Band *b : r_.bands())
+        collectSums(b->elements, &sumElements_);
+    for (const Group &g : r_.groups)
+        breakFields_.push_back(r_.data ? fieldIndex(g.breakField) : -1);
+}
+
+int Run::fieldIndex(const QString &name)
+{
+    auto it = fieldIndex_.constFind(name);
+    if (it != fieldIndex_.cend())
+        return *it;
+    const int i = r_.data->fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("Report %1: its data has no field %2").arg(r_.name, name));
+    fieldIndex_.insert(name, i);
+    return i;
+}
+
+QString Run::textOf(const Element &e)
+{
+    if (auto l = e.as<Label>())
+        return l->caption;
+    const LayoutOptions &o = env_.options;
+    if (auto f = e.as<DataField>()) {
+        if (!r_.data || r_.data->eof())
+            return {};
+        const db::Value &v = r_.data->value(fieldIndex(f->field));
+        if (!f->format.isEmpty() && v.isNumeric())
+            return formatNumber(v.toDouble(), f->format, o.locale);
+        return o.valueText ? o.valueText(v) : formatValue(v, {}, o.locale);
+    }
+    if (auto s = e.as<Sum>())
+        return formatNumber(sums_.value(&e), s->format, o.locale);
+    if (auto v = e.as<SysVar>()) {
+        if (v->which == SystemVariable::PrintDate)
+            return o.dateText ? o.dateText(o.printDate) : formatDate(o.printDate, o.locale);
+        return QString::number(flow_.pageNumber());
+    }
+    return {};
+}
+
+Block Run::measure(const Band &band)
+{
+    if (!band.visible)
+        return {};
+    return measureBand(band, measurer());
+}
+
+void Run::resetSums(const QString &group)
+{
+    for (const Element *e : sumElements_)
+        if (group.isNull() || e->as<Sum>()->resetGroup == group)
+            sums_[e] = 0;
+}
+
+void Run::addRowToSums()
+{
+    for (const Element *e : sumElements_)
+        sums_[e] += r_.data->value(fieldIndex(e->as<Sum>()->field)).toDouble();
+}
+
+void Run::run()
+{
+    if (r_.beforePrint)
+        r_.beforePrint();
+    const int rows = r_.data ? r_.data->recordCount() : 0;
+    if (child_ && rows == 0)
+        return;   // a subreport without rows prints nothing
+    resetSums(QString());
+    if (r_.data)
+        r_.data->first();
+    placeBand(r_.title);
+    if (rows > 0) {
+        groupLevel(0, 0, rows);
+        r_.data->moveTo(rows - 1);
+    }
+    placeBand(r_.summary);
+}
+
+int Run::runEnd(size_t level, int begin, int end)
+{
+    const int field = breakFields_[level];
+    const db::Value &first = r_.data->at(begin, field);
+    int i = begin + 1;
+    while (i < end && sameBreakValue(first, r_.data->at(i, field)))
+        ++i;
+    return i;
+}
+
+void Run::groupLevel(size_t level, int begin, int end)
+{
+    if (level == r_.groups.size()) {
+        for (int row = begin; row < end; ++row) {
+            r_.data->moveTo(row);
+            addRowToSums();
+            placeBand(r_.detail);
+        }
+        return;
+    }
+    for (int start = begin; start < end;) {
+        const int stop = runEnd(level, start, end);
+        openGroup(level, start, stop);
+        groupLevel(level + 1, start, stop);
+        r_.data->moveTo(stop - 1);
+        placeBand(r_.groups[level].footer);
+        start = stop;
+    }
+}
+
+void Run::openGroup(size_t level, int begin, int end)
+{
+    Group &g = r_.groups[level];
+    r_.data->moveTo(begin);
+    if (g.newPage && !flow_.atTop())
+        flow_.breakPage();
+    resetSums(g.name);
+    if (g.keepTogether) {
+        const double needed = measureRun(level, begin, end);
+        r_.data->moveTo(begin);
+        if (needed > flow_.remaining() && needed <= flow_.bodyHeight() && !flow_.atTop())
+            flow_.breakPage();
+    }
+    placeBand(g.header);
+}
+
+double Run::measureRun(size_t level, int begin, int end)
+{
+    double height = 0;
+    auto add = [&](Band &band) {
+        if (band.visible && band.beforePrint)
+            band.beforePrint();
+        height += holdsSubReport(band) ? kUnmeasurable : measure(band).height;
+    };
+    Group &g = r_.groups[level];
+    r_.data->moveTo(begin);
+    add(g.header);
+    if (level + 1 < r_.groups.size()) {
+        for (int start = begin; start < end;) {
+            const int stop = runEnd(level + 1, start, end);
+            height += measureRun(level + 1, start, stop);
+            start = stop;
+        }
+    } else {
+        for (int row = begin; row < end; ++row) {
+            r_.data->moveTo(row);
+            add(r_.detail);
+        }
+    }
+    r_.data->moveTo(end - 1);
+    add(g.footer);
+    return height;
+}
+
+void Run::placeBand(Band &band)
+{
+    if (!band.visible)
+        return;
+    if (band.beforePrint)
+        band.beforePrint();
+    if (band.beforeGenerate)
+        band.beforeGenerate();
+    if (!band.visible)
+        return;
+    if (holdsSubReport(band))
+        placeFlowBand(band);
+    else
+        flow_.place(measure(band));
+    if (r_.data)
+        lastRow_ = r_.data->position();
+}
+
+// A band holding subreports: its subreports flow down the pages from where the band starts;
+// the elements that follow them print below their end, on whichever page that is.
+void Run::placeFlowBand(Band &band)
+{
+    if (!flow_.atTop() && flow_.remaining() < band.height)
+        flow_.breakPage();
+    flow_.ensurePage();
+    const int startPage = flow_.pageNumber();
+    const double y0 = flow_.y();
+    endPage_ = startPage;
+    endY_ = y0 + band.height;
+
+    std::vector<const Element *> spanning;
+    for (const Element &e : band.elements) {
+        if (!e.visible || !e.shiftRelativeTo.isEmpty())
+            continue;
+        if (holdsSubReport(e)) {
+            spanning.push_back(&e);
+            continue;
+        }
+        const Block b = measureElements({e}, 0, false, measurer());
+        flow_.overlay(b, y0);
+        reach(y0 + b.height + std::max(0.0, band.height - e.bottom()));
+        placeFollowers(band, e, y0 + b.height);
+    }
+    std::stable_sort(spanning.begin(), spanning.end(),
+                     [](const Element *a, const Element *b) { return a->top < b->top; });
+    for (const Element *e : spanning) {
+        const double y = flow_.pageNumber() == startPage ? std::max(flow_.y(), y0 + e->top) : flow_.y();
+        const double bottom = placeSpanning(*e, y);
+        reach(bottom + std::max(0.0, band.height - e->bottom()));
+        placeFollowers(band, *e, bottom);
+    }
+    flow_.setY(flow_.pageNumber() == endPage_ ? std::max(flow_.y(), endY_) : flow_.y());
+}
+
+void Run::reach(double bottom)
+{
+    if (flow_.pageNumber() != endPage_) {
+        endPage_ = flow_.pageNumber();
+        endY_ = bottom;
+    } else {
+        endY_ = std::max(endY_, bottom);
+    }
+}
+
+// Prints a subreport, or a region holding subreports, from height `y` of the current page;
+// returns where it ends on the page where it ends.
+double Run::placeSpanning(const Element &e, double y)
+{
+    auto runChild = [this](const SubReport &s) {
+        Run child(*s.report, env_, true);
+        child.run();
+    };
+    if (auto s = e.as<SubReport>()) {
+        const int page = flow_.pageNumber();
+        flow_.setY(y);
+        runChild(*s);
+        return flow_.pageNumber() == page ? std::max(flow_.y(), y + e.height) : flow_.y();
+    }
+    const auto &children = e.as<Region>()->children;
+    std::vector<Element> statics;
+    for (const Element &c : children) {
+        if (!holdsSubReport(c)) {
+            statics.push_back(c);
+            statics.back().left += e.left;
+        }
+    }
+    flow_.overlay(measureElements(statics, e.height, false, measurer()), y);
+    const int page = flow_.pageNumber();
+    double bottom = y + e.height;
+    for (const Element &c : children) {
+        if (!holdsSubReport(c))
+            continue;
+        const double start = flow_.pageNumber() == page ? std::max(flow_.y(), y + c.top) : flow_.y();
+        flow_.setY(start);
+        runChild(*c.as<SubReport>());
+        const double end = flow_.y() + std::max(0.0, e.height - c.bottom());
+        bottom = flow_.pageNumber() == page ? std::max(bottom, end) : end;
+    }
+    return bottom;
+}
+
+void Run::placeFollowers(const Band &band, const Element &anchor, double anchorBottom)
+{
+    for (const Element &f : band.elements) {
+        if (!f.visible || f.shiftRelativeTo != anchor.name || anchor.name.isEmpty())
+            continue;
+        const double top = anchorBottom + (f.top - anchor.bottom());
+        double bottom;
+        if (holdsSubReport(f)) {
+            bottom = placeSpanning(f, top);
+        } else {
+            Element atTop = f;
+            atTop.top = 0;
+            atTop.shiftRelativeTo.clear();
+            flow_.setY(top);
+            flow_.place(measureElements({atTop}, 0, false, measurer()));
+            bottom = flow_.y();
+        }
+        reach(bottom + std::max(0.0, band.height - f.bottom()));
+        placeFollowers(band, f, bottom);
+    }
+}
+
+// The report's own run: it also supplies the page header and footer.
+class MainRun : public Run, public PageFlow::Decorator {
+public:
+    using Run::Run;
+
+    Block pageHeader() override
+    {
+        Band &band = r_.pageHeader;
+        if (band.visible && band.beforePrint)
+            band.beforePrint();
+        return measure(band);
+    }
+
+    Block pageFooter() override
+    {
+        Band &band = r_.pageFooter;
+        const int saved = r_.data ? r_.data->position() : 0;
+        if (r_.data)
+            r_.data->moveTo(lastRow_);
+        if (band.visible && band.beforePrint)
+            band.beforePrint();
+        Block b = measure(band);
+        if (r_.data)
+            r_.data->moveTo(saved);
+        return b;
+    }
+
+    double pageFooterHeight() override { return r_.pageFooter.visible ? r_.pageFooter.height : 0; }
+};
+
+} // namespace
+
+void layoutReport(Report &report, PageSink &sink, const LayoutOptions &options)
+{
+    Env env;
+    env.options = options;
+    // The flow asks the main run for page headers and footers; the run places bands on the flow.
+    struct Deferred : PageFlow::Decorator {
+        MainRun *run = nullptr;
+        Block pageHeader() override { return run->pageHeader(); }
+        Block pageFooter() override { return run->pageFooter(); }
+        double pageFooterHeight() override { return run->pageFooterHeight(); }
+    } decorator;
+    PageFlow flow(report.page, sink, decorator);
+    env.flow = &flow;
+    MainRun main(report, env, false);
+    decorator.run = &main;
+    main.run();
+    flow.finish();
+}
+
+std::vector<Page> layoutPages(Report &report, const LayoutOptions &options)
+{
+    PageCollector collector;
+    layoutReport(report, collector, options);
+    return std::move(collector.pages);
+}
+
+} // namespace reporting

@@ -1,0 +1,92 @@
+#pragma once
+// The page model: what the layout produces and the renderers paint. Pages of positioned
+// primitives; every position and size is in millimetres from the top-left corner of the paper.
+
+#include <QColor>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+class QFont;
+
+namespace reporting {
+
+enum class Align { Left, Center, Right };
+
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    friend bool operator==(const Font &, const Font &) = default;
+};
+
+// The QFont for a report font: point size kept, no hinting, so widths follow the font's design.
+QFont toQFont(const Font &font);
+
+// One line of text, drawn from the top of its box with the given horizontal alignment.
+struct TextItem {
+    QRectF box;
+    QString text;
+    Font font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+    QString source;   // name of the element that printed it
+};
+
+struct LineItem {
+    QPointF from, to;
+    double widthPt = 0.75;
+    QColor color = Qt::black;
+    QString source;
+};
+
+// A filled rectangle without outline.
+struct RectItem {
+    QRectF box;
+    QColor fill;
+    QString source;
+};
+
+// A picture stretched to its box.
+struct ImageItem {
+    QRectF box;
+    QImage image;
+    QString source;
+};
+
+using PageItem = std::variant<TextItem, LineItem, RectItem, ImageItem>;
+
+void translate(PageItem &item, double dx, double dy);
+double bottomOf(const PageItem &item);
+
+struct Page {
+    int number = 0;               // 1-based
+    QSizeF paperMm;
+    QMarginsF marginsMm;
+    std::vector<PageItem> items;
+
+    std::vector<const TextItem *> texts() const;   // in painting order
+    // Items printed by the named element, of any kind.
+    std::vector<const PageItem *> itemsOf(const QString &source) const;
+};
+
+// Receives the pages in order, each as soon as the layout has finished it.
+class PageSink {
+public:
+    virtual ~PageSink() = default;
+    virtual void addPage(Page page) = 0;
+};
+
+class PageCollector : public PageSink {
+public:
+    void addPage(Page page) override { pages.push_back(std::move(page)); }
+    std::vector<Page> pages;
+};
+
+} // namespace reporting

@@ -1,0 +1,77 @@
+#include "reporting/pdf_output.h"
+
+#include "reporting/error.h"
+#include "reporting/painter.h"
+
+#include <QPageLayout>
+#include <QPdfWriter>
+
+namespace reporting {
+
+namespace {
+
+QPageLayout pageLayoutOf(const Page &page)
+{
+    return QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                       page.marginsMm, QPageLayout::Millimeter);
+}
+
+} // namespace
+
+PdfOutput::PdfOutput(const QString &path, PdfOptions options) : path_(path), file_(path)
+{
+    if (!file_.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Cannot create %1: %2").arg(path, file_.errorString()));
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setTitle(options.title);
+    writer_->setPdfVersion(options.pdfA ? QPagedPaintDevice::PdfVersion_A1b
+                                        : QPagedPaintDevice::PdfVersion_1_4);
+}
+
+PdfOutput::~PdfOutput()
+{
+    if (painter_.isActive())
+        painter_.end();
+    // Without finish() the file is discarded: QSaveFile writes nothing in place.
+}
+
+void PdfOutput::begin(const Page &page)
+{
+    writer_->setPageLayout(pageLayoutOf(page));
+    if (!painter_.begin(writer_.get()))
+        throw Error(QStringLiteral("Cannot write %1").arg(path_));
+}
+
+void PdfOutput::addPage(Page page)
+{
+    if (pages_ == 0) {
+        begin(page);
+    } else {
+        if (!(writer_->pageLayout() == pageLayoutOf(page)))
+            writer_->setPageLayout(pageLayoutOf(page));
+        writer_->newPage();
+    }
+    paintPage(painter_, page, mappingFor(*writer_));
+    ++pages_;
+}
+
+void PdfOutput::finish()
+{
+    if (pages_ == 0) {
+        Page blank;
+        blank.paperMm = QSizeF(210, 297);
+        addPage(blank);
+    }
+    painter_.end();
+    if (!file_.commit())
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
+}
+
+void exportPdf(Report &report, const QString &path, const PdfOptions &pdf, const LayoutOptions &layout)
+{
+    PdfOutput out(path, pdf);
+    layoutReport(report, out, layout);
+    out.finish();
+}
+
+} // namespace reporting

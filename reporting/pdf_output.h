@@ -1,0 +1,48 @@
+#pragma once
+// Writes pages into a PDF file as they come: A4 pages (or the pages' own paper), fonts embedded,
+// optionally as PDF/A-1b. The file appears only when the document is complete.
+
+#include "reporting/layout.h"
+#include "reporting/page_model.h"
+
+#include <QPainter>
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
+
+class QPdfWriter;
+
+namespace reporting {
+
+struct PdfOptions {
+    bool pdfA = false;                          // PDF/A-1b instead of plain PDF 1.4
+    QString title = QStringLiteral("Report");
+};
+
+class PdfOutput : public PageSink {
+public:
+    // Throws Error when the file cannot be created.
+    PdfOutput(const QString &path, PdfOptions options = {});
+    ~PdfOutput() override;
+
+    void addPage(Page page) override;
+    // Ends the document and puts the file in place; throws Error when it could not be written.
+    void finish();
+    int pageCount() const { return pages_; }
+
+private:
+    void begin(const Page &page);
+
+    QString path_;
+    QSaveFile file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter painter_;
+    int pages_ = 0;
+};
+
+// Lays the report out straight into a PDF file, one page at a time.
+void exportPdf(Report &report, const QString &path, const PdfOptions &pdf = {},
+               const LayoutOptions &layout = {});
+
+} // namespace reporting

@@ -1,0 +1,91 @@
+#include "reporting/text_metrics.h"
+
+#include <QFont>
+#include <QRegularExpression>
+
+namespace reporting {
+
+namespace {
+constexpr double kDpi = 720.0;
+constexpr double kMmPerPixel = 25.4 / kDpi;
+
+QString trimEnd(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+QString fontKey(const Font &f)
+{
+    return QStringLiteral("%1|%2|%3%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
+}
+} // namespace
+
+TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_RGB32)
+{
+    const int dotsPerMeter = int(kDpi / 0.0254 + 0.5);
+    device_.setDotsPerMeterX(dotsPerMeter);
+    device_.setDotsPerMeterY(dotsPerMeter);
+}
+
+TextMetrics::~TextMetrics() = default;
+
+QFontMetricsF &TextMetrics::metrics(const Font &font)
+{
+    const QString key = fontKey(font);
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.insert(key, std::make_shared<QFontMetricsF>(toQFont(font), &device_));
+    return **it;
+}
+
+double TextMetrics::lineHeight(const Font &font)
+{
+    return metrics(font).lineSpacing() * kMmPerPixel;
+}
+
+double TextMetrics::width(const Font &font, const QString &text)
+{
+    return metrics(font).horizontalAdvance(text) * kMmPerPixel;
+}
+
+QStringList TextMetrics::wrap(const Font &font, const QString &text, double widthMm)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const QFontMetricsF &fm = metrics(font);
+    const double limit = widthMm / kMmPerPixel;
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &paragraph : text.split(breaks)) {
+        QString line;
+        // Words keep their trailing blanks, so a line breaks after the blank.
+        static const QRegularExpression words(QStringLiteral("\\S*\\s*"));
+        for (auto it = words.globalMatch(paragraph); it.hasNext();) {
+            QString word = it.next().captured();
+            if (word.isEmpty())
+                continue;
+            if (fm.horizontalAdvance(trimEnd(line + word)) <= limit) {
+                line += word;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << trimEnd(line);
+            line.clear();
+            // A word wider than the box is broken between characters.
+            while (fm.horizontalAdvance(trimEnd(word)) > limit && word.size() > 1) {
+                qsizetype n = 1;
+                while (n < word.size() && fm.horizontalAdvance(word.left(n + 1)) <= limit)
+                    ++n;
+                lines << word.left(n);
+                word.remove(0, n);
+            }
+            line = word;
+        }
+        lines << trimEnd(line);
+    }
+    return lines;
+}
+
+} // namespace reporting

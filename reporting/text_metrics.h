@@ -1,0 +1,34 @@
+#pragma once
+// Text measurement in millimetres, independent of any output device: fonts are measured at a
+// high resolution without hinting, so the widths are those the PDF and the printer reproduce.
+
+#include "reporting/page_model.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+namespace reporting {
+
+class TextMetrics {
+public:
+    TextMetrics();
+    ~TextMetrics();
+
+    double lineHeight(const Font &font);
+    double width(const Font &font, const QString &text);
+    // Lines of `text` broken at word boundaries to fit `widthMm` (a word wider than that is broken
+    // between characters) and at its own line breaks. Empty text gives no line.
+    QStringList wrap(const Font &font, const QString &text, double widthMm);
+
+private:
+    QFontMetricsF &metrics(const Font &font);
+
+    QImage device_;
+    QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+};
+
+} // namespace reporting

@@ -1,0 +1,33 @@
+#include "reports/r20/queries.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <stdexcept>
+
+namespace r20::queries {
+
+QString statement(const QString &name)
+{
+    // Read once: the report runs its entries queries once per production order.
+    static QHash<QString, QString> cache;
+    if (const auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    QFile file(QStringLiteral(":/r20/queries/%1.sql").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("statement %1 is missing from the module").arg(name).toStdString());
+    const QString text = QString::fromUtf8(file.readAll());
+    cache.insert(name, text);
+    return text;
+}
+
+QString relatorio() { return statement(QStringLiteral("q_relatorio")); }
+QString relEntradas() { return statement(QStringLiteral("q_rel_entradas")); }
+QString relEntrTotalPorHabilit() { return statement(QStringLiteral("q_rel_entr_total_por_habilit")); }
+QString entradasSemSaidas() { return statement(QStringLiteral("q_entradas_sem_saidas")); }
+QString ordensDoPeriodo() { return statement(QStringLiteral("q_ordens_do_periodo")); }
+QString dataEmissao() { return statement(QStringLiteral("q_data_emissao")); }
+QString linhaProducao() { return statement(QStringLiteral("q_linha_producao")); }
+
+} // namespace r20::queries

@@ -1,0 +1,165 @@
+-- Q_Relatorio: the production outputs of the report, one row per production date, product,
+-- traceability code, qualification, destination country and separation lot of each order.
+-- Branch A: production lots of the orders of key 1 on deboning lines.
+-- Branch B: orders with entries and no outputs (key 4), one zero row per planned product.
+-- Key 1 is read through SELECT DISTINCT: an order listed twice must not count its lots twice.
+-- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
+-- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
+-- duplicates (DISTINCT); the branches never share an order.
+SELECT /*PRG #7867*/
+       v.sif SIF,
+       v.codigo_rastreabilidade CODIGO_RASTREABILIDADE,
+       v.referencia_rastreabilidade REFERENCIA_RASTREABILIDADE,
+       v.volume VOLUME,
+       v.peso PESO,
+       v.media_volume MEDIA_VOLUME,
+       REPLACE(TO_CHAR(ROUND(v.media_pecas, 2), 'fm90.90'), '.', ',') MEDIA_PECAS,
+       v.data_producao DATA_PRODUCAO,
+       v.codigo_produto CODIGO_PRODUTO,
+       v.descricao_produto DESCRICAO_PRODUTO,
+       v.conservacao CONSERVACAO,
+       v.habilitacao HABILITACAO,
+       v.tipo_processo TIPO_PROCESSO,
+       v.processo PROCESSO,
+       v.Nome_Usuario NOME_USUARIO,
+       v.quantidade QUANTIDADE,
+       v.op OP,
+       v.destino DESTINO,
+       DECODE(v.id_lote_separacao, NULL, '', TO_CHAR(v.id_lote_separacao)) ID_LOTE_SEPARACAO
+  FROM (SELECT 'Serviço de Inspeção Federal - SIF ' ||
+               CASE
+                 WHEN LP.SIF IS NOT NULL AND LP.LOCAL_PRODUCAO IS NOT NULL
+                   THEN LP.SIF || ' - ' || LP.LOCAL_PRODUCAO
+                 ELSE EMP.SIF || ' - ' || NVL(LP.LOCAL_PRODUCAO, EMP.CIDADE || '-' || EMP.UF)
+               END sif,
+               CASE
+                 WHEN I.rastreabilidade IS NULL
+                   THEN TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
+                          I.codigo_empresa, NVL(LP.sif, EMP.SIF), NVL(I.DATA_ABATE, L.DATA_PRODUCAO))
+                 ELSE TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(
+                        I.Codigo_Empresa, I.rastreabilidade)
+               END codigo_rastreabilidade,
+               ROUND(SUM(L.quantidade), 2) quantidade,
+               SUM(1) volume,
+               SUM(L.peso) peso,
+               (SUM(L.peso) / COUNT(1)) media_volume,
+               -- a group whose pieces sum to zero has no weight per piece (null, not an error)
+               (SUM(L.peso) / NULLIF(SUM(L.quantidade), 0)) media_pecas,
+               f.referencia_rastreabilidade referencia_rastreabilidade,
+               L.data_producao data_producao,
+               TO_NUMBER(P.codigo_produto) codigo_produto,
+               P.descricao descricao_produto,
+               NVL(T.descricao, '-') conservacao,
+               NVL(D.descricao, 'MI') habilitacao,
+               NVL(D.prioridade, 0) prioridade,
+               LP.tipo_processo tipo_processo,
+               DECODE(LP.tipo_processo,
+                      'M', 'Rastreabilidade - Síntese de Produção (Abate)',
+                      'D', 'Rastreabilidade - Síntese de Produção (Desossa)') processo,
+               USER Nome_Usuario,
+               tp.id_tabela_pcp op,
+               NVL(PA.descricao, 'MERCADO INTERNO') destino,
+               CASE
+                 WHEN :AGRUPA_LOTE_EUA = 1 AND ls.id_lote_entrada IS NOT NULL
+                   THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
+               END id_lote_separacao
+          FROM tulmo_fis.empresa EMP,
+               tulmo_pcp.linha_producao LP,
+               tulmo_ven.produto P
+               LEFT JOIN tulmo_ven.tipo_conservacao T ON T.id_tipo_conservacao = P.id_tipo_conservacao,
+               tulmo_pcp.grupo g,
+               tulmo_pcp.familia f,
+               tulmo_pcp.item_tabela_pcp I
+               LEFT JOIN tulmo_ven.ordem_venda O ON O.id_ordem_venda = I.id_ordem_venda
+               LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
+               LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino,
+               tulmo_pcp.tabela_pcp tp,
+               tulmo_pcp.lote_entrada L
+               LEFT JOIN (SELECT ls.id_lote_separacao, pa.id_lote_entrada, ls.data_lote, ls.sequencia_lote
+                            FROM tulmo_pcp.producao_automatica pa,
+                                 tulmo_pcp.pre_etiqueta pe,
+                                 tulmo_pcp.lote_separacao ls
+                           WHERE ls.id_lote_separacao = pe.id_lote_separacao
+                             AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
+                      ON ls.id_lote_entrada = L.id_lote_entrada,
+               (SELECT DISTINCT numero id_tabela_pcp
+                  FROM tulmo.clausula_in
+                 WHERE chave = 1) filtroOP
+         WHERE emp.codigo_empresa = lp.codigo_empresa
+           AND lp.id_linha_producao = tp.id_linha_producao
+           AND g.id_familia = f.id_familia
+           AND g.id_grupo = p.id_grupo
+           AND p.sequencial_produto = i.sequencial_produto
+           AND i.id_item_tabela_pcp = l.id_item_tabela_pcp
+           AND i.id_tabela_pcp = tp.id_tabela_pcp
+           AND tp.id_tabela_pcp = l.id_tabela_pcp
+           AND tp.id_tabela_pcp = filtroOP.id_tabela_pcp
+           AND LP.tipo_processo = 'D'
+           AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
+           AND LP.id_linha_producao = DECODE(:id_linha_producao, 0, LP.id_linha_producao, :id_linha_producao)
+           AND ((:filtrar_data_producao = 1 AND L.data_producao BETWEEN :data_inicial AND :data_final)
+                OR :filtrar_data_producao = 0)
+           AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
+                OR :filtrar_data_abate = 0)
+           AND ((:filtrar_tipo_peca = 1
+                 AND f.referencia_rastreabilidade IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 2))
+                OR :filtrar_tipo_peca = 0)
+           AND ((:filtrar_destino = 1
+                 AND NVL(d.sigla, 'MI') IN (SELECT caracter FROM tulmo.clausula_in WHERE chave = 3))
+                OR :filtrar_destino = 0)
+           AND L.Id_Item_Lote_Devolucao IS NULL
+           AND L.id_item_recepcao_produto IS NULL
+           AND NOT EXISTS (SELECT 1 FROM tulmo.clausula_in c4
+                            WHERE c4.chave = 4 AND c4.numero = tp.id_tabela_pcp)
+         GROUP BY emp.sif, emp.cidade, emp.uf, lp.sif, lp.local_producao, LP.tipo_processo,
+                  L.data_producao, P.codigo_produto, P.descricao, NVL(T.descricao, '-'),
+                  NVL(D.descricao, 'MI'), NVL(d.prioridade, 0), LP.sif, I.data_abate,
+                  i.rastreabilidade, tp.id_tabela_pcp, f.referencia_rastreabilidade, pa.descricao,
+                  I.codigo_empresa,
+                  CASE
+                    WHEN :AGRUPA_LOTE_EUA = 1 AND ls.id_lote_entrada IS NOT NULL
+                      THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
+                  END,
+                  ls.data_lote, ls.sequencia_lote
+        UNION ALL
+        SELECT DISTINCT 'Serviço de Inspeção Federal - SIF ' || EMP.SIF || ' - ' || EMP.CIDADE || '-' || EMP.UF sif,
+               TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(I.codigo_empresa, EMP.SIF, I.DATA_ABATE)
+                 codigo_rastreabilidade,
+               0 quantidade,
+               0 volume,
+               0 peso,
+               0 media_volume,
+               0 media_pecas,
+               f.referencia_rastreabilidade referencia_rastreabilidade,
+               i.data_producao data_producao,
+               TO_NUMBER(p.codigo_produto) codigo_produto,
+               p.descricao descricao_produto,
+               '-' conservacao,
+               'MI' habilitacao,
+               0 prioridade,
+               '' tipo_processo,
+               DECODE(LP.tipo_processo,
+                      'M', 'Rastreabilidade - Síntese de Produção (Abate)',
+                      'D', 'Rastreabilidade - Síntese de Produção (Desossa)') processo,
+               USER Nome_Usuario,
+               tp.id_tabela_pcp op,
+               'MERCADO INTERNO' destino,
+               NULL id_lote_separacao
+          FROM tulmo_pcp.tabela_pcp tp,
+               tulmo_pcp.item_tabela_pcp i,
+               tulmo_pcp.linha_producao LP,
+               tulmo_fis.empresa EMP,
+               tulmo_ven.produto P,
+               tulmo_pcp.grupo g,
+               tulmo_pcp.familia f
+         WHERE lp.codigo_empresa = emp.codigo_empresa
+           AND lp.id_linha_producao = tp.id_linha_producao
+           AND g.id_familia = f.id_familia
+           AND g.id_grupo = p.id_grupo
+           AND p.sequencial_produto = i.sequencial_produto
+           AND i.id_tabela_pcp = tp.id_tabela_pcp
+           AND emp.codigo_empresa = lp.codigo_empresa
+           AND tp.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 4)) v
+ ORDER BY v.op NULLS LAST, v.data_producao NULLS LAST, v.prioridade NULLS LAST,
+          v.habilitacao NULLS LAST, v.id_lote_separacao NULLS LAST, v.destino NULLS LAST,
+          v.codigo_produto NULLS LAST

@@ -1,0 +1,103 @@
+#pragma once
+// Generation of report R20: the layout of report_layout.h adapted, while it is laid out, to the
+// filter form's state. Before each run: the company logo (loaded once per generator), the
+// signature block, the issue date, the US-lot header and the filter captions. For every order
+// section: the two entries data sets reloaded for its order and first production date, and the
+// entries list chosen by "Agrupar Entradas por Tipo Peça e Habilitação". Per US-lot header: the
+// "Lote EUA:" caption only for a lot code. Per entry row: a long description in a smaller font.
+//
+// The window keeps one generator for its lifetime (the logo is looked up once per window); the
+// command line makes one for its export:
+//
+//   r20::ReportGenerator report({loadLogo, loadEntries});
+//   report.exportPdf("r20.pdf", rows, context);                    // or, for the preview:
+//   std::vector<reporting::Page> pages = report.pages(rows, context);
+
+#include "reports/r20/report_captions.h"
+
+#include "db/dataset.h"
+#include "reporting/layout.h"
+#include "reporting/page_model.h"
+
+#include <QDate>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace reporting { class Report; struct Element; }
+
+namespace r20 {
+
+// The current company's logo (LogotipoEmpresa); no image when it has none. Errors are ignored.
+using LogoLoader = std::function<std::optional<QImage>()>;
+
+// cds_RelEntradas and cds_RelEntrTotalPorHabilit reopened for one order and production date.
+struct EntriesData {
+    db::DataSet detailed;
+    db::DataSet byQualification;
+};
+// Errors (database errors) end the report run.
+using EntriesLoader = std::function<EntriesData(double op, const QDate &productionDate)>;
+
+struct ReportServices {
+    LogoLoader loadLogo;
+    EntriesLoader loadEntries;
+};
+
+class ReportGenerator {
+public:
+    explicit ReportGenerator(ReportServices services);
+    ~ReportGenerator();
+    ReportGenerator(const ReportGenerator &) = delete;
+    ReportGenerator &operator=(const ReportGenerator &) = delete;
+
+    // Lays the report out over `rows` (cds_Relatorio); each page goes to `sink` when finished.
+    // Values without a display format and the issue date print in the module's formats.
+    void generate(db::DataSet &rows, const ReportContext &context, reporting::PageSink &sink,
+                  reporting::LayoutOptions options = {});
+    std::vector<reporting::Page> pages(db::DataSet &rows, const ReportContext &context,
+                                       reporting::LayoutOptions options = {});
+
+    // Writes the report to a PDF file page by page (PDF/A-1b when asked); throws
+    // reporting::Error when the file cannot be written.
+    void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
+                   bool pdfA = false, reporting::LayoutOptions options = {});
+
+    // Lays the report out, lets the user choose the printer and pages, and prints them.
+    // False when the user cancels the dialog.
+    bool print(QPrinter &printer, db::DataSet &rows, const ReportContext &context,
+               QWidget *dialogParent = nullptr, reporting::LayoutOptions options = {});
+
+    // The definition, for the preview's needs (page set-up, names).
+    reporting::Report &definition() { return *report_; }
+
+    // The entries of the last order section laid out (left open after a run).
+    const EntriesData &entries() const { return entries_; }
+
+private:
+    void beforePrint();
+    void beforeOrderSection();
+    void beforeLotHeader();
+    void beforeEntryRow();
+
+    ReportServices services_;
+    EntriesData entries_;
+    std::unique_ptr<reporting::Report> report_;
+    reporting::Element *lotCaption_ = nullptr;
+    reporting::Element *entryDescription_ = nullptr;
+    db::DataSet *rows_ = nullptr;                 // set while a run lasts
+    const ReportContext *context_ = nullptr;
+    bool logoTried_ = false;                      // the logo's latch
+};
+
+// One export, for the command line.
+void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
+               const ReportServices &services, bool pdfA = false);
+
+} // namespace r20

@@ -1,0 +1,113 @@
+#include "reports/r20/request_keys.h"
+
+#include "data/shared_queries.h"
+
+#include <QRegularExpression>
+
+namespace r20 {
+
+namespace {
+
+// The column line of InsereClausulaIn's statement for a value's kind; null for a refused kind.
+const char *columnFor(db::Kind kind)
+{
+    switch (kind) {
+    case db::Kind::Int16: case db::Kind::Int32: case db::Kind::UInt8:
+    case db::Kind::Single: case db::Kind::Double: case db::Kind::Currency:
+        return "NUMERO ) ";
+    case db::Kind::DateTime:
+        return "DATA )";
+    case db::Kind::AnsiString: case db::Kind::UnicodeString:
+        return "CARACTER ) ";
+    default:
+        return nullptr;
+    }
+}
+
+QString insertStatement(const char *column)
+{
+    return QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n") + QLatin1String(column)
+        + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
+}
+
+} // namespace
+
+void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
+                           const std::vector<db::Value> &valores)
+{
+    for (const db::Value &v : valores)
+        if (!columnFor(v.kind()))
+            throw std::runtime_error("Tipo de dado inválido!");
+    size_t begin = 0;
+    while (begin < valores.size()) {
+        const char *column = columnFor(valores[begin].kind());
+        std::vector<db::Params> rows;
+        size_t end = begin;
+        for (; end < valores.size() && columnFor(valores[end].kind()) == column; ++end)
+            rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(chave)},
+                            {QStringLiteral("DADOS"), valores[end]}});
+        connection.executeBatch(insertStatement(column), rows);
+        begin = end;
+    }
+}
+
+QStringList memoLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(breaks);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();   // a memo's last line break starts no line
+    return lines;
+}
+
+std::optional<std::int32_t> parseOrderNumber(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == u'+' || line[i] == u'-'))
+        negative = line[i++] == u'-';
+    if (i == line.size())
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] < u'0' || line[i] > u'9')
+            return std::nullopt;
+        n = n * 10 + (line[i].unicode() - u'0');
+        if (n > std::int64_t(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    n = negative ? -n : n;
+    if (n > INT32_MAX)
+        return std::nullopt;
+    return std::int32_t(n);
+}
+
+InvalidOrderNumber::InvalidOrderNumber(const QString &line)
+    : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(line).toStdString()),
+      line_(line)
+{
+}
+
+void InsereOrdemProducao(db::Connection &connection, const QString &memoText)
+{
+    data::LimpaClausulaIn(connection, 1);
+    if (memoText.trimmed().isEmpty())
+        return;
+    std::vector<db::Value> orders;
+    for (const QString &line : memoLines(memoText)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const std::optional<std::int32_t> order = parseOrderNumber(line);
+        if (!order) {
+            // The orders before the bad line are written, as one insert each would have left them.
+            InsereListaClausulaIn(connection, 1, orders);
+            throw InvalidOrderNumber(line);
+        }
+        orders.push_back(db::Value::int32(*order));
+    }
+    InsereListaClausulaIn(connection, 1, orders);
+}
+
+} // namespace r20

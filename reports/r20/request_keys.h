@@ -1,0 +1,46 @@
+#pragma once
+// Writing the report's lists into the session filter table TULMO.CLAUSULA_IN: a whole list
+// in one batch (the statement of InsereClausulaIn, sent once for all rows), and the
+// production orders typed in the order memo (key 1).
+
+#include "db/connection.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace r20 {
+
+// Inserts every value under the key, in order, as InsereClausulaIn would one by one: the
+// value's kind chooses the column. A refused kind raises "Tipo de dado inválido!" before
+// anything is sent. Consecutive values of the same column go in one batch; an empty list
+// sends nothing. The key is not cleared first (LimpaClausulaIn does that).
+void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
+                           const std::vector<db::Value> &valores);
+
+// A memo's lines, split at CR LF, lone CR or lone LF.
+QStringList memoLines(const QString &text);
+
+// An order line as the platform's integer conversion reads it: leading blanks, an optional
+// sign and decimal digits within the 32-bit range, nothing after them.
+std::optional<std::int32_t> parseOrderNumber(const QString &line);
+
+// A non-blank order line that is no whole number.
+class InvalidOrderNumber : public std::runtime_error {
+public:
+    explicit InvalidOrderNumber(const QString &line);
+    const QString &line() const { return line_; }
+
+private:
+    QString line_;
+};
+
+// InsereOrdemProducao: rewrites key 1 with one row per non-blank line of the memo. A line
+// that is no whole number raises InvalidOrderNumber after the lines before it are written.
+void InsereOrdemProducao(db::Connection &connection, const QString &memoText);
+
+} // namespace r20
