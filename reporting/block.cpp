@@ -104,10 +104,12 @@ Block measureElements(const std::vector<Element> &elements, double designHeight,
 {
     const int n = int(elements.size());
     std::vector<Measured> measured(n);
+    const bool shifts = std::any_of(elements.begin(), elements.end(),
+                                    [](const Element &e) { return !e.shiftRelativeTo.isEmpty(); });
     QHash<QString, int> byName;
     for (int i = 0; i < n; ++i) {
         const Element &e = elements[i];
-        if (!e.name.isEmpty())
+        if (shifts && !e.name.isEmpty())
             byName.insert(e.name, i);
         if (e.visible && !e.as<SubReport>())
             measured[i] = measureElement(e, m);

@@ -94,6 +94,25 @@ Group *Report::group(QStringView wanted)
     return nullptr;
 }
 
+Band band(QString name, double height, std::vector<Element> elements)
+{
+    Band b;
+    b.name = std::move(name);
+    b.height = height;
+    b.elements = std::move(elements);
+    return b;
+}
+
+Group group(QString name, QString breakField, Band header, Band footer)
+{
+    Group g;
+    g.name = std::move(name);
+    g.breakField = std::move(breakField);
+    g.header = std::move(header);
+    g.footer = std::move(footer);
+    return g;
+}
+
 Element label(QString name, QString caption, double left, double top, Font font, Align align,
               double width)
 {

@@ -110,7 +110,9 @@ public:
     std::vector<Band *> bands();
 };
 
-// Builders for the common elements; text elements size themselves when width is 0.
+// Builders for bands, groups and the common elements; text elements size themselves when width is 0.
+Band band(QString name, double height, std::vector<Element> elements = {});
+Group group(QString name, QString breakField, Band header, Band footer);
 Element label(QString name, QString caption, double left, double top, Font font,
               Align align = Align::Left, double width = 0);
 Element field(QString name, QString field, double left, double top, double width, Font font,

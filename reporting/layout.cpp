@@ -92,8 +92,9 @@ private:
     void placeFollowers(const Band &band, const Element &anchor, double anchorBottom);
     void reach(double bottom);
 
+    PageFlow &flow() { return *env_.flow; }
+
     bool child_;
-    PageFlow &flow_;
     QHash<QString, int> fieldIndex_;
     std::vector<const Element *> sumElements_;
     QHash<const Element *, double> sums_;
@@ -103,7 +104,7 @@ private:
 };
 
 Run::Run(Report &report, Env &env, bool child)
-    : r_(report), env_(env), child_(child), flow_(*env.flow)
+    : r_(report), env_(env), child_(child)
 {
     for (Band *b : r_.bands())
         collectSums(b->elements, &sumElements_);
@@ -141,7 +142,7 @@ QString Run::textOf(const Element &e)
     if (auto v = e.as<SysVar>()) {
         if (v->which == SystemVariable::PrintDate)
             return o.dateText ? o.dateText(o.printDate) : formatDate(o.printDate, o.locale);
-        return QString::number(flow_.pageNumber());
+        return QString::number(flow().pageNumber());
     }
     return {};
 }
@@ -168,14 +169,14 @@ void Run::addRowToSums()
 
 void Run::run()
 {
+    if (r_.data)
+        r_.data->first();
     if (r_.beforePrint)
         r_.beforePrint();
     const int rows = r_.data ? r_.data->recordCount() : 0;
     if (child_ && rows == 0)
         return;   // a subreport without rows prints nothing
     resetSums(QString());
-    if (r_.data)
-        r_.data->first();
     placeBand(r_.title);
     if (rows > 0) {
         groupLevel(0, 0, rows);
@@ -218,14 +219,14 @@ void Run::openGroup(size_t level, int begin, int end)
 {
     Group &g = r_.groups[level];
     r_.data->moveTo(begin);
-    if (g.newPage && !flow_.atTop())
-        flow_.breakPage();
+    if (g.newPage && !flow().atTop())
+        flow().breakPage();
     resetSums(g.name);
     if (g.keepTogether) {
         const double needed = measureRun(level, begin, end);
         r_.data->moveTo(begin);
-        if (needed > flow_.remaining() && needed <= flow_.bodyHeight() && !flow_.atTop())
-            flow_.breakPage();
+        if (needed > flow().remaining() && needed <= flow().bodyHeight() && !flow().atTop())
+            flow().breakPage();
     }
     placeBand(g.header);
 }
@@ -271,7 +272,7 @@ void Run::placeBand(Band &band)
     if (holdsSubReport(band))
         placeFlowBand(band);
     else
-        flow_.place(measure(band));
+        flow().place(measure(band));
     if (r_.data)
         lastRow_ = r_.data->position();
 }
@@ -280,11 +281,11 @@ void Run::placeBand(Band &band)
 // the elements that follow them print below their end, on whichever page that is.
 void Run::placeFlowBand(Band &band)
 {
-    if (!flow_.atTop() && flow_.remaining() < band.height)
-        flow_.breakPage();
-    flow_.ensurePage();
-    const int startPage = flow_.pageNumber();
-    const double y0 = flow_.y();
+    if (!flow().atTop() && flow().remaining() < band.height)
+        flow().breakPage();
+    flow().ensurePage();
+    const int startPage = flow().pageNumber();
+    const double y0 = flow().y();
     endPage_ = startPage;
     endY_ = y0 + band.height;
 
@@ -297,25 +298,25 @@ void Run::placeFlowBand(Band &band)
             continue;
         }
         const Block b = measureElements({e}, 0, false, measurer());
-        flow_.overlay(b, y0);
+        flow().overlay(b, y0);
         reach(y0 + b.height + std::max(0.0, band.height - e.bottom()));
         placeFollowers(band, e, y0 + b.height);
     }
     std::stable_sort(spanning.begin(), spanning.end(),
                      [](const Element *a, const Element *b) { return a->top < b->top; });
     for (const Element *e : spanning) {
-        const double y = flow_.pageNumber() == startPage ? std::max(flow_.y(), y0 + e->top) : flow_.y();
+        const double y = flow().pageNumber() == startPage ? std::max(flow().y(), y0 + e->top) : flow().y();
         const double bottom = placeSpanning(*e, y);
         reach(bottom + std::max(0.0, band.height - e->bottom()));
         placeFollowers(band, *e, bottom);
     }
-    flow_.setY(flow_.pageNumber() == endPage_ ? std::max(flow_.y(), endY_) : flow_.y());
+    flow().setY(flow().pageNumber() == endPage_ ? std::max(flow().y(), endY_) : flow().y());
 }
 
 void Run::reach(double bottom)
 {
-    if (flow_.pageNumber() != endPage_) {
-        endPage_ = flow_.pageNumber();
+    if (flow().pageNumber() != endPage_) {
+        endPage_ = flow().pageNumber();
         endY_ = bottom;
     } else {
         endY_ = std::max(endY_, bottom);
@@ -331,10 +332,10 @@ double Run::placeSpanning(const Element &e, double y)
         child.run();
     };
     if (auto s = e.as<SubReport>()) {
-        const int page = flow_.pageNumber();
-        flow_.setY(y);
+        const int page = flow().pageNumber();
+        flow().setY(y);
         runChild(*s);
-        return flow_.pageNumber() == page ? std::max(flow_.y(), y + e.height) : flow_.y();
+        return flow().pageNumber() == page ? std::max(flow().y(), y + e.height) : flow().y();
     }
     const auto &children = e.as<Region>()->children;
     std::vector<Element> statics;
@@ -344,17 +345,17 @@ double Run::placeSpanning(const Element &e, double y)
             statics.back().left += e.left;
         }
     }
-    flow_.overlay(measureElements(statics, e.height, false, measurer()), y);
-    const int page = flow_.pageNumber();
+    flow().overlay(measureElements(statics, e.height, false, measurer()), y);
+    const int page = flow().pageNumber();
     double bottom = y + e.height;
     for (const Element &c : children) {
         if (!holdsSubReport(c))
             continue;
-        const double start = flow_.pageNumber() == page ? std::max(flow_.y(), y + c.top) : flow_.y();
-        flow_.setY(start);
+        const double start = flow().pageNumber() == page ? std::max(flow().y(), y + c.top) : flow().y();
+        flow().setY(start);
         runChild(*c.as<SubReport>());
-        const double end = flow_.y() + std::max(0.0, e.height - c.bottom());
-        bottom = flow_.pageNumber() == page ? std::max(bottom, end) : end;
+        const double end = flow().y() + std::max(0.0, e.height - c.bottom());
+        bottom = flow().pageNumber() == page ? std::max(bottom, end) : end;
     }
     return bottom;
 }
@@ -372,9 +373,9 @@ void Run::placeFollowers(const Band &band, const Element &anchor, double anchorB
             Element atTop = f;
             atTop.top = 0;
             atTop.shiftRelativeTo.clear();
-            flow_.setY(top);
-            flow_.place(measureElements({atTop}, 0, false, measurer()));
-            bottom = flow_.y();
+            flow().setY(top);
+            flow().place(measureElements({atTop}, 0, false, measurer()));
+            bottom = flow().y();
         }
         reach(bottom + std::max(0.0, band.height - f.bottom()));
         placeFollowers(band, f, bottom);
@@ -417,17 +418,10 @@ void layoutReport(Report &report, PageSink &sink, const LayoutOptions &options)
 {
     Env env;
     env.options = options;
-    // The flow asks the main run for page headers and footers; the run places bands on the flow.
-    struct Deferred : PageFlow::Decorator {
-        MainRun *run = nullptr;
-        Block pageHeader() override { return run->pageHeader(); }
-        Block pageFooter() override { return run->pageFooter(); }
-        double pageFooterHeight() override { return run->pageFooterHeight(); }
-    } decorator;
-    PageFlow flow(report.page, sink, decorator);
-    env.flow = &flow;
+    // The main run places bands on the flow and gives it the page header and footer.
     MainRun main(report, env, false);
-    decorator.run = &main;
+    PageFlow flow(report.page, sink, main);
+    env.flow = &flow;
     main.run();
     flow.finish();
 }

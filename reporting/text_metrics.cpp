@@ -16,10 +16,6 @@ QString trimEnd(QString s)
     return s;
 }
 
-QString fontKey(const Font &f)
-{
-    return QStringLiteral("%1|%2|%3%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
-}
 } // namespace
 
 TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_RGB32)
@@ -33,11 +29,11 @@ TextMetrics::~TextMetrics() = default;
 
 QFontMetricsF &TextMetrics::metrics(const Font &font)
 {
-    const QString key = fontKey(font);
-    auto it = cache_.find(key);
-    if (it == cache_.end())
-        it = cache_.insert(key, std::make_shared<QFontMetricsF>(toQFont(font), &device_));
-    return **it;
+    for (auto &[f, metrics] : cache_)
+        if (f == font)
+            return *metrics;
+    cache_.emplace_back(font, std::make_unique<QFontMetricsF>(toQFont(font), &device_));
+    return *cache_.back().second;
 }
 
 double TextMetrics::lineHeight(const Font &font)

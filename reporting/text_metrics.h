@@ -5,11 +5,12 @@
 #include "reporting/page_model.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace reporting {
 
@@ -28,7 +29,8 @@ private:
     QFontMetricsF &metrics(const Font &font);
 
     QImage device_;
-    QHash<QString, std::shared_ptr<QFontMetricsF>> cache_;
+    // A report uses a handful of fonts: a short list searched in order is the cheapest cache.
+    std::vector<std::pair<Font, std::unique_ptr<QFontMetricsF>>> cache_;
 };
 
 } // namespace reporting

@@ -8,6 +8,8 @@
 #include "reporting/print_dialog.h"
 #include "reporting/printer_output.h"
 
+#include <QPrinter>
+
 namespace r20 {
 
 using reporting::Element;
@@ -66,6 +68,7 @@ bool ReportGenerator::print(QPrinter &printer, db::DataSet &rows, const ReportCo
                             QWidget *dialogParent, reporting::LayoutOptions options)
 {
     const std::vector<reporting::Page> all = pages(rows, context, std::move(options));
+    printer.setDuplex(QPrinter::DuplexNone);
     if (!reporting::choosePrinter(printer, int(all.size()), dialogParent))
         return false;
     reporting::printPages(all, printer);

@@ -14,25 +14,6 @@ const QColor kHeaderGrey(238, 238, 238);
 const QColor kBandGrey(239, 239, 239);
 constexpr double kPrintableWidth = 184.6;
 
-Band band(QString name, double height, std::vector<Element> elements = {})
-{
-    Band b;
-    b.name = std::move(name);
-    b.height = height;
-    b.elements = std::move(elements);
-    return b;
-}
-
-Group group(QString name, QString breakField, Band header, Band footer)
-{
-    Group g;
-    g.name = std::move(name);
-    g.breakField = std::move(breakField);
-    g.header = std::move(header);
-    g.footer = std::move(footer);
-    return g;
-}
-
 Element withHeight(Element e, double height)
 {
     e.height = height;

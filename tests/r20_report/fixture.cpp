@@ -1,18 +1,12 @@
 #include "fixture.h"
 
+#include "page_text.h"
+
 #include <stdexcept>
 
 namespace r20_test {
 
 namespace {
-
-std::vector<db::Field> fields(const QStringList &names)
-{
-    std::vector<db::Field> out;
-    for (const QString &n : names)
-        out.push_back(db::Field{n, db::FieldType::String});
-    return out;
-}
 
 db::Value text(const QString &s) { return s.isEmpty() ? db::Value::null() : db::Value::text(s); }
 
@@ -44,11 +38,11 @@ db::DataSet productRows(const std::vector<ProductRow> &rows)
             text(r.lot),
         });
     }
-    return db::DataSet(fields({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+    return testing_support::table({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
                                "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
                                "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO",
-                               "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"}),
-                       std::move(data));
+                               "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"},
+                                  std::move(data));
 }
 
 db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
@@ -59,9 +53,9 @@ db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
                         db::Value::text("CS-77"), db::Value::real(r.total), db::Value::real(r.weight),
                         db::Value::text("4021")});
-    return db::DataSet(fields({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
-                               "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}),
-                       std::move(data));
+    return testing_support::table({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+                               "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"},
+                                  std::move(data));
 }
 
 db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
@@ -72,9 +66,9 @@ db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
                         db::Value::text("CS-77"), db::Value::text(r.qualification), db::Value::real(r.total),
                         db::Value::real(r.weight), db::Value::text("4021")});
-    return db::DataSet(fields({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
-                               "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"}),
-                       std::move(data));
+    return testing_support::table({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+                               "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"},
+                                  std::move(data));
 }
 
 r20::ReportServices FakeServices::services()

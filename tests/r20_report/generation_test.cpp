@@ -34,7 +34,8 @@ protected:
 TEST_F(Generation, EntryDescriptionOfMoreThanTenCharactersPrintsSmaller)
 {
     fake.entries[1001] = {{.description = "ABCDEFGHIJ"}, {.description = "ABCDEFGHIJK"}, {.description = "ABCDEFGHIJ"}};
-    const auto items = findItems(run({{}}).at(0), "ppDBMemoDescricaoMP");
+    const Page page = run({{}}).at(0);
+    const auto items = findItems(page, "ppDBMemoDescricaoMP");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->font.pointSize, 8);
     EXPECT_EQ(items[1]->font.pointSize, 6);
@@ -120,8 +121,9 @@ TEST_F(Generation, SignaturesOffLeaveTheFooterInPlace)
 
 TEST_F(Generation, IssueDateFollowsTheCompanySetting)
 {
-    EXPECT_EQ(findItem(run({{}}).at(0), "ppSystemVariableEmissao"), nullptr);
-    EXPECT_EQ(findItem(run({{}}).at(0), "ppLabelEmissao"), nullptr);
+    const Page off = run({{}}).at(0);
+    EXPECT_EQ(findItem(off, "ppSystemVariableEmissao"), nullptr);
+    EXPECT_EQ(findItem(off, "ppLabelEmissao"), nullptr);
     context.flags.ImprimiDataEmissao = true;
     const Page page = run({{}}).at(0);
     EXPECT_EQ(findItem(page, "ppLabelEmissao")->text, "Emissão:");

@@ -49,25 +49,6 @@ db::DataSet entries(std::vector<std::vector<db::Value>> rows)
     return table({"TYPE", "ITEM", "N"}, std::move(rows));
 }
 
-Band band(QString name, double height, std::vector<Element> elements)
-{
-    Band b;
-    b.name = std::move(name);
-    b.height = height;
-    b.elements = std::move(elements);
-    return b;
-}
-
-Group group(QString name, QString field, Band header, Band footer)
-{
-    Group g;
-    g.name = std::move(name);
-    g.breakField = std::move(field);
-    g.header = std::move(header);
-    g.footer = std::move(footer);
-    return g;
-}
-
 // The report over `rows`; the order header reloads the entries of its order once per section.
 class MiniReport {
 public:
@@ -188,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutPages, testing::Values(
               {row(1, "MI", "A", "p1", 10), row(1, "MI", "A", "p0", 0)},
               {{"CAPTIONS", "MI", "p1 | d | 10", "p0 | d | 0", "TOTAL DEST | 10", "TOTAL | 10"}}},
     PagesCase{"NoRowsGiveOnePageWithHeaderAndFooter", {}, {{}}}),
-    [](const testing::TestParamInfo<PagesCase> &info) { return info.param.name; });
+    [](const testing::TestParamInfo<PagesCase> &c) { return std::string(c.param.name); });
 
 TEST(Layout, WrappedDescriptionGrowsItsRow)
 {
@@ -240,9 +221,11 @@ TEST(Layout, FootersStandAtTheBottomOfEveryPage)
         ASSERT_NE(footer, nullptr) << page.number;
         EXPECT_NEAR(footer->box.top(), kBodyBottom + 2, 1e-6);
         EXPECT_EQ(findItem(page, "page")->text, QString::number(page.number));
-        for (const TextItem *t : page.texts())
-            if (t->source != "ftr" && t->source != "page")
+        for (const TextItem *t : page.texts()) {
+            if (t->source != "ftr" && t->source != "page") {
                 EXPECT_LE(t->box.bottom(), kBodyBottom + 1e-6) << t->text.toStdString();
+            }
+        }
     }
 }
 
