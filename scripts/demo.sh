@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The main job on the embedded demo database: set up and build, create the demo database,
+# export the report's data (CSV) and the report itself (PDF), then load the module the way
+# the management system does and open the report window.
+#   scripts/demo.sh [DIR]     DIR: where the demo database goes (default build/demo)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh debug
+bin=build/debug/bin
+dir=${1:-build/demo}
+export R20_SETTINGS="$PWD/$dir/r20.ini"   # the role password of this demo database
+if [ ! -f "$dir/connection.txt" ]; then
+  rm -rf "$dir"
+  "$bin/r20" demo-db create "$dir" --settings "$R20_SETTINGS"
+fi
+"$bin/r20" export --connection-file "$dir/connection.txt" --csv "$dir/csv"
+echo "CSV written to $dir/csv"
+if "$bin/r20" export --help 2>&1 | grep -q -- '--pdf'; then
+  "$bin/r20" export --connection-file "$dir/connection.txt" --pdf "$dir/r20.pdf"
+  echo "PDF written to $dir/r20.pdf"
+fi
+[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
+"$bin/r20-host" --connection-file "$dir/connection.txt" --show modal --auto-close 3000
+echo "The module loaded, connected, showed the report window and unloaded."
