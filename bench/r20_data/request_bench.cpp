@@ -5,8 +5,9 @@
 //   BM_RequestLarge      the large demo database (DataSize::Bench), its 30 production days
 //   BM_ReportLarge       the same, plus the entries of every order section, as the report
 //                        generation loads them
-// Counters: statements per request, orders in key 1, main rows, peak resident memory of the
-// request (VmHWM after resetting it).
+// Counters: statements per request, orders in key 1, main rows, the process's peak resident
+// memory during the request and how far the request raised it above the resident memory
+// it started with (VmHWM reset through /proc/self/clear_refs).
 
 #include "tests/r20_data/plant.h"
 
@@ -52,14 +53,15 @@ void resetPeakMemory()
         file.write("5");
 }
 
-double peakMemoryKb()
+// A memory figure of /proc/self/status in kB: "VmHWM" (peak resident) or "VmRSS".
+double statusKb(const QByteArray &name)
 {
     QFile file(QStringLiteral("/proc/self/status"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble();
     return 0;
 }
 
@@ -69,9 +71,10 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
 {
     r20::ReportData data(connection);
     long long statements = 0;
-    double peak = 0;
+    double peak = 0, growth = 0;
     for (auto _ : state) {
         resetPeakMemory();
+        const double resident = statusKb("VmRSS");
         const long long before = connection.statementCount();
         r20::FormFlags flags;
         r20::applyDateSwitches(filters, flags);
@@ -83,11 +86,13 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
                 data.openEntries(main.at(r, op).toDouble(), main.row(r)[main.fieldIndex(u"DATA_PRODUCAO")]
                                                                 .toDateTime().date());
         statements += connection.statementCount() - before;
-        peak = std::max(peak, peakMemoryKb());
+        peak = std::max(peak, statusKb("VmHWM"));
+        growth = std::max(growth, statusKb("VmHWM") - resident);
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     state.counters["main_rows"] = data.relatorio().recordCount();
-    state.counters["peak_kB"] = peak;
+    state.counters["peak_kB"] = peak;          // the process's peak resident memory
+    state.counters["request_kB"] = growth;     // how far the request raised it
     const db::DataSet key1 = connection.query(
         QStringLiteral("SELECT COUNT(1) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1"));
     state.counters["key1_orders"] = key1.value(0).toDouble();
