@@ -1,8 +1,9 @@
-// r20 export --connection-file FILE [filters] --csv DIR
+// r20 export --connection-file FILE [filters] [--csv DIR] [--pdf FILE [--pdf-a]]
 // Connects as the module does (the data module's connection and session set-up), runs the
-// report's request on the filters and writes relatorio.csv (the main data set),
+// report's request on the filters and writes, with --csv, relatorio.csv (the main data set),
 // entradas.csv and entradas_habilitacao.csv (both entries data sets of every order of the
-// main data set, on that order's first production date, the order first).
+// main data set, on that order's first production date, the order first), and with --pdf the
+// report itself, as the window prints it (PDF/A-1b with --pdf-a).
 // Defaults are the window's: production range today to today and on, slaughter range
 // yesterday and off, all piece types, signatures on; today is the server's date.
 
@@ -13,6 +14,7 @@
 #include "data/shared_queries.h"
 #include "module/connection_text.h"
 #include "reports/r20/report_data.h"
+#include "reports/r20/report_generator.h"
 #include "reports/r20/request_keys.h"
 
 #include <QDir>
@@ -27,7 +29,8 @@ namespace cli {
 namespace {
 
 const char *const kExportUsage =
-    "export --connection-file FILE --csv DIR [--line N] [--production FROM TO]\n"
+    "export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] [--line N]\n"
+    "             [--production FROM TO]\n"
     "             [--no-production-dates] [--slaughter FROM TO]\n"
     "             [--pieces traseiro,ponta,dianteiro|none] [--orders N,N...]\n"
     "             [--destinations XX,YY...] [--product N] [--group-entries] [--no-signatures]\n"
@@ -40,6 +43,8 @@ struct Range {
 struct ExportOptions {
     QString connectionFile;
     QString csvDir;
+    QString pdfFile;
+    bool pdfA = false;
     std::optional<Range> production, slaughter;
     r20::ReportFilters filters;   // everything but the dates
 };
@@ -107,7 +112,7 @@ ExportOptions parseOptions(const QStringList &args)
 {
     // Options and the number of values each takes.
     static const std::map<QString, int> arity = {
-        {"connection-file", 1}, {"csv", 1}, {"line", 1}, {"production", 2},
+        {"connection-file", 1}, {"csv", 1}, {"pdf", 1}, {"pdf-a", 0}, {"line", 1}, {"production", 2},
         {"no-production-dates", 0}, {"slaughter", 2}, {"pieces", 1}, {"orders", 1},
         {"destinations", 1}, {"product", 1}, {"group-entries", 0}, {"no-signatures", 0},
         {"us-lot", 0}};
@@ -133,10 +138,16 @@ ExportOptions parseOptions(const QStringList &args)
     ExportOptions o;
     if (!has("connection-file"))
         usage(QStringLiteral("missing --connection-file FILE"));
-    if (!has("csv"))
-        usage(QStringLiteral("missing --csv DIR"));
+    if (!has("csv") && !has("pdf"))
+        usage(QStringLiteral("missing --csv DIR or --pdf FILE"));
+    if (has("pdf-a") && !has("pdf"))
+        usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
     o.connectionFile = value("connection-file");
-    o.csvDir = value("csv");
+    if (has("csv"))
+        o.csvDir = value("csv");
+    if (has("pdf"))
+        o.pdfFile = value("pdf");
+    o.pdfA = has("pdf-a");
     r20::ReportFilters &f = o.filters;
     const auto range = [&](const char *name) -> std::optional<Range> {
         if (!has(name))
@@ -269,12 +280,48 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
     porHabilitacao.commit();
 }
 
+// What the window's status labels and line list would show for these filters.
+r20::ReportContext reportContext(db::Connection &connection, const r20::ReportFilters &filters,
+                                 const r20::FormFlags &flags)
+{
+    r20::ReportContext context{filters, flags};
+    db::DataSet lines = r20::loadProductionLines(connection);
+    for (lines.first(); !lines.eof(); lines.next())
+        if (lines.value(u"ID_LINHA_PRODUCAO").toInt64() == filters.line)
+            context.lineText = lines.value(u"DESCRICAO").toString();
+    if (!filters.ordersText.trimmed().isEmpty())
+        context.ordersHint.clear();
+    if (!filters.destinationsText.trimmed().isEmpty())
+        context.destinationsHint.clear();
+    if (filters.product != 0) {
+        const db::Value description =
+            data::BuscaCampo(connection, QStringLiteral("TULMO_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                             QStringLiteral("CODIGO_PRODUTO"), QString(), db::Value::real(filters.product));
+        if (description.isNull())
+            throw std::runtime_error("ATENÇÃO! Produto não localizado. Por favor verifique.");
+        context.productDescription = description.toString();
+    }
+    return context;
+}
+
+void writePdf(r20::ReportData &data, db::Connection &connection, const r20::ReportContext &context,
+              const QString &path, bool pdfA)
+{
+    const r20::ReportServices services{
+        [&connection] { return data::LogotipoEmpresa(connection); },
+        [&data](double op, const QDate &productionDate) {
+            data.openEntries(op, productionDate);
+            return r20::EntriesData{data.relEntradas(), data.relEntrTotalPorHabilit()};
+        }};
+    r20::exportPdf(path, data.relatorio(), context, services, pdfA);
+}
+
 } // namespace
 
 Command exportCommand()
 {
     return {QStringLiteral("export"), QString::fromLatin1(kExportUsage),
-            QStringLiteral("run the report's request and write its data sets as CSV files"),
+            QStringLiteral("run the report's request; write its data sets as CSV files, the report as PDF"),
             runExport};
 }
 
@@ -291,8 +338,15 @@ int runExport(const QStringList &args, Io &io)
     r20::applyDateSwitches(filters, flags);
     r20::ReportData data(connection);
     data.run(filters, flags);
-    writeCsvFiles(data, options.csvDir);
-    io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
+    if (!options.csvDir.isEmpty()) {
+        writeCsvFiles(data, options.csvDir);
+        io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
+    }
+    if (!options.pdfFile.isEmpty()) {
+        writePdf(data, connection, reportContext(connection, filters, flags), options.pdfFile,
+                 options.pdfA);
+        io.out << options.pdfFile << ": written\n";
+    }
     return kOk;
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -155,8 +156,6 @@ TEST(CliSql, PrintsTheRowsOfAQueryAsCsv)
                              QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO, TULMO.PKG_TULMO.GET_EMPRESA EMPRESA"
                                             " FROM TULMO_PCP.LINHA_PRODUCAO")});
     qunsetenv("R20_ROLE_PASSWORD");
-    if (r.code != cli::kOk && r.err.contains(QLatin1String("not yet")))
-        GTEST_SKIP() << "embedded backend not available yet";
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("ID_LINHA_PRODUCAO,DESCRICAO,EMPRESA\n1,\"DESOSSA, 1\",1\n"));
 
@@ -190,4 +189,113 @@ TEST(CliProgram, ExitCodesReachTheShell)
     ASSERT_TRUE(create.waitForFinished(120000));
     EXPECT_EQ(create.exitCode(), cli::kOk) << create.readAllStandardError().toStdString();
     EXPECT_TRUE(create.readAllStandardOutput().contains("connection.txt"));
+}
+
+namespace {
+
+QString runProgram(const QStringList &args, const QProcessEnvironment &env, int *code)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(R20_BINARY_DIR "/bin/r20"), args);
+    p.waitForFinished(120000);
+    *code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+// The report's text as pdftotext reads it back, pages separated by form feeds.
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QStringList csvFields(const QString &line)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"' && quoted && i + 1 < line.size() && line[i + 1] == u'"')
+            fields.last() += line[++i];
+        else if (c == u'"')
+            quoted = !quoted;
+        else if (c == u',' && !quoted)
+            fields << QString();
+        else
+            fields.last() += c;
+    }
+    return fields;
+}
+
+// Boxes per order from relatorio.csv, in the report's order.
+std::vector<long long> boxesPerOrder(const QString &csv)
+{
+    QFile file(csv);
+    file.open(QIODevice::ReadOnly);
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList header = lines.value(0).split(u',');
+    const qsizetype op = header.indexOf(QStringLiteral("OP"));
+    const qsizetype volume = header.indexOf(QStringLiteral("VOLUME"));
+    std::vector<long long> totals;
+    QString current;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList fields = csvFields(line);
+        if (fields.value(op) != current) {
+            current = fields.value(op);
+            totals.push_back(0);
+        }
+        totals.back() += fields.value(volume).toLongLong();
+    }
+    return totals;
+}
+
+} // namespace
+
+// End to end: the demo database's report as PDF, read back; every order's total of boxes on
+// paper equals the sum of its rows in the data set.
+TEST(CliProgram, ExportsTheReportAsPdfWhoseTotalsMatchTheData)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("R20_SETTINGS"), dir.filePath(QStringLiteral("r20.ini")));
+    env.remove(QStringLiteral("R20_ROLE_PASSWORD"));
+    const QString db = dir.filePath(QStringLiteral("demo"));
+    int code = 0;
+    QString out = runProgram({"demo-db", "create", db, "--date", "2025-02-24"}, env, &code);
+    ASSERT_EQ(code, cli::kOk) << out.toStdString();
+
+    const QString pdf = dir.filePath(QStringLiteral("r20.pdf"));
+    const QStringList exportArgs = {"export", "--connection-file", db + "/connection.txt",
+                                    "--production", "2025-02-20", "2025-02-24"};
+    out = runProgram(exportArgs + QStringList{"--csv", dir.filePath("csv"), "--pdf", pdf}, env, &code);
+    ASSERT_EQ(code, cli::kOk) << out.toStdString();
+    const QString text = pdfText(pdf);
+    for (const char *expected : {"Rastreabilidade - Síntese de Produção (Desossa)",
+                                 "Data Produção: 20/02/2025 A 24/02/2025", "Linha de Produção: <Todas>",
+                                 "TOTAL DO DESTINO:", "TREVALDO Software", "Usuario: DEMO", "Pag.: 1"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+
+    std::vector<long long> printed;
+    static const QRegularExpression total(QStringLiteral("^TOTAL\\s+([\\d,]+)\\s+([\\d,]+)\\s"));
+    for (const QString &line : text.split(u'\n')) {
+        const QRegularExpressionMatch m = total.match(line.trimmed());
+        if (m.hasMatch())
+            printed.push_back(m.captured(2).remove(u',').toLongLong());
+    }
+    const std::vector<long long> expected = boxesPerOrder(dir.filePath("csv/relatorio.csv"));
+    ASSERT_GT(expected.size(), 3u);
+    EXPECT_EQ(printed, expected);
+
+    const QString pdfA = dir.filePath(QStringLiteral("r20a.pdf"));
+    out = runProgram(exportArgs + QStringList{"--pdf", pdfA, "--pdf-a"}, env, &code);
+    ASSERT_EQ(code, cli::kOk) << out.toStdString();
+    QFile archived(pdfA);
+    ASSERT_TRUE(archived.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(archived.readAll().contains("pdfaid:part"));
+
+    out = runProgram({"export", "--connection-file", db + "/connection.txt", "--pdf-a"}, env, &code);
+    EXPECT_EQ(code, cli::kUsage);
 }
