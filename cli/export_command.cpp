@@ -194,10 +194,7 @@ void connect(data::TGlobal_Library &library, const QString &file)
                                      .arg(file, input.errorString()).toStdString());
     const r20module::ConnectionText text(QString::fromUtf8(input.readAll()));
     db::Connection &connection = library.DBXConnection;
-    connection.setDatabase(text.value(u"SERVER NAME"));
-    connection.setUserName(text.value(u"USER NAME"));
-    connection.setPassword(text.value(u"PASSWORD"));
-    connection.setExtra(QStringLiteral("DEFAULT COMPANY"), text.value(u"DEFAULT COMPANY"));
+    text.applyTo(connection);
     connection.open();
 }
 

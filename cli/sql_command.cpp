@@ -31,10 +31,7 @@ int runSql(const QStringList &args, Io &io)
 
     data::TGlobal_Library library;
     db::Connection &connection = library.DBXConnection;
-    connection.setDatabase(text.value(u"SERVER NAME"));
-    connection.setUserName(text.value(u"USER NAME"));
-    connection.setPassword(text.value(u"PASSWORD"));
-    connection.setExtra(QStringLiteral("DEFAULT COMPANY"), text.value(u"DEFAULT COMPANY"));
+    text.applyTo(connection);
     connection.open();
     writeCsv(connection.query(parsed.positional.first()), io.out);
     return kOk;

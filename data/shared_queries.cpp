@@ -46,15 +46,51 @@ void LimpaClausulaIn(db::Connection &connection, std::int32_t chave)
                        {{QStringLiteral("Chave"), db::Value::int32(chave)}});
 }
 
-void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::Value &dados)
+namespace {
+
+// The column line for a value's kind; "Tipo de dado inválido!" for a refused kind.
+const char *requireClausulaInColumn(db::Kind kind)
 {
-    const char *column = clausulaInColumn(dados.kind());
+    const char *column = clausulaInColumn(kind);
     if (!column)
         throw std::runtime_error("Tipo de dado inválido!");
-    const QString sql = QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n")
-        + QLatin1String(column) + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
-    connection.execute(sql, {{QStringLiteral("CHAVE"), db::Value::int32(chave)},
-                             {QStringLiteral("DADOS"), dados}});
+    return column;
+}
+
+QString clausulaInInsert(const char *column)
+{
+    return QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n") + QLatin1String(column)
+        + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
+}
+
+db::Params clausulaInRow(std::int32_t chave, const db::Value &dados)
+{
+    return {{QStringLiteral("CHAVE"), db::Value::int32(chave)}, {QStringLiteral("DADOS"), dados}};
+}
+
+} // namespace
+
+void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::Value &dados)
+{
+    connection.execute(clausulaInInsert(requireClausulaInColumn(dados.kind())),
+                       clausulaInRow(chave, dados));
+}
+
+void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
+                           const std::vector<db::Value> &valores)
+{
+    for (const db::Value &v : valores)
+        requireClausulaInColumn(v.kind());
+    size_t begin = 0;
+    while (begin < valores.size()) {
+        const char *column = clausulaInColumn(valores[begin].kind());
+        std::vector<db::Params> rows;
+        size_t end = begin;
+        for (; end < valores.size() && clausulaInColumn(valores[end].kind()) == column; ++end)
+            rows.push_back(clausulaInRow(chave, valores[end]));
+        connection.executeBatch(clausulaInInsert(column), rows);
+        begin = end;
+    }
 }
 
 db::DateTime DataHoraServidor(db::Connection &connection)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace data {
 
@@ -21,6 +22,13 @@ void LimpaClausulaIn(db::Connection &connection, std::int32_t chave);
 void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::Value &dados);
 
 // The database server's date and time (whole seconds).
+// Inserts every value under the key, in order, as InsereClausulaIn would one by one: the
+// value's kind chooses the column. A refused kind raises "Tipo de dado inválido!" before
+// anything is sent. Consecutive values of the same column go in one batch; an empty list
+// sends nothing. The key is not cleared first (LimpaClausulaIn does that).
+void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
+                           const std::vector<db::Value> &valores);
+
 db::DateTime DataHoraServidor(db::Connection &connection);
 
 // The session's current company, as a 32-bit integer value (null reads as 0).

@@ -41,4 +41,12 @@ QString ConnectionText::value(QStringView name) const
     return {};
 }
 
+void ConnectionText::applyTo(db::Connection &connection) const
+{
+    connection.setDatabase(value(u"SERVER NAME"));
+    connection.setUserName(value(u"USER NAME"));
+    connection.setPassword(value(u"PASSWORD"));
+    connection.setExtra(QStringLiteral("DEFAULT COMPANY"), value(u"DEFAULT COMPANY"));
+}
+
 } // namespace r20module

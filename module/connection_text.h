@@ -4,6 +4,8 @@
 // everything after it; nothing is trimmed. Names are found without regard to case and the
 // first line of a name counts. Lines without '=' are ignored.
 
+#include "db/connection.h"
+
 #include <QString>
 
 #include <utility>
@@ -19,6 +21,11 @@ public:
 
     // The value of the first line with this name; empty when no line has it.
     QString value(QStringView name) const;
+
+    // Sets, in this order, the database, the user name and the password of the connection from
+    // "SERVER NAME", "USER NAME" and "PASSWORD", then its parameter "DEFAULT COMPANY" (an empty
+    // value removes it). Each change closes an open connection; the caller opens it again.
+    void applyTo(db::Connection &connection) const;
 
 private:
     std::vector<std::pair<QString, QString>> entries_;

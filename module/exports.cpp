@@ -38,10 +38,7 @@ R20_EXPORT void R20_CALL DBSyncXE(std::int32_t, std::int32_t, const char *parame
         ModuleApplication::instance().ensureGui();
         const ConnectionText text = ConnectionText::fromHost(parametros);
         db::Connection &connection = moduleConnection();
-        connection.setDatabase(text.value(u"SERVER NAME"));
-        connection.setUserName(text.value(u"USER NAME"));
-        connection.setPassword(text.value(u"PASSWORD"));
-        connection.setExtra(QStringLiteral("DEFAULT COMPANY"), text.value(u"DEFAULT COMPANY"));
+        text.applyTo(connection);
         connection.open();
     });
 }

@@ -134,10 +134,7 @@ struct LargeDatabase {
         file.open(QIODevice::ReadOnly);
         const r20module::ConnectionText text(QString::fromUtf8(file.readAll()));
         db::Connection &c = library.DBXConnection;
-        c.setDatabase(text.value(u"SERVER NAME"));
-        c.setUserName(text.value(u"USER NAME"));
-        c.setPassword(text.value(u"PASSWORD"));
-        c.setExtra(QStringLiteral("DEFAULT COMPANY"), text.value(u"DEFAULT COMPANY"));
+        text.applyTo(c);
         c.open();
     }
     r20::ReportFilters filters() const { return filtersFor(lastDay.addDays(1 - kDays), lastDay); }

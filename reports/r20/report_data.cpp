@@ -113,7 +113,7 @@ void ReportData::insereDestinos(FormFlags &flags)
     std::vector<db::Value> values;
     for (const QString &sigla : destinationList(filters_.destinationsText))
         values.push_back(db::Value::text(sigla));
-    InsereListaClausulaIn(connection_, kDestinos, values);
+    data::InsereListaClausulaIn(connection_, kDestinos, values);
     flags.filtrarDestino = values.empty() ? 0 : 1;
 }
 
@@ -128,7 +128,7 @@ void ReportData::insereTiposPeca(FormFlags &flags)
         values.push_back(db::Value::int32(2));
     if (filters_.dianteiro)
         values.push_back(db::Value::int32(3));
-    InsereListaClausulaIn(connection_, kTiposPeca, values);
+    data::InsereListaClausulaIn(connection_, kTiposPeca, values);
     flags.filtrarTipoPeca = values.empty() ? 0 : 1;
 }
 

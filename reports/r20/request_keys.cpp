@@ -6,51 +6,6 @@
 
 namespace r20 {
 
-namespace {
-
-// The column line of InsereClausulaIn's statement for a value's kind; null for a refused kind.
-const char *columnFor(db::Kind kind)
-{
-    switch (kind) {
-    case db::Kind::Int16: case db::Kind::Int32: case db::Kind::UInt8:
-    case db::Kind::Single: case db::Kind::Double: case db::Kind::Currency:
-        return "NUMERO ) ";
-    case db::Kind::DateTime:
-        return "DATA )";
-    case db::Kind::AnsiString: case db::Kind::UnicodeString:
-        return "CARACTER ) ";
-    default:
-        return nullptr;
-    }
-}
-
-QString insertStatement(const char *column)
-{
-    return QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n") + QLatin1String(column)
-        + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
-}
-
-} // namespace
-
-void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
-                           const std::vector<db::Value> &valores)
-{
-    for (const db::Value &v : valores)
-        if (!columnFor(v.kind()))
-            throw std::runtime_error("Tipo de dado inválido!");
-    size_t begin = 0;
-    while (begin < valores.size()) {
-        const char *column = columnFor(valores[begin].kind());
-        std::vector<db::Params> rows;
-        size_t end = begin;
-        for (; end < valores.size() && columnFor(valores[end].kind()) == column; ++end)
-            rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(chave)},
-                            {QStringLiteral("DADOS"), valores[end]}});
-        connection.executeBatch(insertStatement(column), rows);
-        begin = end;
-    }
-}
-
 QStringList memoLines(const QString &text)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -102,12 +57,12 @@ void InsereOrdemProducao(db::Connection &connection, const QString &memoText)
         const std::optional<std::int32_t> order = parseOrderNumber(line);
         if (!order) {
             // The orders before the bad line are written, as one insert each would have left them.
-            InsereListaClausulaIn(connection, 1, orders);
+            data::InsereListaClausulaIn(connection, 1, orders);
             throw InvalidOrderNumber(line);
         }
         orders.push_back(db::Value::int32(*order));
     }
-    InsereListaClausulaIn(connection, 1, orders);
+    data::InsereListaClausulaIn(connection, 1, orders);
 }
 
 } // namespace r20

@@ -1,7 +1,6 @@
 #pragma once
-// Writing the report's lists into the session filter table TULMO.CLAUSULA_IN: a whole list
-// in one batch (the statement of InsereClausulaIn, sent once for all rows), and the
-// production orders typed in the order memo (key 1).
+// The production orders typed in the order memo, written to key 1 of the session filter
+// table TULMO.CLAUSULA_IN.
 
 #include "db/connection.h"
 
@@ -14,13 +13,6 @@
 #include <vector>
 
 namespace r20 {
-
-// Inserts every value under the key, in order, as InsereClausulaIn would one by one: the
-// value's kind chooses the column. A refused kind raises "Tipo de dado inválido!" before
-// anything is sent. Consecutive values of the same column go in one batch; an empty list
-// sends nothing. The key is not cleared first (LimpaClausulaIn does that).
-void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
-                           const std::vector<db::Value> &valores);
 
 // A memo's lines, split at CR LF, lone CR or lone LF.
 QStringList memoLines(const QString &text);

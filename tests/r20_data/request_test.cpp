@@ -1,6 +1,7 @@
 // The request's data steps: the session filter keys and flags it writes, its errors, its
 // number of statements; the list insert and the order-line conversion it is built on.
 
+#include "data/shared_queries.h"
 #include "plant.h"
 
 #include "db/error.h"
@@ -282,7 +283,7 @@ TEST(RequestKeys, ListInsertWritesEachKindToItsColumnInOneBatchPerColumn)
     Plant plant;
     db::Connection &c = plant.connect();
     const long long before = c.statementCount();
-    r20::InsereListaClausulaIn(c, 7, {db::Value::int32(5), db::Value::uint8(6), db::Value::text("MI"),
+    data::InsereListaClausulaIn(c, 7, {db::Value::int32(5), db::Value::uint8(6), db::Value::text("MI"),
                                       db::Value::ansi("CN"), db::Value::date(kD), db::Value::real(2.5)});
     EXPECT_EQ(c.statementCount() - before, 4);
     const db::DataSet rowsOf7 = c.query(QStringLiteral(
@@ -294,7 +295,7 @@ TEST(RequestKeys, ListInsertWritesEachKindToItsColumnInOneBatchPerColumn)
                                      db::Value()}) {
         SCOPED_TRACE(db::kindName(refused.kind()));
         try {
-            r20::InsereListaClausulaIn(c, 8, {db::Value::int32(1), refused});
+            data::InsereListaClausulaIn(c, 8, {db::Value::int32(1), refused});
             FAIL() << "accepted";
         } catch (const std::runtime_error &e) {
             EXPECT_STREQ(e.what(), "Tipo de dado inválido!");
