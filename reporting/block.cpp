@@ -48,7 +48,12 @@ Measured measureText(const Element &e, const Measure &m)
         const double right = e.left + e.width;
         box = QRectF(e.align == Align::Right && e.width > 0 ? right - w : e.left, 0, w, out.height);
     }
-    out.content.items.push_back(textItem(e, box, text));
+    TextItem item = textItem(e, box, text);
+    // A field's text is cut at its column, as a fixed-size field prints, so a long value
+    // never runs over the next column; formatted numbers are never cut.
+    const DataField *field = e.as<DataField>();
+    item.clip = !e.autoSize && field && field->format.isEmpty();
+    out.content.items.push_back(std::move(item));
     return out;
 }
 

@@ -37,6 +37,7 @@ struct TextItem {
     Align align = Align::Left;
     QColor color = Qt::black;
     QString source;   // name of the element that printed it
+    bool clip = false;   // cut at the box's edges instead of running over its neighbours
 };
 
 struct LineItem {

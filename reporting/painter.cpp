@@ -29,8 +29,8 @@ struct ItemPainter {
     {
         p.setFont(toQFont(t.font));
         p.setPen(t.color);
-        p.drawText(m.map(t.box), int(toQt(t.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine),
-                   t.text);
+        const int flags = int(toQt(t.align) | Qt::AlignTop | Qt::TextSingleLine);
+        p.drawText(m.map(t.box), t.clip ? flags : flags | Qt::TextDontClip, t.text);
     }
     void operator()(const LineItem &l) const
     {

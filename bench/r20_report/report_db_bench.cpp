@@ -1,7 +1,8 @@
 // R20 on the benchmark-size demo database (300 orders, about 100,000 boxes), all 30 production
 // days at once: the request with the entries of every order (the three queries alone), the
 // layout of every page, and the layout written to a PDF. Counters: pages, pages per second,
-// statements, and the process's resident memory after the run.
+// statements, and the process's resident memory after the run. Run one at a time
+// (--benchmark_filter) to read each run's own memory.
 
 #include "data/global_library.h"
 #include "data/shared_queries.h"
@@ -80,8 +81,7 @@ r20::ReportServices services(r20::ReportData &data, db::Connection &connection)
 void setCounters(benchmark::State &state, double pages, long long statements)
 {
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(pages * double(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
     state.counters["statements"] = double(statements);
     state.counters["rss_mb"] = residentMb();
 }
@@ -137,8 +137,11 @@ void BM_LayoutAndPdf(benchmark::State &state)
         const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
         r20::exportPdf(pdf, data.relatorio(), r20::ReportContext{b.filters, flags},
                        services(data, b.connection()));
-        state.counters["pdf_mb"] = double(QFile(pdf).size()) / (1024.0 * 1024.0);
-        setCounters(state, 0, b.connection().statementCount() - before);
+        QFile written(pdf);
+        written.open(QIODevice::ReadOnly);
+        const QByteArray bytes = written.readAll();
+        state.counters["pdf_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
+        setCounters(state, double(bytes.count("/Type /Page\n")), b.connection().statementCount() - before);
     }
 }
 

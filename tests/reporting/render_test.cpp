@@ -56,6 +56,26 @@ TEST(Render, MillimetresFollowTheDeviceResolution)
     }
 }
 
+// A long text cut at its box leaves the next column blank; one that may run over does not.
+TEST(Render, ClippedTextStopsAtItsBox)
+{
+    for (bool clip : {true, false}) {
+        Page page;
+        page.number = 1;
+        page.paperMm = QSizeF(210, 297);
+        TextItem text{QRectF(20, 20, 10, 5), "RESFRIADO A VACUO", arial(10), Align::Left, Qt::black, "c"};
+        text.clip = clip;
+        page.items.push_back(text);
+        const QImage image = renderPageImage(page, 150);
+        const int px = int(30.5 * 150 / 25.4), top = int(20 * 150 / 25.4), bottom = int(25 * 150 / 25.4);
+        bool ink = false;
+        for (int x = px; x < px + 60 && !ink; ++x)
+            for (int y = top; y < bottom && !ink; ++y)
+                ink = image.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_EQ(ink, !clip) << "clip " << clip;
+    }
+}
+
 TEST(Render, TextKeepsItsPointSizeOnEveryDevice)
 {
     // The dark pixels of a 12 pt line cover the same millimetres at both resolutions.
