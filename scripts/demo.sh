@@ -13,12 +13,10 @@ if [ ! -f "$dir/connection.txt" ]; then
   rm -rf "$dir"
   "$bin/r20" demo-db create "$dir" --settings "$R20_SETTINGS"
 fi
-"$bin/r20" export --connection-file "$dir/connection.txt" --csv "$dir/csv"
-echo "CSV written to $dir/csv"
-if "$bin/r20" export --help 2>&1 | grep -q -- '--pdf'; then
-  "$bin/r20" export --connection-file "$dir/connection.txt" --pdf "$dir/r20.pdf"
-  echo "PDF written to $dir/r20.pdf"
-fi
+# The last 30 days of production, all lines, all orders.
+"$bin/r20" export --connection-file "$dir/connection.txt" \
+  --production "$(date -d '-30 days' +%F)" "$(date +%F)" --csv "$dir/csv" --pdf "$dir/r20.pdf"
+echo "CSV written to $dir/csv, the report to $dir/r20.pdf"
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 "$bin/r20-host" --connection-file "$dir/connection.txt" --show modal --auto-close 3000
 echo "The module loaded, connected, showed the report window and unloaded."
