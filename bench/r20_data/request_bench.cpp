@@ -11,12 +11,11 @@
 
 #include "tests/r20_data/plant.h"
 
-#include "embedded/database_creator.h"
-#include "module/connection_text.h"
+#include "bench/support/large_demo_database.h"
+#include "bench/support/memory.h"
 #include "reports/r20/report_data.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -46,25 +45,6 @@ Plant &plantWith(int orders)
     return *plant;
 }
 
-void resetPeakMemory()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-// A memory figure of /proc/self/status in kB: "VmHWM" (peak resident) or "VmRSS".
-double statusKb(const QByteArray &name)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').first().toDouble();
-    return 0;
-}
-
 // Runs the request (and, with `entries`, the entries of every order section) and reports.
 void measure(benchmark::State &state, db::Connection &connection, const r20::ReportFilters &filters,
              bool entries = false)
@@ -73,8 +53,8 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
     long long statements = 0;
     double peak = 0, growth = 0;
     for (auto _ : state) {
-        resetPeakMemory();
-        const double resident = statusKb("VmRSS");
+        bench::resetPeakResident();
+        const double resident = bench::residentMb();
         const long long before = connection.statementCount();
         r20::FormFlags flags;
         r20::applyDateSwitches(filters, flags);
@@ -86,13 +66,13 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
                 data.openEntries(main.at(r, op).toDouble(), main.row(r)[main.fieldIndex(u"DATA_PRODUCAO")]
                                                                 .toDateTime().date());
         statements += connection.statementCount() - before;
-        peak = std::max(peak, statusKb("VmHWM"));
-        growth = std::max(growth, statusKb("VmHWM") - resident);
+        peak = std::max(peak, bench::peakResidentMb());
+        growth = std::max(growth, bench::peakResidentMb() - resident);
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     state.counters["main_rows"] = data.relatorio().recordCount();
-    state.counters["peak_kB"] = peak;          // the process's peak resident memory
-    state.counters["request_kB"] = growth;     // how far the request raised it
+    state.counters["peak_mb"] = peak;          // the process's peak resident memory
+    state.counters["request_mb"] = growth;     // how far the request raised it
     const db::DataSet key1 = connection.query(
         QStringLiteral("SELECT COUNT(1) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1"));
     state.counters["key1_orders"] = key1.value(0).toDouble();
@@ -115,47 +95,16 @@ void BM_RequestTyped(benchmark::State &state)
     measure(state, plant.connection(), filters);
 }
 
-// The large demo database, created once, and a connection to it as the module makes it.
-struct LargeDatabase {
-    static constexpr int kDays = 30;
-    const QDate lastDay{2024, 5, 31};
-    QTemporaryDir dir;
-    data::TGlobal_Library library;
-
-    LargeDatabase()
-    {
-        embedded::CreateOptions options;
-        options.size = embedded::DataSize::Bench;
-        options.baseDate = lastDay;
-        const embedded::CreatedDatabase created =
-            embedded::createDatabase(dir.filePath(QStringLiteral("db")), options);
-        qputenv("R20_ROLE_PASSWORD", created.rolePassword.toLatin1());
-        QFile file(created.connectionFiles.first());
-        file.open(QIODevice::ReadOnly);
-        const r20module::ConnectionText text(QString::fromUtf8(file.readAll()));
-        db::Connection &c = library.DBXConnection;
-        text.applyTo(c);
-        c.open();
-    }
-    r20::ReportFilters filters() const { return filtersFor(lastDay.addDays(1 - kDays), lastDay); }
-
-    static LargeDatabase &instance()
-    {
-        static LargeDatabase database;
-        return database;
-    }
-};
-
 void BM_RequestLarge(benchmark::State &state)
 {
-    LargeDatabase &large = LargeDatabase::instance();
-    measure(state, large.library.DBXConnection, large.filters());
+    bench::LargeDemoDatabase &large = bench::LargeDemoDatabase::instance();
+    measure(state, large.connection(), large.filters());
 }
 
 void BM_ReportLarge(benchmark::State &state)
 {
-    LargeDatabase &large = LargeDatabase::instance();
-    measure(state, large.library.DBXConnection, large.filters(), true);
+    bench::LargeDemoDatabase &large = bench::LargeDemoDatabase::instance();
+    measure(state, large.connection(), large.filters(), true);
 }
 
 } // namespace

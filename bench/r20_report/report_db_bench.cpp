@@ -1,14 +1,12 @@
 // R20 on the benchmark-size demo database (300 orders, about 100,000 boxes), all 30 production
-// days at once: the request with the entries of every order (the three queries alone), the
-// layout of every page, and the layout written to a PDF. Counters: pages, pages per second,
-// statements, and the process's resident memory after the run. Run one at a time
-// (--benchmark_filter) to read each run's own memory.
+// days at once: the request and the layout of every page (entries of every order section
+// included), and the same written to a PDF page by page. Counters: pages, pages per second,
+// statements, the PDF's size and the process's resident memory after the run.
+// The three queries alone, on the same database: r20_data_bench --benchmark_filter=ReportLarge.
 
-#include "data/global_library.h"
+#include "bench/support/large_demo_database.h"
+#include "bench/support/memory.h"
 #include "data/shared_queries.h"
-#include "embedded/database_creator.h"
-#include "module/connection_text.h"
-#include "reporting/page_model.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
 
@@ -18,56 +16,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
 
-const QDate kLastDay(2025, 2, 24);
-
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-// The database, a connected data module and the request's filters, made once.
-struct BenchDatabase {
-    QTemporaryDir dir;
-    data::TGlobal_Library library;
-    r20::ReportFilters filters;
-    r20::FormFlags flags;
-
-    BenchDatabase()
-    {
-        const embedded::CreatedDatabase created = embedded::createDatabase(
-            dir.filePath(QStringLiteral("bench")), {embedded::DataSize::Bench, 1, kLastDay});
-        qputenv("R20_ROLE_PASSWORD", created.rolePassword.toUtf8());
-        QFile file(created.connectionFiles.first());
-        file.open(QIODevice::ReadOnly);
-        const r20module::ConnectionText text(QString::fromUtf8(file.readAll()));
-        db::Connection &c = library.DBXConnection;
-        text.applyTo(c);
-        c.open();
-        filters.productionFrom = kLastDay.addDays(-30);
-        filters.productionTo = kLastDay;
-        filters.slaughterFrom = filters.slaughterTo = kLastDay.addDays(-1);
-        r20::applyDateSwitches(filters, flags);
-    }
-    db::Connection &connection() { return library.DBXConnection; }
-};
-
-BenchDatabase &database()
-{
-    static BenchDatabase db;
-    return db;
-}
+using bench::LargeDemoDatabase;
 
 r20::ReportServices services(r20::ReportData &data, db::Connection &connection)
 {
@@ -83,69 +34,49 @@ void setCounters(benchmark::State &state, double pages, long long statements)
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
     state.counters["statements"] = double(statements);
-    state.counters["rss_mb"] = residentMb();
+    state.counters["rss_mb"] = bench::residentMb();
 }
 
-// The three queries alone: the request, then both entries queries for every order section.
-void BM_Queries(benchmark::State &state)
+// Runs the request and hands its data to `report`, which returns the pages it made.
+template <typename Report>
+void run(benchmark::State &state, Report report)
 {
-    BenchDatabase &b = database();
+    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    db::Connection &connection = large.connection();
     for (auto _ : state) {
-        const long long before = b.connection().statementCount();
-        r20::ReportData data(b.connection());
-        r20::FormFlags flags = b.flags;
-        data.run(b.filters, flags);
-        db::DataSet &rows = data.relatorio();
-        QString section;
-        for (rows.first(); !rows.eof(); rows.next()) {
-            const QString op = rows.value(u"OP").toString();
-            if (op == section)
-                continue;
-            section = op;
-            data.openEntries(rows.value(u"OP").toDouble(), rows.value(u"DATA_PRODUCAO").toDateTime().date());
-        }
-        state.counters["rows"] = rows.recordCount();
-        setCounters(state, 0, b.connection().statementCount() - before);
+        const long long before = connection.statementCount();
+        r20::ReportFilters filters = large.filters();
+        r20::FormFlags flags;
+        r20::applyDateSwitches(filters, flags);
+        r20::ReportData data(connection);
+        data.run(filters, flags);
+        const double pages = report(data, r20::ReportContext{filters, flags}, services(data, connection));
+        setCounters(state, pages, connection.statementCount() - before);
     }
 }
 
-// Request and layout of every page, pages kept in memory.
 void BM_Layout(benchmark::State &state)
 {
-    BenchDatabase &b = database();
-    for (auto _ : state) {
-        const long long before = b.connection().statementCount();
-        r20::ReportData data(b.connection());
-        r20::FormFlags flags = b.flags;
-        data.run(b.filters, flags);
-        r20::ReportGenerator generator(services(data, b.connection()));
-        const auto pages = generator.pages(data.relatorio(), r20::ReportContext{b.filters, flags});
-        setCounters(state, double(pages.size()), b.connection().statementCount() - before);
-    }
+    run(state, [](r20::ReportData &data, const r20::ReportContext &context, r20::ReportServices s) {
+        r20::ReportGenerator generator(std::move(s));
+        return double(generator.pages(data.relatorio(), context).size());
+    });
 }
 
-// Request, layout and PDF, written page by page.
 void BM_LayoutAndPdf(benchmark::State &state)
 {
-    BenchDatabase &b = database();
     QTemporaryDir out;
-    for (auto _ : state) {
-        const long long before = b.connection().statementCount();
-        r20::ReportData data(b.connection());
-        r20::FormFlags flags = b.flags;
-        data.run(b.filters, flags);
-        const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
-        r20::exportPdf(pdf, data.relatorio(), r20::ReportContext{b.filters, flags},
-                       services(data, b.connection()));
+    const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
+    run(state, [&](r20::ReportData &data, const r20::ReportContext &context, r20::ReportServices s) {
+        r20::exportPdf(pdf, data.relatorio(), context, s);
         QFile written(pdf);
         written.open(QIODevice::ReadOnly);
         const QByteArray bytes = written.readAll();
         state.counters["pdf_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
-        setCounters(state, double(bytes.count("/Type /Page\n")), b.connection().statementCount() - before);
-    }
+        return double(bytes.count("/Type /Page\n"));
+    });
 }
 
-BENCHMARK(BM_Queries)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

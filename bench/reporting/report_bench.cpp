@@ -4,6 +4,7 @@
 
 #include "reports/r20/report_generator.h"
 
+#include "bench/support/memory.h"
 #include "reporting/pdf_output.h"
 
 #include <QDir>
@@ -12,25 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-
 namespace {
 
 constexpr int kOrders = 250;
 constexpr int kEntriesPerOrder = 12;
-
-double residentMb()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 std::vector<db::Field> fields(const QStringList &names)
 {
@@ -103,8 +89,8 @@ public:
     {
         pdf_.addPage(std::move(page));
         if (++pages == 100)
-            rssAt100 = residentMb();
-        rssLast = residentMb();
+            rssAt100 = bench::residentMb();
+        rssLast = bench::residentMb();
     }
     int pages = 0;
     double rssAt100 = 0, rssLast = 0;
@@ -126,7 +112,7 @@ void BM_Layout(benchmark::State &state)
     }
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["peak_rss_mb"] = residentMb();
+    state.counters["peak_rss_mb"] = bench::residentMb();
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
