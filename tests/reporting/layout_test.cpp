@@ -187,6 +187,21 @@ TEST(Layout, WrappedDescriptionGrowsItsRow)
         EXPECT_LE(l->box.width(), 30.0);
 }
 
+// A field's text is cut at its column; formatted numbers, sums and labels never are.
+TEST(Layout, OnlyUnformattedFieldsAreCutAtTheirColumn)
+{
+    MiniReport mini(mainRows({row(1, "MI", "A", "a product code far too long", 1234567)}));
+    const Page page = mini.pages().at(0);
+    struct Case { const char *source; bool clip; };
+    for (const Case c : {Case{"prod", true}, Case{"qual", true}, Case{"qty", false},
+                         Case{"opSum", false}, Case{"opTotal", false}}) {
+        const TextItem *item = findItem(page, c.source);
+        ASSERT_NE(item, nullptr) << c.source;
+        EXPECT_EQ(item->clip, c.clip) << c.source;
+    }
+    EXPECT_EQ(findItem(page, "prod")->text, "a product code far too long");   // cut when painted only
+}
+
 // 20 rows: the first page holds the section header, the qualification and 9 rows.
 std::vector<std::vector<db::Value>> longSection()
 {
