@@ -59,7 +59,6 @@ private:
     void login(const ConnectParams &params, QList<int> *companies);
     void createSessionSchema(const QList<int> &companies);
     void setRole(const QString &role, const QString &password);
-    Statement prepare(const AdaptedStatement &adapted);
     void bindAll(Statement &st, const Params &params);
 
     QString folder_;
@@ -139,11 +138,6 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
     schemasAttached_ = true;
 }
 
-Statement SqliteBackend::prepare(const AdaptedStatement &adapted)
-{
-    return db_.prepare(adapted.sql);
-}
-
 void SqliteBackend::bindAll(Statement &st, const Params &params)
 {
     const int count = sqlite3_bind_parameter_count(st.handle());
@@ -162,7 +156,7 @@ void SqliteBackend::execute(const QString &sql, const Params &params)
     const AdaptedStatement adapted = adaptStatement(sql);
     if (adapted.kind == AdaptedStatement::Kind::SetRole)
         return setRole(adapted.role, adapted.password);
-    Statement st = prepare(adapted);
+    Statement st = db_.prepare(adapted.sql);
     bindAll(st, params);
     while (st.step()) {
     }
@@ -173,7 +167,7 @@ void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &
     const AdaptedStatement adapted = adaptStatement(sql);
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("This statement cannot run as a batch"));
-    Statement st = prepare(adapted);
+    Statement st = db_.prepare(adapted.sql);
     db_.exec(QStringLiteral("BEGIN"));
     try {
         for (const Params &row : rows) {
@@ -195,7 +189,7 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("ORA-24374: define not done before fetch or execute and fetch"),
                     24374);
-    Statement st = prepare(adapted);
+    Statement st = db_.prepare(adapted.sql);
     bindAll(st, params);
     return readResult(st, sql);
 }

@@ -112,14 +112,6 @@ void Statement::bind(int index, const Value &v)
         db_->fail(rc);
 }
 
-void Statement::bind(const char *name, const Value &value)
-{
-    const int index = sqlite3_bind_parameter_index(stmt_, name);
-    if (index == 0)
-        throw Error(QStringLiteral("Unknown parameter %1").arg(QLatin1String(name)));
-    bind(index, value);
-}
-
 bool Statement::step()
 {
     const int rc = sqlite3_step(stmt_);

@@ -44,7 +44,6 @@ public:
     // Binds by kind: integers as integers, floats as reals, dates as "YYYY-MM-DD HH:MM:SS"
     // text, text as text (empty text as null, as Oracle does), bytes as a blob.
     void bind(int index, const Value &value);   // 1-based
-    void bind(const char *name, const Value &value);
     // Steps once; true while a row is available.
     bool step();
     void reset();
