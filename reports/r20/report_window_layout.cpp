@@ -3,6 +3,7 @@
 
 #include "reports/r20/report_window.h"
 
+#include "controls/date_edit.h"
 #include "controls/num_edit.h"
 #include "data/module_format.h"
 
@@ -90,10 +91,9 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, i
     return box;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const char *name, int left, int top, int width)
+controls::TDateEdit *dateEdit(QWidget *parent, const char *name, int left, int top, int width)
 {
-    auto *edit = place<QDateEdit>(parent, name, left, top);
-    edit->setCalendarPopup(true);
+    auto *edit = place<controls::TDateEdit>(parent, name, left, top);
     edit->setDisplayFormat(dateEditFormat());
     edit->resize(width, 21);
     return edit;
