@@ -16,6 +16,7 @@
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
+#include "reports/r20/report_workbook.h"
 #include "reports/r20/request_keys.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ namespace cli {
 namespace {
 
 const char *const kExportUsage =
-    "export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] [--line N]\n"
+    "export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] [--xlsx FILE] [--line N]\n"
     "             [--production FROM TO]\n"
     "             [--no-production-dates] [--slaughter FROM TO]\n"
     "             [--pieces traseiro,ponta,dianteiro|none] [--orders N,N...]\n"
@@ -45,6 +46,7 @@ struct ExportOptions {
     QString connectionFile;
     QString csvDir;
     QString pdfFile;
+    QString xlsxFile;
     bool pdfA = false;
     std::optional<Range> production, slaughter;
     r20::ReportFilters filters;   // everything but the dates
@@ -113,7 +115,7 @@ ExportOptions parseOptions(const QStringList &args)
 {
     // Options and the number of values each takes.
     static const std::map<QString, int> arity = {
-        {"connection-file", 1}, {"csv", 1}, {"pdf", 1}, {"pdf-a", 0}, {"line", 1}, {"production", 2},
+        {"connection-file", 1}, {"csv", 1}, {"pdf", 1}, {"xlsx", 1}, {"pdf-a", 0}, {"line", 1}, {"production", 2},
         {"no-production-dates", 0}, {"slaughter", 2}, {"pieces", 1}, {"orders", 1},
         {"destinations", 1}, {"product", 1}, {"group-entries", 0}, {"no-signatures", 0},
         {"us-lot", 0}};
@@ -139,8 +141,8 @@ ExportOptions parseOptions(const QStringList &args)
     ExportOptions o;
     if (!has("connection-file"))
         usage(QStringLiteral("missing --connection-file FILE"));
-    if (!has("csv") && !has("pdf"))
-        usage(QStringLiteral("missing --csv DIR or --pdf FILE"));
+    if (!has("csv") && !has("pdf") && !has("xlsx"))
+        usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
     if (has("pdf-a") && !has("pdf"))
         usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
     o.connectionFile = value("connection-file");
@@ -148,6 +150,8 @@ ExportOptions parseOptions(const QStringList &args)
         o.csvDir = value("csv");
     if (has("pdf"))
         o.pdfFile = value("pdf");
+    if (has("xlsx"))
+        o.xlsxFile = value("xlsx");
     o.pdfA = has("pdf-a");
     r20::ReportFilters &f = o.filters;
     const auto range = [&](const char *name) -> std::optional<Range> {
@@ -264,14 +268,11 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
     CsvFile porHabilitacao(dir.filePath(QStringLiteral("entradas_habilitacao.csv")),
                            header(data.relEntrTotalPorHabilit(), op));
     // As the report does: once per order section, with the section's first row.
-    for (int r = 0; r < main.recordCount(); ++r) {
-        main.moveTo(r);
-        const db::Value order = main.value(u"OP");
-        if (r > 0 && main.at(r - 1, main.fieldIndex(u"OP")) == order)
-            continue;
-        data.openEntries(order.toDouble(), main.value(u"DATA_PRODUCAO").toDateTime().date());
-        entradas.rows(data.relEntradas(), {field(order)});
-        porHabilitacao.rows(data.relEntrTotalPorHabilit(), {field(order)});
+    for (const r20::OrderSection &section : r20::orderSections(main)) {
+        data.openEntries(section.op, section.productionDate);
+        const QString order = field(main.at(section.firstRow, main.fieldIndex(u"OP")));
+        entradas.rows(data.relEntradas(), {order});
+        porHabilitacao.rows(data.relEntrTotalPorHabilit(), {order});
     }
     relatorio.commit();
     entradas.commit();
@@ -308,6 +309,10 @@ int runExport(const QStringList &args, Io &io)
         r20::exportPdf(options.pdfFile, data.relatorio(), r20::reportContext(connection, filters, flags),
                        r20::reportServices(data, connection), options.pdfA);
         io.out << options.pdfFile << ": written\n";
+    }
+    if (!options.xlsxFile.isEmpty()) {
+        r20::writeWorkbook(options.xlsxFile, data, r20::reportContext(connection, filters, flags));
+        io.out << options.xlsxFile << ": written\n";
     }
     return kOk;
 }

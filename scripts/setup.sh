@@ -8,8 +8,8 @@ preset=${1:-debug}
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils
+  libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation poppler-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do
