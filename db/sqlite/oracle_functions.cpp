@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace db::sqlite {
@@ -173,6 +174,7 @@ QString oracleNumberToChar(double value, const QString &formatIn)
 
 Value oracleLpad(const QString &text, long long length, const QString &pad)
 {
+    length = std::min(length, kMaxTextLength);
     if (length < 1 || text.isEmpty())
         return Value::null();
     if (text.size() >= length)
@@ -331,7 +333,10 @@ void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                : fromSqliteValue(v).toString();
         };
         const QString pad = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-        resultValue(ctx, oracleLpad(text(argv[0]), (long long)std::trunc(toNumber(argv[1])), pad));
+        const double length = std::trunc(toNumber(argv[1]));   // NaN and huge lengths stay in range
+        resultValue(ctx, oracleLpad(text(argv[0]),
+                                    std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
+                                    pad));
     });
 }
 

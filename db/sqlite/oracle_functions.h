@@ -19,6 +19,8 @@ QString oracleDateToChar(const DateTime &value, const QString &format);
 QString oracleNumberToChar(double value, const QString &format);
 // TO_CHAR(number) with no format: Oracle's shortest text ("0.5" is ".5").
 QString oracleNumberText(double value);
+// Oracle's text values hold at most 4000 characters: a longer result is cut there.
+inline constexpr long long kMaxTextLength = 4000;
 // LPAD(text, length, pad): pads on the left or cuts to `length`; null for length < 1.
 Value oracleLpad(const QString &text, long long length, const QString &pad);
 // TO_DATE(text, fmt) for DD, MM, YYYY, YY, HH24, MI, SS; throws db::Error like ORA-01858.
