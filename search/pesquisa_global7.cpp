@@ -152,6 +152,7 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen()
     const auto &fields = cdsMain_->dataSet().fields();
     for (int i = 0; i < int(fields.size()); ++i)
         DBGrid1->setColumnHidden(i, isRowId(fields[i].name));
+    DBGrid1->resizeColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
