@@ -70,7 +70,7 @@ public:
     QToolButton *b_InverterSelecao;
     bool vAtualizandoCheck = false;
 
-    // The statement of the last opening or search, and its word parameter.
+    // The statement text of the last opening or search.
     QString lastStatement() const { return lastStatement_; }
     RowFilterProxy *gridFilter() const { return proxy_; }
 
