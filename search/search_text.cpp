@@ -34,16 +34,12 @@ QString searchValue(CaseOption option, const QString &word)
 {
     if (option == CaseOption::Identico)
         return word;
-    // Only the unaccented letters change, as the word box's own case conversion does.
-    const bool upper = option == CaseOption::Maiusculas;
-    QString out = word;
-    for (QChar &c : out) {
-        if (upper && c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-        else if (!upper && c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return out;
+    // Every letter changes, accented ones too, one for one, as Upper()/Lower() change the
+    // column's text: "ação" must find "AÇÃO" under "Maiúsculas".
+    QList<uint> chars = word.toUcs4();
+    for (uint &c : chars)
+        c = option == CaseOption::Maiusculas ? QChar::toUpper(c) : QChar::toLower(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), chars.size());
 }
 
 QString comparison(const QString &operador, const QString &valor, db::Params &params)

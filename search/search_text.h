@@ -27,7 +27,7 @@ QString quoteIdentifier(const QString &name);
 
 // Upper("col"), Lower("col") or "col".
 QString columnExpression(CaseOption option, const QString &column);
-// The word in upper case (a-z only), lower case (A-Z only) or as typed.
+// The word in upper case, lower case (accented letters included) or as typed.
 QString searchValue(CaseOption option, const QString &word);
 
 // The comparison of a search line for one operator: "LIKE :PALAVRA" with the value trimmed and

@@ -13,6 +13,8 @@
 #include "forms/abort.h"
 #include "forms/handlers.h"
 #include "reporting/print_dialog.h"
+#include "search/instances.h"
+#include "search/pesquisa_global7_report.h"
 #include "reporting/printer_output.h"
 
 #include <QCheckBox>
@@ -35,6 +37,17 @@ db::Connection &moduleConnection(db::Connection *given)
     return data::Global_Library->DBXConnection;
 }
 
+// The module's multi-choice search dialog, one instance for every search of every window.
+std::optional<QStringList> moduleSearch(const QString &sql, bool multiple)
+{
+    search::TF_PesquisaGlobal7Report *dialog = search::F_PesquisaGlobal7Report;
+    if (!dialog)
+        throw std::logic_error("the search dialog does not exist");
+    dialog->parametrosPesquisa.Sql = sql;
+    dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
+    return dialog->Open();
+}
+
 } // namespace
 
 TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget *parent,
@@ -51,6 +64,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     createControls();
     setTabOrder();
     bindEvents();
+    runSearch = moduleSearch;
     choosePrinter = reporting::choosePrinter;
     report_ = std::make_unique<ReportGenerator>(reportServices(data_, connection_));
 }

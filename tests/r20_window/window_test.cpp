@@ -7,6 +7,8 @@
 
 #include "controls/num_edit.h"
 #include "data/shared_queries.h"
+#include "search/instances.h"
+#include "search/pesquisa_global7_report.h"
 #include "tests/forms/gui_support.h"
 
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -317,4 +320,22 @@ TEST_F(ReportWindowTest, ProductSearchTakesTheChosenCodeAndLooksItUp)
     EXPECT_EQ(w().edtProduto->Value(), 1001);
     EXPECT_EQ(w().txtProduto->text(), "PICANHA");
     EXPECT_TRUE(searches_.last().contains("order by p.codigo_produto"));
+}
+
+// The module's own search dialog: every order offered is marked and confirmed.
+TEST_F(ReportWindowTest, OrderSearchThroughTheModulesDialog)
+{
+    search::TF_PesquisaGlobal7Report dialog(&plant_->connection());
+    search::F_PesquisaGlobal7Report = &dialog;
+    window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+    ASSERT_TRUE(testsupport::showActive(window_.get()));
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.b_SelecionarTodos->click();
+        dialog.B_OK->click();
+    });
+    w().edtOrdemProducao->setPlainText("100");
+    w().btnOrdemProducao->click();
+    search::F_PesquisaGlobal7Report = nullptr;
+    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "100\n101\n102");
+    EXPECT_EQ(w().lblOrdemProducao->text(), "");
 }

@@ -48,18 +48,18 @@ void expectRows(db::Connection &connection, const QString &column, const std::ve
 TEST(SearchDialogStatement, AccentedWordWithEveryOperatorAndCaseOption)
 {
     testsupport::SearchFixture fx;
-    // "ação bovina" becomes "AçãO BOVINA" under Maiúsculas: its accented letters stay lower case.
+    // The word changes case as the column does: "ação bovina" is "AÇÃO BOVINA" under Maiúsculas.
     expectRows(fx.connection(), QStringLiteral("Descrição"), {
-        {"Iniciado",   "ação bovina", "",        "1",           ""},
-        {"Finalizado", "ação bovina", "",        "1",           ""},
-        {"Contendo",   "ação bovina", "",        "1",           ""},
-        {"=",          "ação bovina", "",        "1",           ""},
-        {"<",          "ação bovina", "1,2,3",   "3",           "1,2,3,4,5,6,8"},
-        {"<=",         "ação bovina", "1,2,3",   "1,3",         "1,2,3,4,5,6,8"},
-        {">",          "ação bovina", "4,5,6,8", "2,4,5,6,8",   ""},
-        {">=",         "ação bovina", "4,5,6,8", "1,2,4,5,6,8", ""},
-        {"<>",         "ação bovina", "1,2,3,4,5,6,8", "2,3,4,5,6,8", "1,2,3,4,5,6,8"},
-        {"Contendo",   "AÇÃO",        "1,2",     "",            "2"},
+        {"Iniciado",   "ação bovina", "1",       "1",           ""},
+        {"Finalizado", "ação bovina", "1",       "1",           ""},
+        {"Contendo",   "ação bovina", "1",       "1",           ""},
+        {"=",          "ação bovina", "1",       "1",           ""},
+        {"<",          "ação bovina", "3",       "3",           "1,2,3,4,5,6,8"},
+        {"<=",         "ação bovina", "1,3",     "1,3",         "1,2,3,4,5,6,8"},
+        {">",          "ação bovina", "2,4,5,6,8", "2,4,5,6,8", ""},
+        {">=",         "ação bovina", "1,2,4,5,6,8", "1,2,4,5,6,8", ""},
+        {"<>",         "ação bovina", "2,3,4,5,6,8", "2,3,4,5,6,8", "1,2,3,4,5,6,8"},
+        {"Contendo",   "AÇÃO",        "1,2",     "1,2",         "2"},
     });
 }
 
@@ -75,7 +75,7 @@ TEST(SearchDialogStatement, PlainWordWithEveryOperatorAndCaseOption)
         {"<=",         "fraldinha", "1,2,3,6", "1,2,3,6", "1,2,3,4,5,6,8"},
         {">",          "m",         "4,5,8", "4,5,8", ""},
         {">=",         "Maminha",   "4,5,8", "4,5,8", "3,4,5,8"},
-        {"<>",         "acém",      "1,2,3,4,5,6,8", "1,2,4,5,6,8", "1,2,4,5,6,8"},
+        {"<>",         "acém",      "1,2,4,5,6,8", "1,2,4,5,6,8", "1,2,4,5,6,8"},
         // An empty word: LIKE lists every row with a value; a comparison with null lists none.
         {"Contendo",   "",          "1,2,3,4,5,6,8", "1,2,3,4,5,6,8", "1,2,3,4,5,6,8"},
         {"=",          "",          "",      "",      ""},

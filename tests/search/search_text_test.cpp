@@ -27,10 +27,11 @@ TEST(SearchDialogText, ComparisonBindsTheTrimmedWordForEveryOperator)
     EXPECT_THROW(comparison("", "x", params), db::Error);
 }
 
-TEST(SearchDialogText, CaseOptionsChangeOnlyUnaccentedLettersOfTheWord)
+TEST(SearchDialogText, CaseOptionsChangeEveryLetterOfTheWordAsTheColumnsFunctionDoes)
 {
-    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "ação Bõi"), "AçãO BõI");
-    EXPECT_EQ(searchValue(CaseOption::Minusculas, "AÇÃO bÕI"), "aÇÃo bÕi");
+    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "ação Bõi"), QString::fromUtf8("AÇÃO BÕI"));
+    EXPECT_EQ(searchValue(CaseOption::Minusculas, "AÇÃO bÕI"), QString::fromUtf8("ação bõi"));
+    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "straße"), QString::fromUtf8("STRAßE"));   // one for one
     EXPECT_EQ(searchValue(CaseOption::Identico, "AçãO"), "AçãO");
     EXPECT_EQ(columnExpression(CaseOption::Maiusculas, "Descrição"), "Upper(\"Descrição\")");
     EXPECT_EQ(columnExpression(CaseOption::Minusculas, "X"), "Lower(\"X\")");
