@@ -1,6 +1,7 @@
 #include "db/sqlite/oracle_functions.h"
 
 #include "db/error.h"
+#include "db/sqlite/sql_functions.h"
 #include "db/sqlite/sqlite_values.h"
 
 #include <sqlite3.h>
@@ -193,23 +194,6 @@ Value oracleLpad(const QString &text, long long length, const QString &pad)
 
 namespace {
 
-void resultError(sqlite3_context *ctx, const Error &e)
-{
-    const QByteArray message = e.message().toUtf8();
-    sqlite3_result_error(ctx, message.constData(), int(message.size()));
-}
-
-// Runs a function body, turning db::Error into an SQL error.
-template <typename F>
-void guarded(sqlite3_context *ctx, F body)
-{
-    try {
-        body();
-    } catch (const Error &e) {
-        resultError(ctx, e);
-    }
-}
-
 void fnNvl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
@@ -279,81 +263,71 @@ void resultNumber(sqlite3_context *ctx, double n)
 
 void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString() : QString();
-        if (isNumber(argv[0])) {
-            const double n = sqlite3_value_double(argv[0]);
-            return resultValue(ctx, Value::text(format.isEmpty() ? oracleNumberText(n)
-                                                                 : oracleNumberToChar(n, format)));
-        }
-        const QString text = fromSqliteValue(argv[0]).toString();
-        DateTime date;
-        if (!format.isEmpty() && isDateFormat(format)) {
-            if (!DateTime::fromIso(text, &date))
-                throw Error(QStringLiteral("ORA-01722: invalid number"), 1722);
-            return resultValue(ctx, Value::text(oracleDateToChar(date, format)));
-        }
-        if (!format.isEmpty())
-            return resultValue(ctx, Value::text(oracleNumberToChar(toNumber(argv[0]), format)));
-        resultValue(ctx, Value::text(text));
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString() : QString();
+    if (isNumber(argv[0])) {
+        const double n = sqlite3_value_double(argv[0]);
+        return resultValue(ctx, Value::text(format.isEmpty() ? oracleNumberText(n)
+                                                             : oracleNumberToChar(n, format)));
+    }
+    const QString text = fromSqliteValue(argv[0]).toString();
+    DateTime date;
+    if (!format.isEmpty() && isDateFormat(format)) {
+        if (!DateTime::fromIso(text, &date))
+            throw Error(QStringLiteral("ORA-01722: invalid number"), 1722);
+        return resultValue(ctx, Value::text(oracleDateToChar(date, format)));
+    }
+    if (!format.isEmpty())
+        return resultValue(ctx, Value::text(oracleNumberToChar(toNumber(argv[0]), format)));
+    resultValue(ctx, Value::text(text));
 }
 
 void fnToNumber(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        resultNumber(ctx, toNumber(argv[0]));
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultNumber(ctx, toNumber(argv[0]));
 }
 
 void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        const QString text = fromSqliteValue(argv[0]).toString();
-        DateTime date;
-        if (argc == 1 && DateTime::fromIso(text, &date))
-            return resultValue(ctx, Value::dateTime(date));
-        const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString()
-                                        : QStringLiteral("DD/MM/YYYY");
-        resultValue(ctx, Value::dateTime(oracleToDate(text, format)));
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString text = fromSqliteValue(argv[0]).toString();
+    DateTime date;
+    if (argc == 1 && DateTime::fromIso(text, &date))
+        return resultValue(ctx, Value::dateTime(date));
+    const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString()
+                                    : QStringLiteral("DD/MM/YYYY");
+    resultValue(ctx, Value::dateTime(oracleToDate(text, format)));
 }
 
 void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        const auto text = [](sqlite3_value *v) {
-            return isNumber(v) ? oracleNumberText(sqlite3_value_double(v))
-                               : fromSqliteValue(v).toString();
-        };
-        const QString pad = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-        const double length = std::trunc(toNumber(argv[1]));   // NaN and huge lengths stay in range
-        resultValue(ctx, oracleLpad(text(argv[0]),
-                                    std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
-                                    pad));
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto text = [](sqlite3_value *v) {
+        return isNumber(v) ? oracleNumberText(sqlite3_value_double(v))
+                           : fromSqliteValue(v).toString();
+    };
+    const QString pad = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
+    const double length = std::trunc(toNumber(argv[1]));   // NaN and huge lengths stay in range
+    resultValue(ctx, oracleLpad(text(argv[0]),
+                                std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
+                                pad));
 }
 
 void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-    guarded(ctx, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-            return sqlite3_result_null(ctx);
-        DateTime date;
-        if (!isNumber(argv[0]) && DateTime::fromIso(fromSqliteValue(argv[0]).toString(), &date))
-            return resultValue(ctx, Value::dateTime(date.dateOnly()));
-        const double places = argc > 1 ? std::trunc(toNumber(argv[1])) : 0;
-        const double scale = std::pow(10.0, places);
-        resultNumber(ctx, std::trunc(toNumber(argv[0]) * scale) / scale);
-    });
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    DateTime date;
+    if (!isNumber(argv[0]) && DateTime::fromIso(fromSqliteValue(argv[0]).toString(), &date))
+        return resultValue(ctx, Value::dateTime(date.dateOnly()));
+    const double places = argc > 1 ? std::trunc(toNumber(argv[1])) : 0;
+    const double scale = std::pow(10.0, places);
+    resultNumber(ctx, std::trunc(toNumber(argv[0]) * scale) / scale);
 }
 
 // Oracle concatenation: nulls count as empty text; all-empty gives null.
@@ -451,8 +425,7 @@ bool oracleLike(const QList<uint> &text, const QList<uint> &pattern, char32_t es
 
 void registerOracleFunctions(sqlite3 *db)
 {
-    struct Def { const char *name; int argc; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
-    const Def defs[] = {
+    const SqlFunctionDef defs[] = {
         {"NVL", 2, fnNvl},         {"DECODE", -1, fnDecode},  {"TO_CHAR", 1, fnToChar},
         {"TO_CHAR", 2, fnToChar},  {"TO_NUMBER", 1, fnToNumber}, {"TO_DATE", 1, fnToDate},
         {"TO_DATE", 2, fnToDate},  {"LPAD", 2, fnLpad},       {"LPAD", 3, fnLpad},
@@ -460,9 +433,7 @@ void registerOracleFunctions(sqlite3 *db)
         {"UPPER", 1, fnChangeCase<upperOf>}, {"LOWER", 1, fnChangeCase<lowerOf>},
         {"LIKE", 2, fnLike},       {"LIKE", 3, fnLike},
     };
-    for (const Def &d : defs)
-        sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   d.fn, nullptr, nullptr, nullptr);
+    registerFunctions(db, defs, SQLITE_DETERMINISTIC);
 }
 
 } // namespace db::sqlite

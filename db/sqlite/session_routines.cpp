@@ -1,6 +1,7 @@
 #include "db/sqlite/session_routines.h"
 
 #include "db/sqlite/oracle_functions.h"
+#include "db/sqlite/sql_functions.h"
 #include "db/sqlite/sqlite_values.h"
 
 #include <sqlite3.h>
@@ -13,7 +14,7 @@ namespace {
 
 SessionState *state(sqlite3_context *ctx)
 {
-    return static_cast<SessionState *>(sqlite3_user_data(ctx));
+    return static_cast<SessionState *>(functionData(ctx));
 }
 
 QString digits(const Value &v, int width)
@@ -88,8 +89,7 @@ Value reformatTraceabilityCode(const Value &, const Value &code)
 
 void registerSessionRoutines(sqlite3 *db, SessionState *s)
 {
-    struct Def { const char *name; int argc; void (*fn)(sqlite3_context *, int, sqlite3_value **); };
-    const Def defs[] = {
+    const SqlFunctionDef defs[] = {
         {"ORA_SYSDATE", 0, fnSysdate},
         {"ORA_USER", 0, fnUser},
         {"TULMO_PKG_TULMO_SET_EMPRESA", 1, fnSetEmpresa},
@@ -98,9 +98,7 @@ void registerSessionRoutines(sqlite3 *db, SessionState *s)
         {"TULMO_PCP_PKG_PARAMETROS_FORMATA_COD_RASTREABILIDADE", 3, fnFormata},
         {"TULMO_PCP_PKG_PARAMETROS_REFORMATA_COD_RASTREABILIDADE", 2, fnReformata},
     };
-    for (const Def &d : defs)
-        sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8, s, d.fn, nullptr, nullptr,
-                                   nullptr);
+    registerFunctions(db, defs, 0, s);
 }
 
 } // namespace db::sqlite

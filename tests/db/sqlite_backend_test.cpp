@@ -192,6 +192,23 @@ TEST(SqliteBackend, OracleFunctionsInStatements)
     EXPECT_THROW(c->query("SELECT TO_NUMBER('abc') FROM DUAL"), Error);
 }
 
+// A stored value the package routines cannot read ends the statement with an error; it must never
+// unwind through SQLite (which would end the host program).
+TEST(SqliteBackend, PackageRoutinesFailTheStatementOnValuesTheyCannotRead)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    for (const char *args : {"'x', 1234, '2025-02-24 00:00:00'", "1, 'abc', '2025-02-24 00:00:00'",
+                             "1, 1234, 'not a date'", "1e300, 1234, '2025-02-24 00:00:00'"}) {
+        const QString sql = QStringLiteral("SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(%1) FROM DUAL")
+                                .arg(QLatin1String(args));
+        EXPECT_THROW(c->query(sql), Error) << args;
+    }
+    // The connection goes on after the errors.
+    EXPECT_EQ(c->query("SELECT TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '011234240225') I"
+                       " FROM DUAL").value(u"I").toString(), "01.1234.240225");
+}
+
 // The search dialogs rely on Oracle's case rules: LIKE tells cases apart and UPPER/LOWER
 // change accented letters too.
 TEST(SqliteBackend, LikeUpperAndLowerFollowOracle)
