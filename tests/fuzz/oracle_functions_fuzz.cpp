@@ -17,7 +17,8 @@ const char *const kCalls[] = {
     "SELECT TO_DATE(?1)",          "SELECT TO_DATE(?1, ?2)",     "SELECT LPAD(?1, ?2)",
     "SELECT LPAD(?1, ?2, ?3)",     "SELECT DECODE(?1, ?2, ?3)",  "SELECT DECODE(?1, ?2, ?3, ?4, ?5)",
     "SELECT TRUNC(?1)",            "SELECT TRUNC(?1, ?2)",       "SELECT NVL(?1, ?2)",
-    "SELECT ORA_CONCAT(?1, ?2, ?3)",
+    "SELECT ORA_CONCAT(?1, ?2, ?3)", "SELECT UPPER(?1)",          "SELECT LOWER(?1)",
+    "SELECT ?1 LIKE ?2",           "SELECT ?1 LIKE ?2 ESCAPE ?3",
 };
 
 sqlite3 *database()
