@@ -3,6 +3,8 @@
 #include "data/module_format.h"
 #include "db/error.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QRegularExpression>
 
 #include <stdexcept>
@@ -139,8 +141,17 @@ std::optional<QImage> LogotipoEmpresa(db::Connection &connection)
 
 std::optional<QImage> logoFromBytes(const QByteArray &bytes)
 {
+    // A logo prints a few centimetres wide; a header claiming a huge picture is a damaged
+    // value, and decoding it would hold the report for seconds and hundreds of megabytes.
+    constexpr int kMaxSide = 4096;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "BMP");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
+        return std::nullopt;
     QImage image;
-    if (!image.loadFromData(bytes, "BMP"))
+    if (!reader.read(&image))
         return std::nullopt;
     return image;
 }

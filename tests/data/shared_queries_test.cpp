@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,16 @@ TEST_F(Logotipo, NoRowNullOrGarbageGiveNoImage)
         QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = X'%1' WHERE CODIGO_EMPRESA = 1")
             .arg(QString::fromLatin1(png.toHex())));
     EXPECT_FALSE(data::LogotipoEmpresa(c).has_value());
+}
+
+// A damaged header that claims a huge picture is refused before anything is decoded.
+TEST_F(Logotipo, HeadersClaimingHugePicturesGiveNoImage)
+{
+    QByteArray huge = bmp(2, 2);
+    qToLittleEndian<qint32>(20000, huge.data() + 18);   // width
+    EXPECT_FALSE(data::logoFromBytes(huge).has_value());
+    QByteArray fine = bmp(4096, 1);
+    EXPECT_EQ(data::logoFromBytes(fine).value_or(QImage()).size(), QSize(4096, 1));
 }
 
 TEST_F(Logotipo, AnyErrorGivesNoImageAndNoException)
