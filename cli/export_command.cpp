@@ -13,6 +13,7 @@
 #include "data/global_library.h"
 #include "data/shared_queries.h"
 #include "module/connection_text.h"
+#include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/request_keys.h"
@@ -277,42 +278,6 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
     porHabilitacao.commit();
 }
 
-// What the window's status labels and line list would show for these filters.
-r20::ReportContext reportContext(db::Connection &connection, const r20::ReportFilters &filters,
-                                 const r20::FormFlags &flags)
-{
-    r20::ReportContext context{filters, flags};
-    db::DataSet lines = r20::loadProductionLines(connection);
-    for (lines.first(); !lines.eof(); lines.next())
-        if (lines.value(u"ID_LINHA_PRODUCAO").toInt64() == filters.line)
-            context.lineText = lines.value(u"DESCRICAO").toString();
-    if (!filters.ordersText.trimmed().isEmpty())
-        context.ordersHint.clear();
-    if (!filters.destinationsText.trimmed().isEmpty())
-        context.destinationsHint.clear();
-    if (filters.product != 0) {
-        const db::Value description =
-            data::BuscaCampo(connection, QStringLiteral("TULMO_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
-                             QStringLiteral("CODIGO_PRODUTO"), QString(), db::Value::real(filters.product));
-        if (description.isNull())
-            throw std::runtime_error("ATENÇÃO! Produto não localizado. Por favor verifique.");
-        context.productDescription = description.toString();
-    }
-    return context;
-}
-
-void writePdf(r20::ReportData &data, db::Connection &connection, const r20::ReportContext &context,
-              const QString &path, bool pdfA)
-{
-    const r20::ReportServices services{
-        [&connection] { return data::LogotipoEmpresa(connection); },
-        [&data](double op, const QDate &productionDate) {
-            data.openEntries(op, productionDate);
-            return r20::EntriesData{data.relEntradas(), data.relEntrTotalPorHabilit()};
-        }};
-    r20::exportPdf(path, data.relatorio(), context, services, pdfA);
-}
-
 } // namespace
 
 Command exportCommand()
@@ -340,8 +305,8 @@ int runExport(const QStringList &args, Io &io)
         io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {
-        writePdf(data, connection, reportContext(connection, filters, flags), options.pdfFile,
-                 options.pdfA);
+        r20::exportPdf(options.pdfFile, data.relatorio(), r20::reportContext(connection, filters, flags),
+                       r20::reportServices(data, connection), options.pdfA);
         io.out << options.pdfFile << ": written\n";
     }
     return kOk;

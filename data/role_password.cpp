@@ -1,5 +1,7 @@
 #include "data/role_password.h"
 
+#include "db/reserved_words.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +29,7 @@ QString settingsFilePath()
 bool isValidRolePassword(const QString &password)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Z][A-Z0-9]{0,29}$"));
-    return form.match(password).hasMatch();
+    return form.match(password).hasMatch() && !db::isOracleReservedWord(password);
 }
 
 QString rolePassword()
@@ -45,7 +47,7 @@ QString rolePassword()
     if (!isValidRolePassword(password))
         throw std::runtime_error(
             QStringLiteral("The role password in %1 is malformed: upper-case letters and digits "
-                           "only, starting with a letter, at most 30").arg(source).toStdString());
+                           "only, starting with a letter, at most 30, and no reserved word of Oracle").arg(source).toStdString());
     return password;
 }
 

@@ -1,6 +1,7 @@
 #include "db/sqlite/statement_adapter.h"
 
 #include "db/error.h"
+#include "db/reserved_words.h"
 #include "db/sql_lexer.h"
 
 namespace db::sqlite {
@@ -232,6 +233,9 @@ bool parseSetRole(const Tokens &t, AdaptedStatement *out)
             || t[s[5]].type == TokenType::QuotedName);
     if (!wellFormed)
         throw Error(QStringLiteral("ORA-00933: SQL command not properly ended (SET ROLE)"), 933);
+    // Oracle reads an unquoted password as a name, and refuses a reserved word there.
+    if (t[s[5]].type == TokenType::Word && isOracleReservedWord(t[s[5]].text))
+        throw Error(QStringLiteral("ORA-00988: missing or invalid password(s)"), 988);
     out->kind = AdaptedStatement::Kind::SetRole;
     out->role = t[s[2]].text.toString().toUpper();
     QString password = t[s[5]].text.toString();

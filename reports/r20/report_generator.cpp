@@ -5,10 +5,6 @@
 #include "data/module_format.h"
 #include "reporting/definition.h"
 #include "reporting/pdf_output.h"
-#include "reporting/print_dialog.h"
-#include "reporting/printer_output.h"
-
-#include <QPrinter>
 
 namespace r20 {
 
@@ -62,17 +58,6 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
     reporting::PdfOutput out(path, pdf);
     generate(rows, context, out, std::move(options));
     out.finish();
-}
-
-bool ReportGenerator::print(QPrinter &printer, db::DataSet &rows, const ReportContext &context,
-                            QWidget *dialogParent, reporting::LayoutOptions options)
-{
-    const std::vector<reporting::Page> all = pages(rows, context, std::move(options));
-    printer.setDuplex(QPrinter::DuplexNone);
-    if (!reporting::choosePrinter(printer, int(all.size()), dialogParent))
-        return false;
-    reporting::printPages(all, printer);
-    return true;
 }
 
 // ppRelatorioBeforePrint

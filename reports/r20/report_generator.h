@@ -27,7 +27,6 @@
 #include <optional>
 #include <vector>
 
-class QPrinter;
 class QWidget;
 
 namespace reporting { class Report; struct Element; }
@@ -68,11 +67,6 @@ public:
     // reporting::Error when the file cannot be written.
     void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
                    bool pdfA = false, reporting::LayoutOptions options = {});
-
-    // Lays the report out, lets the user choose the printer and pages, and prints them.
-    // False when the user cancels the dialog.
-    bool print(QPrinter &printer, db::DataSet &rows, const ReportContext &context,
-               QWidget *dialogParent = nullptr, reporting::LayoutOptions options = {});
 
     // The definition, for the preview's needs (page set-up, names).
     reporting::Report &definition() { return *report_; }

@@ -1,13 +1,133 @@
+// The R20 window: construction, the filters it holds, and its toolbar commands: the request,
+// then the report to the preview or the printer. Both commands run behind the template's guard,
+// after the focused field's exit handler.
+
 #include "reports/r20/report_window.h"
+
+#include "reports/r20/report_context.h"
+#include "reports/r20/report_generator.h"
+#include "reports/r20/request_progress.h"
+
+#include "controls/num_edit.h"
+#include "data/global_library.h"
+#include "forms/abort.h"
+#include "forms/handlers.h"
+#include "reporting/print_dialog.h"
+#include "reporting/printer_output.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace r20 {
 
-TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget *parent)
-    : TCF_Print_Form7(parent)
+namespace {
+
+db::Connection &moduleConnection(db::Connection *given)
+{
+    if (given)
+        return *given;
+    if (!data::Global_Library)
+        throw std::logic_error("the data module does not exist");
+    return data::Global_Library->DBXConnection;
+}
+
+} // namespace
+
+TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget *parent,
+                                                                         db::Connection *connection)
+    : TCF_Print_Form7(parent),
+      connection_(moduleConnection(connection)),
+      data_(connection_),
+      printer_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("F_RRastreabilidadeSinteseDesossaV6"));
     setWindowTitle(QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)"));
     setFixedSize(507, 402);
+    setWindowOpacity(1.0);
+    createControls();
+    setTabOrder();
+    bindEvents();
+    choosePrinter = reporting::choosePrinter;
+    report_ = std::make_unique<ReportGenerator>(reportServices(data_, connection_));
+}
+
+TF_RRastreabilidadeSinteseDesossaV6::~TF_RRastreabilidadeSinteseDesossaV6() = default;
+
+void TF_RRastreabilidadeSinteseDesossaV6::showEvent(QShowEvent *event)
+{
+    TCF_Print_Form7::showEvent(event);
+    if (!event->spontaneous())
+        forms::runHandler([this] { FormShow(); });
+}
+
+ReportFilters TF_RRastreabilidadeSinteseDesossaV6::filters() const
+{
+    ReportFilters f;
+    f.line = dblLinhaProducao->currentData().toInt();
+    f.productionFrom = dtDataInicio->date();
+    f.productionTo = dtDataFim->date();
+    f.filterProductionDates = cbFiltrarDataProducao->isChecked();
+    f.slaughterFrom = dtDataAbateInicio->date();
+    f.slaughterTo = dtDataAbateFim->date();
+    f.filterSlaughterDates = cbFiltrarDataAbate->isChecked();
+    f.traseiro = cbTraseiro->isChecked();
+    f.pontaAgulha = cbPontaAgulha->isChecked();
+    f.dianteiro = cbDianteiro->isChecked();
+    f.ordersText = edtOrdemProducao->toPlainText();
+    f.destinationsText = edtDestinos->toPlainText();
+    f.product = edtProduto->Value();
+    f.groupEntriesByQualification = chkTotalizarPorHabilitacao->isChecked();
+    f.showSignatures = chkAssinaturas->isChecked();
+    f.breakByUsLot = cbQuebraLoteEUA->isChecked();
+    f.includeOrdersWithoutOutputs = ChkOpsSemSaida->isChecked();
+    return f;
+}
+
+// What the report header prints: the filters and the texts the window shows beside them.
+ReportContext TF_RRastreabilidadeSinteseDesossaV6::context() const
+{
+    ReportContext c{filters(), flags_};
+    c.lineText = dblLinhaProducao->currentText();
+    c.ordersHint = lblOrdemProducao->text();
+    c.destinationsHint = lblDestinos->text();
+    c.productDescription = txtProduto->text();
+    return c;
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *sender)
+{
+    runReport(sender);
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::B_ImprimeClick(QObject *sender)
+{
+    runReport(sender);
+}
+
+// The request, the layout with its progress, then the preview or the printer.
+void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
+{
+    if (productNotFound_)
+        forms::abortSilently();   // the lookup has just said so; nothing is reported
+    RequestProgress progress(this);
+    progress.step(QStringLiteral("Selecionando os dados do relatório..."));
+    data_.run(filters(), flags_);
+    const ReportContext reportContext = context();
+    report_->generate(data_.relatorio(), reportContext, progress);
+    std::vector<reporting::Page> pages = progress.takePages();
+    if (sender != B_Imprime) {
+        if (!showPreview)
+            throw std::logic_error("no preview window");
+        showPreview(std::move(pages));
+        return;
+    }
+    printer_.setDuplex(QPrinter::DuplexNone);
+    if (choosePrinter(printer_, int(pages.size()), this))
+        reporting::printPages(pages, printer_);
 }
 
 } // namespace r20

@@ -113,4 +113,19 @@ TEST_F(SessionSetUp, MissingRolePasswordSettingIsAClearError)
     EXPECT_TRUE(lib.DBXConnection.isOpen());
 }
 
+// Oracle reads the unquoted role password as a name: a reserved word would fail there with
+// ORA-00988, so the setting refuses it before anything is sent.
+TEST_F(SessionSetUp, ARolePasswordThatOracleCannotTakeIsRefusedAtTheSetting)
+{
+    for (const char *password : {"USER", "table", "Select", "1ABC", "AB-C"}) {
+        qputenv("R20_ROLE_PASSWORD", password);
+        data::TGlobal_Library lib;
+        fx.setParameters(lib);
+        const std::string error = openError(lib);
+        EXPECT_NE(error.find("malformed"), std::string::npos) << password << ": " << error;
+        EXPECT_EQ(error.find(password), std::string::npos) << error;
+    }
+    fx.exportRolePassword();
+}
+
 } // namespace

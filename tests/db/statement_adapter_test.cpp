@@ -52,6 +52,21 @@ TEST(StatementAdapter, SetRoleIsTakenApartForTheBackend)
     EXPECT_THROW(adaptStatement("SET ROLE TULMO_USER"), db::Error);
 }
 
+// As on Oracle: an unquoted reserved word is no password (ORA-00988); quoted it is one.
+TEST(StatementAdapter, SetRoleRefusesAnUnquotedReservedWordAsOracleDoes)
+{
+    for (const char *word : {"USER", "table", "SELECT", "Varchar2"}) {
+        try {
+            adaptStatement(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + QLatin1String(word));
+            ADD_FAILURE() << word;
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.code(), 988) << word;
+        }
+    }
+    EXPECT_EQ(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY \"USER\"").password, "USER");
+    EXPECT_EQ(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY USERS1").password, "USERS1");
+}
+
 TEST(StatementAdapter, MalformedBlocksAndChainsFailClearly)
 {
     EXPECT_THROW(adaptStatement("BEGIN f(1); g(2); END;"), db::Error);

@@ -3,6 +3,7 @@
 // window active on the offscreen platform, and typing key sequences.
 
 #include "forms/messages.h"
+#include "tests/support/qt_print.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -11,11 +12,6 @@
 
 #include <ostream>
 
-// Failures print texts as text.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO)
 SELECT /*PRG #7867*/ DISTINCT 1, l.id_tabela_pcp
   FROM tulmo_pcp.lote_entrada l
- WHERE l.id_linha_producao = DECODE(:id_linha_producao, 0, l.id_linha_producao, :id_linha_producao)
+ WHERE (:id_linha_producao = 0 OR l.id_linha_producao = :id_linha_producao)
    AND ((:filtrar_data_producao = 1
          AND l.data_producao BETWEEN :data_producao_inicial AND :data_producao_final)
         OR :filtrar_data_producao = 0)

@@ -60,7 +60,7 @@ SELECT /*PRG #7867*/
                tp.id_tabela_pcp op,
                NVL(PA.descricao, 'MERCADO INTERNO') destino,
                CASE
-                 WHEN :AGRUPA_LOTE_EUA = 1 AND ls.id_lote_entrada IS NOT NULL
+                 WHEN :AGRUPA_LOTE_EUA = 1 AND ls.data_lote IS NOT NULL
                    THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
                END id_lote_separacao
           FROM tulmo_fis.empresa EMP,
@@ -117,7 +117,7 @@ SELECT /*PRG #7867*/
                   i.rastreabilidade, tp.id_tabela_pcp, f.referencia_rastreabilidade, pa.descricao,
                   I.codigo_empresa,
                   CASE
-                    WHEN :AGRUPA_LOTE_EUA = 1 AND ls.id_lote_entrada IS NOT NULL
+                    WHEN :AGRUPA_LOTE_EUA = 1 AND ls.data_lote IS NOT NULL
                       THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
                   END,
                   ls.data_lote, ls.sequencia_lote

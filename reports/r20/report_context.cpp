@@ -1,0 +1,78 @@
+#include "reports/r20/report_context.h"
+
+#include "reports/r20/report_data.h"
+
+#include "data/shared_queries.h"
+
+#include <stdexcept>
+
+namespace r20 {
+
+const char16_t kAllOrders[] = u"<Todas>";
+const char16_t kAllItems[] = u"<Todos>";
+
+namespace {
+
+bool blank(const QString &memoText)
+{
+    return memoText.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString ordersHint(const QString &memoText)
+{
+    return blank(memoText) ? QString::fromUtf16(kAllOrders) : QString();
+}
+
+QString destinationsHint(const QString &memoText)
+{
+    return blank(memoText) ? QString::fromUtf16(kAllItems) : QString();
+}
+
+std::optional<QString> productDescription(db::Connection &connection, double product)
+{
+    const db::Value description =
+        data::BuscaCampo(connection, QStringLiteral("TULMO_VEN.PRODUTO"), QStringLiteral("DESCRICAO"),
+                         QStringLiteral("CODIGO_PRODUTO"), QString(), db::Value::real(product));
+    if (description.isNull())
+        return std::nullopt;
+    return description.toString();
+}
+
+QString lineText(const db::DataSet &lines, int line)
+{
+    const int id = lines.fieldIndex(u"ID_LINHA_PRODUCAO");
+    const int text = lines.fieldIndex(u"DESCRICAO");
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (lines.at(r, id).toInt64() == line)
+            return lines.at(r, text).toString();
+    return QString::fromUtf16(kAllOrders);
+}
+
+ReportContext reportContext(db::Connection &connection, const ReportFilters &filters,
+                            const FormFlags &flags)
+{
+    ReportContext context{filters, flags};
+    context.lineText = lineText(loadProductionLines(connection), filters.line);
+    context.ordersHint = ordersHint(filters.ordersText);
+    context.destinationsHint = destinationsHint(filters.destinationsText);
+    if (filters.product > 0) {
+        const std::optional<QString> description = productDescription(connection, filters.product);
+        if (!description)
+            throw std::runtime_error("ATENÇÃO! Produto não localizado. Por favor verifique.");
+        context.productDescription = *description;
+    }
+    return context;
+}
+
+ReportServices reportServices(ReportData &data, db::Connection &connection)
+{
+    return {[&connection] { return data::LogotipoEmpresa(connection); },
+            [&data](double op, const QDate &productionDate) {
+                data.openEntries(op, productionDate);
+                return EntriesData{data.relEntradas(), data.relEntrTotalPorHabilit()};
+            }};
+}
+
+} // namespace r20

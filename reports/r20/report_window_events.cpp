@@ -1,0 +1,203 @@
+// The R20 window's events: showing, the date switches, the memos and their status labels, the
+// product lookup and the three searches.
+
+#include "reports/r20/report_window.h"
+
+#include "reports/r20/report_context.h"
+#include "reports/r20/request_keys.h"
+#include "reports/r20/search_statements.h"
+
+#include "controls/num_edit.h"
+#include "data/shared_queries.h"
+#include "forms/abort.h"
+#include "forms/focus.h"
+#include "forms/handlers.h"
+#include "forms/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace r20 {
+
+namespace {
+
+const QString kProductNotFound = QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique.");
+
+// F3, with or without Shift, Ctrl or Alt, clicks the field's search button.
+void clickOnF3(QWidget *field, QToolButton *button)
+{
+    forms::onKeyDown(field, [button](QKeyEvent *event) {
+        if (event->key() != Qt::Key_F3)
+            return false;
+        button->click();
+        return true;
+    });
+}
+
+void setEnabledRange(QDateEdit *from, QDateEdit *to, bool on)
+{
+    // White when the range applies, the button face when it is switched off.
+    const QColor background = on ? QColor(Qt::white) : QPalette().color(QPalette::Button);
+    for (QDateEdit *edit : {from, to}) {
+        edit->setEnabled(on);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, background);
+        edit->setPalette(palette);
+    }
+}
+
+} // namespace
+
+void TF_RRastreabilidadeSinteseDesossaV6::bindEvents()
+{
+    connect(cbFiltrarDataProducao, &QCheckBox::clicked, this,
+            forms::guarded([this] { HabilitaDataProducao(cbFiltrarDataProducao->isChecked()); }));
+    connect(cbFiltrarDataAbate, &QCheckBox::clicked, this,
+            forms::guarded([this] { HabilitaDataAbate(cbFiltrarDataAbate->isChecked()); }));
+    forms::onExit(edtOrdemProducao, [this] { edtOrdemProducaoExit(); });
+    forms::onExit(edtDestinos, [this] { edtDestinosExit(); });
+    edtProduto->OnExit = [this] { edtProdutoExit(); };
+    clickOnF3(edtOrdemProducao, btnOrdemProducao);
+    clickOnF3(edtDestinos, b_pesquisaDestino);
+    clickOnF3(edtProduto, btnProduto);
+    connect(btnOrdemProducao, &QToolButton::clicked, this, forms::guarded([this] { btnOrdemProducaoClick(); }));
+    connect(b_pesquisaDestino, &QToolButton::clicked, this, forms::guarded([this] { b_pesquisaDestinoClick(); }));
+    connect(btnProduto, &QToolButton::clicked, this, forms::guarded([this] { btnProdutoClick(); }));
+}
+
+// Every showing: a fresh line list, key 1 cleared, "<Todas>", the dates from the server's clock
+// (read once, so the four dates cannot straddle midnight) and both switches applied.
+void TF_RRastreabilidadeSinteseDesossaV6::FormShow()
+{
+    cds_LinhaProducao = loadProductionLines(connection_);
+    dblLinhaProducao->clear();
+    const int id = cds_LinhaProducao.fieldIndex(u"ID_LINHA_PRODUCAO");
+    const int text = cds_LinhaProducao.fieldIndex(u"DESCRICAO");
+    for (int r = 0; r < cds_LinhaProducao.recordCount(); ++r)
+        dblLinhaProducao->addItem(cds_LinhaProducao.at(r, text).toString(),
+                                  int(cds_LinhaProducao.at(r, id).toInt64()));
+    data::LimpaClausulaIn(connection_, 1);
+    dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
+
+    const QDate today = data::DataHoraServidor(connection_).date();
+    dtDataInicio->setDate(today);
+    dtDataFim->setDate(today);
+    dtDataAbateInicio->setDate(today.addDays(-1));
+    dtDataAbateFim->setDate(today.addDays(-1));
+    HabilitaDataAbate(cbFiltrarDataAbate->isChecked());
+    HabilitaDataProducao(cbFiltrarDataProducao->isChecked());
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataProducao(bool on)
+{
+    setEnabledRange(dtDataInicio, dtDataFim, on);
+    flags_.filtrarDataProducao = on ? 1 : 0;
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataAbate(bool on)
+{
+    setEnabledRange(dtDataAbateInicio, dtDataAbateFim, on);
+    flags_.filtrarDataAbate = on ? 1 : 0;
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::edtOrdemProducaoExit()
+{
+    lblOrdemProducao->setText(ordersHint(edtOrdemProducao->toPlainText()));
+    lblOrdemProducao->adjustSize();
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::edtDestinosExit()
+{
+    lblDestinos->setText(destinationsHint(edtDestinos->toPlainText()));
+    lblDestinos->adjustSize();
+}
+
+// An unknown product is reported and ends the action: the focus stays in the field, the
+// description keeps its text, and a toolbar command that took the focus away does not run.
+void TF_RRastreabilidadeSinteseDesossaV6::edtProdutoExit()
+{
+    const double product = edtProduto->Value();
+    productNotFound_ = false;
+    if (product <= 0) {
+        txtProduto->setText(QString::fromUtf16(kAllItems));
+        return;
+    }
+    const std::optional<QString> description = productDescription(connection_, product);
+    if (!description) {
+        productNotFound_ = true;
+        forms::showError(kProductNotFound);
+        forms::abortSilently();
+    }
+    txtProduto->setText(*description);
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::InsereOrdemProducao()
+{
+    r20::InsereOrdemProducao(connection_, edtOrdemProducao->toPlainText());
+}
+
+std::optional<QStringList> TF_RRastreabilidadeSinteseDesossaV6::search(const QString &sql, bool multiple)
+{
+    if (!runSearch)
+        throw std::logic_error("no search dialog");
+    return runSearch(sql, multiple);
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::appendLines(QPlainTextEdit *memo, const QStringList &lines)
+{
+    for (const QString &line : lines)
+        memo->appendPlainText(line);
+}
+
+// Orders of the production range (or, with it switched off, of the slaughter range) and the
+// chosen line that are not in the memo yet.
+void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
+{
+    InsereOrdemProducao();
+    edtOrdemProducao->setFocus();
+    const bool production = cbFiltrarDataProducao->isChecked();
+    const QString sql = orderSearchStatement(production ? dtDataInicio->date() : dtDataAbateInicio->date(),
+                                             production ? dtDataFim->date() : dtDataAbateFim->date(),
+                                             filters().line);
+    const std::optional<QStringList> orders = search(sql, true);
+    if (!orders)
+        return;
+    appendLines(edtOrdemProducao, *orders);
+    edtOrdemProducao->setFocus();
+    edtOrdemProducaoExit();
+}
+
+// Key 3 is rebuilt from the memo first, so a destination removed by hand is offered again.
+void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
+{
+    data::LimpaClausulaIn(connection_, 3);
+    std::vector<db::Value> listed;
+    for (const QString &destination : destinationList(edtDestinos->toPlainText()))
+        listed.push_back(db::Value::text(destination));
+    data::InsereListaClausulaIn(connection_, 3, listed);
+    const std::optional<QStringList> destinations = search(destinationSearchStatement(), true);
+    if (!destinations)
+        return;
+    for (const QString &destination : *destinations) {
+        edtDestinos->appendPlainText(destination);
+        data::InsereClausulaIn(connection_, 3, db::Value::text(destination));
+    }
+    edtDestinos->setFocus();
+    edtDestinosExit();
+}
+
+void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
+{
+    edtProduto->setFocus();
+    const std::optional<QStringList> chosen = search(productSearchStatement(), false);
+    if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
+        return;
+    edtProduto->setValue(controls::TNumEdit::TextToValue(chosen->first()));
+    forms::runExitHandler(edtProduto, [this] { edtProdutoExit(); });
+}
+
+} // namespace r20

@@ -1,0 +1,50 @@
+#include "reports/r20/search_statements.h"
+
+namespace r20 {
+
+namespace {
+
+// A date as an Oracle date expression that does not depend on the session's date settings.
+QString dateLiteral(const QDate &date)
+{
+    return QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD')").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+} // namespace
+
+QString orderSearchStatement(const QDate &from, const QDate &to, int line)
+{
+    QString sql = QStringLiteral(
+        "select /*PRG #7867*/ 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
+        "  from tulmo_pcp.tabela_pcp t\n"
+        " where t.origem = 'P'\n"
+        "   and t.Data_Programacao between %1 and %2\n")
+                      .arg(dateLiteral(from), dateLiteral(to));
+    if (line != 0)
+        sql += QStringLiteral("   and t.id_linha_producao = %1\n").arg(line);
+    sql += QStringLiteral(
+        "   and t.Id_Tabela_Pcp not in (select c.numero from tulmo.clausula_in c\n"
+        "                                where c.chave = 1 and c.numero is not null)");
+    return sql;
+}
+
+QString destinationSearchStatement()
+{
+    return QStringLiteral(
+        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
+        "  from tulmo_pec.destino_abate d\n"
+        " where d.tipo_destino = 'D'\n"
+        "   and d.sigla not in (select c.caracter from tulmo.clausula_in c\n"
+        "                        where c.chave = 3 and c.caracter is not null)\n"
+        " order by d.sigla");
+}
+
+QString productSearchStatement()
+{
+    return QStringLiteral(
+        "select p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
+        "  from tulmo_ven.produto p\n"
+        " order by p.codigo_produto");
+}
+
+} // namespace r20

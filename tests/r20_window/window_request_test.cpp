@@ -1,0 +1,178 @@
+// The R20 window's toolbar: the request to the preview or the printer, the same report as the
+// command line's, and the commands that must not run.
+
+#include "plant.h"
+
+#include "reports/r20/report_window.h"
+#include "reports/r20/request_progress.h"
+
+#include "cli/commands.h"
+#include "controls/num_edit.h"
+#include "forms/abort.h"
+#include "tests/forms/gui_support.h"
+#include "tests/support/pdf_text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace r20test;
+using testsupport::MessageLog;
+
+namespace {
+
+// Orders 100 and 101 with lots on D, 100 with a weighed piece; the server's clock is on D.
+class ReportWindowRequestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plant_ = new Plant;
+        Plant &p = *plant_;
+        p.order(100);
+        p.item(1000, 100, 101);
+        p.lot(1, 1000, kD, 10, 21);
+        p.order(101);
+        p.item(1010, 101, 102, 2);
+        p.lot(2, 1010, kD, 3, 7.5);
+        Piece piece;
+        p.piece(piece);
+        p.fixture().setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
+        p.connect();
+        connectionFile_ = p.fixture().folder() + "/connection.txt";
+        QFile file(connectionFile_);
+        file.open(QIODevice::WriteOnly);
+        file.write(p.fixture().connectionText(1).toUtf8());
+    }
+    static void TearDownTestSuite() { delete plant_; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(out_.isValid());
+        window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+        window_->showPreview = [this](std::vector<reporting::Page> pages) { previews_.push_back(std::move(pages)); };
+        window_->choosePrinter = [this](QPrinter &printer, int pageCount, QWidget *) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(out_.filePath("printed.pdf"));
+            printedPages_ = pageCount;
+            return true;
+        };
+        ASSERT_TRUE(testsupport::showActive(window_.get()));
+    }
+
+    r20::TF_RRastreabilidadeSinteseDesossaV6 &w() { return *window_; }
+
+    int exportPdf(const QStringList &options, const QString &pdf)
+    {
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        cli::Io io{outStream, errStream};
+        return cli::run(QStringList{"export", "--connection-file", connectionFile_, "--pdf", pdf} + options, io);
+    }
+
+    static Plant *plant_;
+    static QString connectionFile_;
+    QTemporaryDir out_;
+    std::unique_ptr<r20::TF_RRastreabilidadeSinteseDesossaV6> window_;
+    std::vector<std::vector<reporting::Page>> previews_;
+    int printedPages_ = 0;
+};
+
+Plant *ReportWindowRequestTest::plant_ = nullptr;
+QString ReportWindowRequestTest::connectionFile_;
+
+QStringList texts(const reporting::Page &page)
+{
+    QStringList list;
+    for (const reporting::TextItem *t : page.texts())
+        list << t->text;
+    return list;
+}
+
+} // namespace
+
+TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters)
+{
+    w().dblLinhaProducao->setCurrentIndex(w().dblLinhaProducao->findData(10));
+    w().edtOrdemProducao->setPlainText("100\n101");
+    w().edtDestinos->setPlainText("UE");
+    w().cbTraseiro->setChecked(false);
+    w().edtProduto->setValue(1001);
+    w().chkAssinaturas->setChecked(false);
+    w().edtOrdemProducao->setFocus();
+    w().edtDestinos->setFocus();
+    w().edtProduto->setFocus();
+    w().B_Imprime->click();
+    ASSERT_TRUE(previews_.empty());
+    ASSERT_GT(printedPages_, 0);
+
+    const QString exported = out_.filePath("exported.pdf");
+    ASSERT_EQ(exportPdf({"--line", "10", "--orders", "100,101", "--destinations", "UE", "--pieces",
+                         "ponta,dianteiro", "--product", "1001", "--no-signatures",
+                         "--production", "2024-05-06", "2024-05-06"},
+                        exported),
+              0);
+    const QString printed = testsupport::pdfText(out_.filePath("printed.pdf"));
+    EXPECT_TRUE(printed.contains("PICANHA"));
+    EXPECT_TRUE(printed.contains("10 - DESOSSA A"));
+    EXPECT_EQ(printed, testsupport::pdfText(exported));
+}
+
+TEST_F(ReportWindowRequestTest, ViewHandsThePagesToThePreviewAndCanRunAgain)
+{
+    for (int run = 0; run < 2; ++run) {
+        w().B_Visualiza->click();
+        ASSERT_EQ(previews_.size(), std::size_t(run + 1));
+        ASSERT_FALSE(previews_.back().empty());
+        EXPECT_TRUE(texts(previews_.back()[0]).contains("PICANHA"));
+        EXPECT_FALSE(w().commandRunning());
+    }
+    EXPECT_EQ(printedPages_, 0);
+    EXPECT_EQ(plant_->key(1), QStringList({"100", "101"}));   // the orders of the period
+}
+
+TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
+{
+    MessageLog log;
+    w().edtProduto->setFocus();
+    w().edtProduto->setValue(9999);
+    w().B_Visualiza->click();   // leaving the field runs the lookup first
+    EXPECT_EQ(log.boxes, QStringList({"error: ATENÇÃO! Produto não localizado. Por favor verifique."}));
+    EXPECT_TRUE(previews_.empty());
+
+    w().edtProduto->setValue(1001);
+    w().B_Visualiza->click();
+    EXPECT_EQ(previews_.size(), 1u);
+}
+
+TEST_F(ReportWindowRequestTest, AnOrderLineThatIsNoNumberEndsTheRequestWithItsMessage)
+{
+    MessageLog log;
+    w().edtOrdemProducao->setPlainText("100\n12x");
+    w().B_Visualiza->click();
+    ASSERT_EQ(log.boxes.size(), 1);
+    EXPECT_TRUE(log.boxes[0].startsWith("error: ")) << log.boxes[0].toStdString();
+    EXPECT_TRUE(log.boxes[0].contains("12x"));
+    EXPECT_TRUE(previews_.empty());
+    EXPECT_FALSE(w().commandRunning());
+}
+
+TEST(ReportWindowProgress, CancelEndsTheRequestAtTheNextStepOrPage)
+{
+    QWidget window;
+    for (bool atPage : {false, true}) {
+        r20::RequestProgress progress(&window);
+        progress.step(QStringLiteral("first"));
+        window.findChild<QProgressDialog *>()->cancel();
+        if (atPage)
+            EXPECT_THROW(progress.addPage(reporting::Page{}), forms::SilentAbort);
+        else
+            EXPECT_THROW(progress.step(QStringLiteral("second")), forms::SilentAbort);
+    }
+}
