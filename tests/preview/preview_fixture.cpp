@@ -1,6 +1,7 @@
 #include "preview_fixture.h"
 
-#include <QProcess>
+#include "tests/support/pdf_text.h"
+
 #include <QTest>
 #include <QTimer>
 
@@ -65,10 +66,7 @@ int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
 
 QStringList pdfPages(const QString &path)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    QStringList pages = testsupport::pdfText(path).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
