@@ -12,6 +12,8 @@
 #include "cli/report_options.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
+#include "reports/r20/report_workbook.h"
+#include "reports/r20/report_context.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -22,7 +24,8 @@ namespace {
 
 QString exportUsage()
 {
-    return QStringLiteral("export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] ")
+    return QStringLiteral("export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] [--xlsx FILE]\n"
+                          "             ")
         + QLatin1String(kFilterUsage);
 }
 
@@ -30,15 +33,16 @@ struct ExportOptions {
     ReportOptions report;
     QString csvDir;
     QString pdfFile;
+    QString xlsxFile;
     bool pdfA = false;
 };
 
 ExportOptions parseOptions(const QStringList &args)
 {
-    const OptionValues given(args, {{"csv", 1}, {"pdf", 1}, {"pdf-a", 0}});
+    const OptionValues given(args, {{"csv", 1}, {"pdf", 1}, {"xlsx", 1}, {"pdf-a", 0}});
     given.require("connection-file", "FILE");
-    if (!given.has("csv") && !given.has("pdf"))
-        usage(QStringLiteral("missing --csv DIR or --pdf FILE"));
+    if (!given.has("csv") && !given.has("pdf") && !given.has("xlsx"))
+        usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
     if (given.has("pdf-a") && !given.has("pdf"))
         usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
     ExportOptions o;
@@ -46,6 +50,8 @@ ExportOptions parseOptions(const QStringList &args)
         o.csvDir = given.value("csv");
     if (given.has("pdf"))
         o.pdfFile = given.value("pdf");
+    if (given.has("xlsx"))
+        o.xlsxFile = given.value("xlsx");
     o.pdfA = given.has("pdf-a");
     o.report = reportOptions(given);
     return o;
@@ -116,14 +122,11 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
     CsvFile porHabilitacao(dir.filePath(QStringLiteral("entradas_habilitacao.csv")),
                            header(data.relEntrTotalPorHabilit(), op));
     // As the report does: once per order section, with the section's first row.
-    for (int r = 0; r < main.recordCount(); ++r) {
-        main.moveTo(r);
-        const db::Value order = main.value(u"OP");
-        if (r > 0 && main.at(r - 1, main.fieldIndex(u"OP")) == order)
-            continue;
-        data.openEntries(order.toDouble(), main.value(u"DATA_PRODUCAO").toDateTime().date());
-        entradas.rows(data.relEntradas(), {field(order)});
-        porHabilitacao.rows(data.relEntrTotalPorHabilit(), {field(order)});
+    for (const r20::OrderSection &section : r20::orderSections(main)) {
+        data.openEntries(section.op, section.productionDate);
+        const QString order = field(main.at(section.firstRow, main.fieldIndex(u"OP")));
+        entradas.rows(data.relEntradas(), {order});
+        porHabilitacao.rows(data.relEntrTotalPorHabilit(), {order});
     }
     relatorio.commit();
     entradas.commit();
@@ -152,6 +155,10 @@ int runExport(const QStringList &args, Io &io)
         r20::exportPdf(options.pdfFile, data.relatorio(), request.context(), request.services(),
                        options.pdfA);
         io.out << options.pdfFile << ": written\n";
+    }
+    if (!options.xlsxFile.isEmpty()) {
+        r20::writeWorkbook(options.xlsxFile, data, request.context());
+        io.out << options.xlsxFile << ": written\n";
     }
     return kOk;
 }

@@ -130,14 +130,19 @@ std::optional<QImage> LogotipoEmpresa(db::Connection &connection)
                            " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
         if (rows.isEmpty() || rows.value(u"LOGOTIPO").isNull())
             return std::nullopt;
-        QImage image;
-        if (!image.loadFromData(rows.value(u"LOGOTIPO").toBytes(), "BMP"))
-            return std::nullopt;
-        return image;
+        return logoFromBytes(rows.value(u"LOGOTIPO").toBytes());
     } catch (...) {
         // The logo is decoration: whatever went wrong, the report goes on without it.
         return std::nullopt;
     }
+}
+
+std::optional<QImage> logoFromBytes(const QByteArray &bytes)
+{
+    QImage image;
+    if (!image.loadFromData(bytes, "BMP"))
+        return std::nullopt;
+    return image;
 }
 
 } // namespace data

@@ -45,5 +45,7 @@ db::Value BuscaCampo(db::Connection &connection, const QString &tabela, const QS
 // The current company's logo (a BMP in TULMO_FIS.EMPRESA.LOGOTIPO), owned by the caller.
 // No row, a null column, content that is no bitmap or any error give no image, silently.
 std::optional<QImage> LogotipoEmpresa(db::Connection &connection);
+// The picture of stored logo bytes (a BMP); none when they are not one.
+std::optional<QImage> logoFromBytes(const QByteArray &bytes);
 
 } // namespace data

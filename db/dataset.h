@@ -44,8 +44,9 @@ public:
     const Value &at(int row, int fieldIndex) const { return rows_.at(row).at(fieldIndex); }
     const Row &row(int index) const { return rows_.at(index); }
 
-    // In-memory edit of the current row.
+    // In-memory edits: of the current row, and of any row.
     void setValue(QStringView field, Value value);
+    void setAt(int row, int fieldIndex, Value value) { rows_.at(row).at(fieldIndex) = std::move(value); }
 
 private:
     int requireField(QStringView name) const;

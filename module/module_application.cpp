@@ -5,9 +5,10 @@
 #include "forms/messages.h"
 #include "module/headless.h"
 #include "reports/r20/report_window.h"
+#include "search/instances.h"
+#include "search/pesquisa_global7_report.h"
 
 #include <QApplication>
-#include <QDialog>
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,8 +16,9 @@
 namespace r20module {
 
 QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
-QDialog *F_PesquisaGlobal7 = nullptr;
-QDialog *F_PesquisaGlobal7Report = nullptr;
+
+using search::F_PesquisaGlobal7;
+using search::F_PesquisaGlobal7Report;
 
 namespace {
 
@@ -97,13 +99,11 @@ void ModuleApplication::ensureGui()
 
 void ModuleApplication::createSearchDialogs()
 {
-    // >>> Search dialogs: TF_PesquisaGlobal7 (single choice) and TF_PesquisaGlobal7Report
-    // (multi choice) of search/ go here, in this order. Until they exist, plain dialogs hold
-    // their places, so creation and release already follow the module's order.
-    F_PesquisaGlobal7 = new QDialog;
+    // Single choice first, then multi choice; LibExit frees them in the same order.
+    F_PesquisaGlobal7 = new search::TF_PesquisaGlobal7;
     F_PesquisaGlobal7->setObjectName(QStringLiteral("F_PesquisaGlobal7"));
     makeModuleWindow(F_PesquisaGlobal7);
-    F_PesquisaGlobal7Report = new QDialog;
+    F_PesquisaGlobal7Report = new search::TF_PesquisaGlobal7Report;
     F_PesquisaGlobal7Report->setObjectName(QStringLiteral("F_PesquisaGlobal7Report"));
     makeModuleWindow(F_PesquisaGlobal7Report);
 }

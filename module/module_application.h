@@ -13,7 +13,6 @@
 #include <vector>
 
 class QApplication;
-class QDialog;
 namespace forms { class ScopedMessageHandler; }
 
 namespace r20 { class TF_RRastreabilidadeSinteseDesossaV6; }
@@ -53,10 +52,6 @@ private:
 
 // The most recently created report window; read only by the show request.
 extern QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
-
-// Places of the search dialogs (search/); freed by LibExit before the data module.
-extern QDialog *F_PesquisaGlobal7;
-extern QDialog *F_PesquisaGlobal7Report;
 
 // Runs the deferred deletions waiting in this thread, so no object of ours stays queued.
 void flushDeferredDeletes();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (idempotent), then configures and builds.
-#   scripts/setup.sh [preset]     preset: debug (default), release, asan
+#   scripts/setup.sh [preset]     preset: debug (default), release, asan, fuzz;
+#                                 "packages" installs the packages only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
@@ -8,8 +9,8 @@ preset=${1:-debug}
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils
+  libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-liberation poppler-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -22,5 +23,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+[ "$preset" != packages ] || exit 0
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"

@@ -5,7 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -173,6 +176,7 @@ QString oracleNumberToChar(double value, const QString &formatIn)
 
 Value oracleLpad(const QString &text, long long length, const QString &pad)
 {
+    length = std::min(length, kMaxTextLength);
     if (length < 1 || text.isEmpty())
         return Value::null();
     if (text.size() >= length)
@@ -331,7 +335,10 @@ void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
                                : fromSqliteValue(v).toString();
         };
         const QString pad = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-        resultValue(ctx, oracleLpad(text(argv[0]), (long long)std::trunc(toNumber(argv[1])), pad));
+        const double length = std::trunc(toNumber(argv[1]));   // NaN and huge lengths stay in range
+        resultValue(ctx, oracleLpad(text(argv[0]),
+                                    std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
+                                    pad));
     });
 }
 
@@ -362,7 +369,85 @@ void fnConcat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     resultValue(ctx, out.isEmpty() ? Value::null() : Value::text(out));
 }
 
+// Oracle's UPPER and LOWER change every letter, accented ones included ("ação" -> "AÇÃO"),
+// one character for one character.
+template <char32_t (*map)(char32_t)>
+void fnChangeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto *utf8 = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    QList<uint> chars = QString::fromUtf8(utf8, sqlite3_value_bytes(argv[0])).toUcs4();
+    for (uint &c : chars)
+        c = map(c);
+    resultValue(ctx, Value::text(QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()),
+                                                   chars.size())));
+}
+
+char32_t upperOf(char32_t c) { return QChar::toUpper(c); }
+char32_t lowerOf(char32_t c) { return QChar::toLower(c); }
+
+// X LIKE Y [ESCAPE Z] arrives as like(Y, X[, Z]). Oracle's LIKE is case-sensitive: '%' matches
+// any run of characters, '_' exactly one, and the escape character makes the next one literal.
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const auto chars = [](sqlite3_value *v) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                 sqlite3_value_bytes(v)).toUcs4();
+    };
+    char32_t escape = 0;
+    if (argc > 2) {
+        const QList<uint> e = chars(argv[2]);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ORA-01425: escape character must be character string of length 1", -1);
+        escape = e[0];
+    }
+    resultValue(ctx, Value::int32(oracleLike(chars(argv[1]), chars(argv[0]), escape) ? 1 : 0));
+}
+
 } // namespace
+
+bool oracleLike(const QList<uint> &text, const QList<uint> &pattern, char32_t escape)
+{
+    // The pattern as steps: '%' (any run), '_' (one character) or a literal character.
+    enum Kind { AnyRun, One, Literal };
+    struct Step { Kind kind; uint c; };
+    std::vector<Step> steps;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const uint c = pattern[i];
+        if (escape && c == escape && i + 1 < pattern.size())
+            steps.push_back({Literal, pattern[++i]});
+        else if (c == u'%')
+            steps.push_back({AnyRun, 0});
+        else if (c == u'_')
+            steps.push_back({One, 0});
+        else
+            steps.push_back({Literal, c});
+    }
+    // Greedy match that returns to the last '%' on a mismatch.
+    size_t t = 0, s = 0, starStep = SIZE_MAX, starText = 0;
+    const size_t n = size_t(text.size());
+    while (t < n) {
+        if (s < steps.size() && steps[s].kind == AnyRun) {
+            starStep = s++;
+            starText = t;
+        } else if (s < steps.size() && (steps[s].kind == One || steps[s].c == text[t])) {
+            ++s;
+            ++t;
+        } else if (starStep != SIZE_MAX) {
+            s = starStep + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (s < steps.size() && steps[s].kind == AnyRun)
+        ++s;
+    return s == steps.size();
+}
 
 void registerOracleFunctions(sqlite3 *db)
 {
@@ -372,6 +457,8 @@ void registerOracleFunctions(sqlite3 *db)
         {"TO_CHAR", 2, fnToChar},  {"TO_NUMBER", 1, fnToNumber}, {"TO_DATE", 1, fnToDate},
         {"TO_DATE", 2, fnToDate},  {"LPAD", 2, fnLpad},       {"LPAD", 3, fnLpad},
         {"TRUNC", 1, fnTrunc},     {"TRUNC", 2, fnTrunc},     {"ORA_CONCAT", -1, fnConcat},
+        {"UPPER", 1, fnChangeCase<upperOf>}, {"LOWER", 1, fnChangeCase<lowerOf>},
+        {"LIKE", 2, fnLike},       {"LIKE", 3, fnLike},
     };
     for (const Def &d : defs)
         sqlite3_create_function_v2(db, d.name, d.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

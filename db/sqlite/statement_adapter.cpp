@@ -103,7 +103,7 @@ size_t operandStart(const Tokens &t, size_t end)
 size_t operandEnd(const Tokens &t, size_t begin)
 {
     size_t i = begin;
-    if (t[i].isSymbol(u"-") || t[i].isSymbol(u"+"))
+    if (i < t.size() && (t[i].isSymbol(u"-") || t[i].isSymbol(u"+")))
         i = nextSolid(t, i);
     if (i >= t.size())
         throw Error(QStringLiteral("Missing operand after '||'"));

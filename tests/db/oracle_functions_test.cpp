@@ -43,4 +43,6 @@ TEST(OracleFunctions, LpadPadsOrCuts)
     EXPECT_EQ(oracleLpad("7", 5, "ab").toString(), "abab7");
     EXPECT_TRUE(oracleLpad("7", 0, "0").isNull());
     EXPECT_TRUE(oracleLpad("", 3, "0").isNull());
+    // A text value holds at most 4000 characters, whatever length is asked for.
+    EXPECT_EQ(oracleLpad("7", 2'000'000'000, "0").toString().size(), 4000);
 }

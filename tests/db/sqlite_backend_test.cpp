@@ -192,6 +192,40 @@ TEST(SqliteBackend, OracleFunctionsInStatements)
     EXPECT_THROW(c->query("SELECT TO_NUMBER('abc') FROM DUAL"), Error);
 }
 
+// The search dialogs rely on Oracle's case rules: LIKE tells cases apart and UPPER/LOWER
+// change accented letters too.
+TEST(SqliteBackend, LikeUpperAndLowerFollowOracle)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    struct Case { const char *expression; const char *text; const char *pattern; bool matches; };
+    const Case cases[] = {
+        {"T LIKE P", "Ação", "A%", true},          {"T LIKE P", "Ação", "a%", false},
+        {"T LIKE P", "AÇÃO", "%ção", false},       {"T LIKE P", "Ação", "A_ão", true},
+        {"T LIKE P", "Ação", "A__o", true},        {"T LIKE P", "Ação", "A_o", false},
+        {"T LIKE P", "50% off", "%0\\%%", false},  {"T LIKE P ESCAPE '\\'", "50% off", "%0\\%%", true},
+        {"T LIKE P ESCAPE '\\'", "5_0", "5\\_0", true}, {"T LIKE P ESCAPE '\\'", "5x0", "5\\_0", false},
+        {"T LIKE P", "abcabd", "%ab_", true},      {"T LIKE P", "aaa", "%a%a%a%", true},
+        {"T LIKE P", "aa", "%a%a%a%", false},      {"T LIKE P", "x", "%", true},
+        {"UPPER(T) LIKE P", "ação", "AÇÃO", true}, {"LOWER(T) LIKE P", "AÇÃO Ñ", "ação ñ", true},
+        {"UPPER(T) = P", "straße", "STRAßE", true}, {"UPPER(T) LIKE P", "ação", "AçãO", false},
+    };
+    for (const Case &k : cases) {
+        const DataSet ds = c->query(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END M"
+                                                   " FROM (SELECT :T T, :P P FROM DUAL)")
+                                        .arg(QString::fromUtf8(k.expression)),
+                                    {{"T", Value::text(QString::fromUtf8(k.text))},
+                                     {"P", Value::text(QString::fromUtf8(k.pattern))}});
+        EXPECT_EQ(ds.value(u"M").toInt32(), k.matches ? 1 : 0)
+            << k.text << " " << k.expression << " " << k.pattern;
+    }
+    const DataSet nulls = c->query("SELECT UPPER(NULL) U, NVL2X FROM (SELECT CASE WHEN NULL LIKE '%'"
+                                   " THEN 1 ELSE 0 END NVL2X FROM DUAL)");
+    EXPECT_TRUE(nulls.value(u"U").isNull());
+    EXPECT_EQ(nulls.value(u"NVL2X").toInt32(), 0);
+    EXPECT_EQ(c->query("SELECT UPPER(12.5) U FROM DUAL").value(u"U").toString(), "12.5");
+}
+
 TEST(SqliteBackend, SysdateFollowsTheFolderClockOffsetInWholeSeconds)
 {
     SqliteFixture fx;

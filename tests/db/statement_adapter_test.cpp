@@ -69,6 +69,8 @@ TEST(StatementAdapter, SetRoleRefusesAnUnquotedReservedWordAsOracleDoes)
 
 TEST(StatementAdapter, MalformedBlocksAndChainsFailClearly)
 {
+    for (const char *sql : {"SELECT a ||", "SELECT a || -", "SELECT a || (b"})
+        EXPECT_THROW(adaptStatement(sql), db::Error) << sql;
     EXPECT_THROW(adaptStatement("BEGIN f(1); g(2); END;"), db::Error);
     EXPECT_THROW(adaptStatement("BEGIN f(1)"), db::Error);
 }

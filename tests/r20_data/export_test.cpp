@@ -6,6 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,45 @@ const QString kRelatorioHeader =
     "DATA_PRODUCAO,CODIGO_PRODUTO,DESCRICAO_PRODUTO,CONSERVACAO,HABILITACAO,TIPO_PROCESSO,PROCESSO,"
     "NOME_USUARIO,QUANTIDADE,OP,DESTINO,ID_LOTE_SEPARACAO";
 
+// The cells of one sheet of a workbook, read back from its XML: rows of column letter -> text
+// (shared strings resolved, numbers as written).
+using SheetRows = std::vector<std::map<QString, QString>>;
+
+QByteArray unzipped(const QString &book, const QString &member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book, member});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
+SheetRows readSheet(const QString &book, int sheet)
+{
+    QStringList shared;
+    QXmlStreamReader strings(unzipped(book, QStringLiteral("xl/sharedStrings.xml")));
+    while (strings.readNextStartElement() || !strings.atEnd())
+        if (strings.isStartElement() && strings.name() == u"t")
+            shared << strings.readElementText();
+    SheetRows rows;
+    QXmlStreamReader xml(unzipped(book, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
+    QString column, type;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"row")
+            rows.emplace_back();
+        else if (xml.name() == u"c") {
+            column = xml.attributes().value(QLatin1String("r")).toString().remove(QRegularExpression(QStringLiteral("\\d")));
+            type = xml.attributes().value(QLatin1String("t")).toString();
+        } else if (xml.name() == u"v") {
+            const QString v = xml.readElementText();
+            rows.back()[column] = type == u"s" ? shared.value(v.toInt()) : v;
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST_F(ExportTest, WritesTheThreeDataSetsWithTheWindowsDefaults)
@@ -166,6 +210,51 @@ TEST_F(ExportTest, OptionsAreTheWindowsFilters)
     // US lot option: lots without separation lot keep an empty code.
     ASSERT_EQ(exportWith({"--orders", "101", "--us-lot", "--no-signatures"}).code, 0);
     EXPECT_EQ(column("relatorio.csv", 18), QStringList({"", ""}));
+}
+
+// The workbook holds the CSV export's rows with the report's totals per destination and order.
+TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
+{
+    const QString book = out_.filePath("r20.xlsx");
+    const Result r = exportWith({"--production", "2024-05-06", "2024-05-07", "--xlsx", book});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const SheetRows outputs = readSheet(book, 1);
+    ASSERT_FALSE(outputs.empty());
+    EXPECT_EQ(outputs[0].at("A"), "O.P.");
+    EXPECT_EQ(outputs[0].at("J"), "Peso");
+
+    // Data rows (columns OP, pieces, boxes, weight) against relatorio.csv, in order.
+    QStringList sheetRows, csvRows;
+    const QStringList ops = column("relatorio.csv", 16), pieces = column("relatorio.csv", 15),
+                      boxes = column("relatorio.csv", 3), weights = column("relatorio.csv", 4);
+    for (int i = 0; i < ops.size(); ++i)
+        csvRows << QStringList{ops[i], pieces[i], boxes[i], weights[i]}.join(u'|');
+    std::map<QString, double> orderWeight, printedOrderWeight;
+    QString lastOrder;
+    for (std::size_t i = 1; i < outputs.size(); ++i) {
+        const auto &row = outputs[i];
+        const auto cell = [&](const char *c) { return row.count(c) ? row.at(c) : QString(); };
+        if (cell("A") == "TOTAL")
+            printedOrderWeight[lastOrder] = cell("J").toDouble();
+        else if (cell("A") != "TOTAL DO DESTINO:") {
+            sheetRows << QStringList{cell("A"), cell("H"), cell("I"), cell("J")}.join(u'|');
+            lastOrder = cell("A");
+            orderWeight[lastOrder] += cell("J").toDouble();
+            // 2024-05-06 or -07 as date serials, not text
+            EXPECT_TRUE(cell("B") == QLatin1String("45418") || cell("B") == QLatin1String("45419"));
+        }
+    }
+    EXPECT_EQ(sheetRows, csvRows);
+    EXPECT_EQ(printedOrderWeight, orderWeight);
+
+    // The entries sheets hold the CSV's rows; the filters sheet the header's captions.
+    EXPECT_EQ(readSheet(book, 2).size(), std::size_t(lines("entradas.csv").size()));
+    EXPECT_EQ(readSheet(book, 3).size(), std::size_t(lines("entradas_habilitacao.csv").size()));
+    const SheetRows filters = readSheet(book, 4);
+    ASSERT_GE(filters.size(), 2u);
+    EXPECT_EQ(filters[1].at("A"), "Linha de Produção: <Todas>");
+    const QByteArray styles = unzipped(book, "xl/styles.xml");
+    EXPECT_TRUE(styles.contains("#,##0.000;-#,##0.000")) << styles.toStdString();
 }
 
 TEST_F(ExportTest, BadOptionsAreUsageErrors)

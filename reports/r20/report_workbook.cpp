@@ -1,0 +1,296 @@
+#include "reports/r20/report_workbook.h"
+
+#include "reports/r20/report_context.h"
+#include "reports/r20/report_data.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace r20 {
+
+namespace {
+
+// The report's display formats, in Excel's notation.
+constexpr const char *kWhole = "#,##0;-#,##0";
+constexpr const char *kThree = "#,##0.000;-#,##0.000";
+constexpr const char *kDate = "dd/mm/yyyy";
+
+struct Formats {
+    lxw_format *header, *date, *whole, *three, *totalText, *totalWhole, *totalThree;
+};
+
+// A column of the output sheet: caption, field, display format.
+struct Column {
+    const char *caption;
+    const char16_t *field;
+    const char *format;   // null: as the value's kind says
+};
+
+const Column kOutputColumns[] = {
+    {"O.P.", u"OP", nullptr},
+    {"Data Produção", u"DATA_PRODUCAO", nullptr},
+    {"Habilitação", u"HABILITACAO", nullptr},
+    {"Lote EUA", u"ID_LOTE_SEPARACAO", nullptr},
+    {"Produto", u"CODIGO_PRODUTO", nullptr},
+    {"Descrição", u"DESCRICAO_PRODUTO", nullptr},
+    {"Código de Rastreabilidade", u"CODIGO_RASTREABILIDADE", nullptr},
+    {"Peças", u"QUANTIDADE", kWhole},
+    {"Volume (cx)", u"VOLUME", kWhole},
+    {"Peso", u"PESO", kThree},
+    {"Conservação", u"CONSERVACAO", nullptr},
+    {"Destino", u"DESTINO", nullptr},
+};
+constexpr int kPiecesColumn = 7;   // Peças, Volume (cx), Peso follow one another
+
+// One worksheet being written: rows appended in order, column widths following the contents.
+class Sheet {
+public:
+    Sheet(lxw_workbook *book, const Formats &formats, const char *name)
+        : sheet_(workbook_add_worksheet(book, name)), formats_(formats) {}
+
+    void header(const QStringList &captions)
+    {
+        for (int c = 0; c < captions.size(); ++c)
+            text(0, c, captions[c], formats_.header);
+        worksheet_freeze_panes(sheet_, 1, 0);
+        worksheet_autofilter(sheet_, 0, 0, 0, lxw_col_t(captions.size() - 1));
+        row_ = 1;
+    }
+
+    // A data set's value; `format` overrides the value's own for numbers.
+    void value(int column, const db::Value &v, lxw_format *format = nullptr)
+    {
+        if (v.isNull())
+            return;
+        if (v.kind() == db::Kind::DateTime) {
+            const QDateTime t = v.toDateTime().toQDateTime();
+            lxw_datetime d{t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                           t.time().minute(), double(t.time().second())};
+            worksheet_write_datetime(sheet_, row_, lxw_col_t(column), &d, formats_.date);
+            fit(column, 10);
+        } else if (v.isNumeric()) {
+            worksheet_write_number(sheet_, row_, lxw_col_t(column), v.toDouble(), format);
+            fit(column, QString::number(v.toDouble(), 'f', format == formats_.three ? 3 : 0).size() + 2);
+        } else {
+            text(row_, column, v.toString(), format);
+        }
+    }
+    void number(int column, double n, lxw_format *format)
+    {
+        worksheet_write_number(sheet_, row_, lxw_col_t(column), n, format);
+        fit(column, QString::number(n, 'f', 3).size() + 2);
+    }
+    void text(int row, int column, const QString &s, lxw_format *format = nullptr)
+    {
+        worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), s.toUtf8().constData(), format);
+        fit(column, s.size());
+    }
+    void nextRow() { ++row_; }
+    int row() const { return row_; }
+
+    // Widths in characters, a little wider than the longest text.
+    void sizeColumns()
+    {
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80), nullptr);
+    }
+
+private:
+    void fit(int column, qsizetype chars)
+    {
+        if (std::size_t(column) >= widths_.size())
+            widths_.resize(std::size_t(column) + 1, 0);
+        widths_[std::size_t(column)] = std::max(widths_[std::size_t(column)], int(chars));
+    }
+
+    lxw_worksheet *sheet_;
+    const Formats &formats_;
+    int row_ = 0;
+    std::vector<int> widths_;
+};
+
+lxw_format *numberFormat(lxw_workbook *book, const char *pattern, bool bold)
+{
+    lxw_format *f = workbook_add_format(book);
+    if (pattern)
+        format_set_num_format(f, pattern);
+    if (bold)
+        format_set_bold(f);
+    return f;
+}
+
+Formats makeFormats(lxw_workbook *book)
+{
+    return {numberFormat(book, nullptr, true), numberFormat(book, kDate, false),
+            numberFormat(book, kWhole, false), numberFormat(book, kThree, false),
+            numberFormat(book, nullptr, true), numberFormat(book, kWhole, true),
+            numberFormat(book, kThree, true)};
+}
+
+// Pieces, boxes and weight of a group of rows.
+struct Totals {
+    double pieces = 0, boxes = 0, weight = 0;
+    void add(const db::DataSet &rows, int r)
+    {
+        pieces += rows.at(r, rows.fieldIndex(u"QUANTIDADE")).toDouble();
+        boxes += rows.at(r, rows.fieldIndex(u"VOLUME")).toDouble();
+        weight += rows.at(r, rows.fieldIndex(u"PESO")).toDouble();
+    }
+};
+
+void totalRow(Sheet &sheet, const Formats &f, const QString &caption, const Totals &t)
+{
+    sheet.text(sheet.row(), 0, caption, f.totalText);
+    sheet.number(kPiecesColumn, t.pieces, f.totalWhole);
+    sheet.number(kPiecesColumn + 1, t.boxes, f.totalWhole);
+    sheet.number(kPiecesColumn + 2, t.weight, f.totalThree);
+    sheet.nextRow();
+}
+
+// The destination group breaks where any group around it or the destination changes, as in the
+// report: order, qualification, US lot, destination.
+bool sameGroup(const db::DataSet &rows, int a, int b, std::initializer_list<const char16_t *> fields)
+{
+    for (const char16_t *field : fields) {
+        const int i = rows.fieldIndex(field);
+        if (!(rows.at(a, i) == rows.at(b, i)))
+            return false;
+    }
+    return true;
+}
+
+void writeOutputs(Sheet &sheet, const Formats &f, const db::DataSet &rows)
+{
+    QStringList captions;
+    for (const Column &c : kOutputColumns)
+        captions << QString::fromUtf8(c.caption);
+    sheet.header(captions);
+    Totals order, destination;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        for (int c = 0; c < int(std::size(kOutputColumns)); ++c) {
+            const Column &column = kOutputColumns[c];
+            lxw_format *format = column.format == kWhole ? f.whole : column.format == kThree ? f.three : nullptr;
+            sheet.value(c, rows.at(r, rows.fieldIndex(column.field)), format);
+        }
+        sheet.nextRow();
+        order.add(rows, r);
+        destination.add(rows, r);
+        const bool last = r + 1 == rows.recordCount();
+        if (last || !sameGroup(rows, r, r + 1, {u"OP", u"HABILITACAO", u"ID_LOTE_SEPARACAO", u"DESTINO"})) {
+            totalRow(sheet, f, QStringLiteral("TOTAL DO DESTINO:"), destination);
+            destination = {};
+        }
+        if (last || !sameGroup(rows, r, r + 1, {u"OP"})) {
+            totalRow(sheet, f, QStringLiteral("TOTAL"), order);
+            order = {};
+        }
+    }
+    sheet.sizeColumns();
+}
+
+// Every row of a data set after the section's order, its fields as they come.
+void appendEntries(Sheet &sheet, const Formats &f, const db::DataSet &entries, const db::Value &order)
+{
+    for (int r = 0; r < entries.recordCount(); ++r) {
+        sheet.value(0, order);
+        for (int c = 0; c < entries.fieldCount(); ++c) {
+            const QString name = entries.fields()[std::size_t(c)].name.toUpper();
+            lxw_format *format = name == u"PESO" ? f.three : name == u"TOTAL" ? f.whole : nullptr;
+            sheet.value(c + 1, entries.at(r, c), format);
+        }
+        sheet.nextRow();
+    }
+}
+
+QStringList entriesHeader(const db::DataSet &entries)
+{
+    QStringList captions{QStringLiteral("OP")};
+    for (const db::Field &field : entries.fields())
+        captions << field.name;
+    return captions;
+}
+
+void writeEntries(Sheet &detailed, Sheet &grouped, const Formats &f, ReportData &data)
+{
+    const db::DataSet &rows = data.relatorio();
+    // The request left both data sets open, so their columns are known without a section.
+    detailed.header(entriesHeader(data.relEntradas()));
+    grouped.header(entriesHeader(data.relEntrTotalPorHabilit()));
+    for (const OrderSection &section : orderSections(rows)) {
+        data.openEntries(section.op, section.productionDate);
+        const db::Value &order = rows.at(section.firstRow, rows.fieldIndex(u"OP"));
+        appendEntries(detailed, f, data.relEntradas(), order);
+        appendEntries(grouped, f, data.relEntrTotalPorHabilit(), order);
+    }
+    detailed.sizeColumns();
+    grouped.sizeColumns();
+}
+
+void writeFilters(Sheet &sheet, const ReportContext &context)
+{
+    sheet.header({QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)")});
+    const HeaderCaptions c = headerCaptions(context);
+    for (const QString &caption : {c.line, c.dates, c.orders, c.destinations, c.pieceTypes, c.product}) {
+        if (caption.isEmpty())
+            continue;
+        sheet.text(sheet.row(), 0, caption.simplified(), nullptr);
+        sheet.nextRow();
+    }
+    sheet.sizeColumns();
+}
+
+[[noreturn]] void cannotWrite(const QString &path, const QString &why)
+{
+    throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString());
+}
+
+// Puts the finished workbook in place in one step, as the PDF output does.
+void putInPlace(const QString &workbook, const QString &path)
+{
+    QFile in(workbook);
+    QSaveFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        cannotWrite(path, in.isOpen() ? out.errorString() : in.errorString());
+    if (out.write(in.readAll()) != in.size() || !out.commit())
+        cannotWrite(path, out.errorString());
+}
+
+} // namespace
+
+void writeWorkbook(const QString &path, ReportData &data, const ReportContext &context)
+{
+    // libxlsxwriter writes to a file name of its own; the file goes to the target when complete.
+    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/r20-XXXXXX.xlsx"));
+    if (!temporary.open())
+        cannotWrite(path, temporary.errorString());
+    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
+    lxw_workbook *book = workbook_new(temporaryName.constData());
+    if (!book)
+        cannotWrite(path, QStringLiteral("the workbook could not be created"));
+    try {
+        const Formats formats = makeFormats(book);
+        Sheet outputs(book, formats, "Produção");
+        Sheet detailed(book, formats, "Entradas");
+        Sheet grouped(book, formats, "Entradas Habilitação");
+        Sheet filters(book, formats, "Filtros");
+        writeOutputs(outputs, formats, data.relatorio());
+        writeEntries(detailed, grouped, formats, data);
+        writeFilters(filters, context);
+    } catch (...) {
+        workbook_close(book);
+        throw;
+    }
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR)
+        cannotWrite(path, QString::fromUtf8(lxw_strerror(closed)));
+    putInPlace(temporary.fileName(), path);
+}
+
+} // namespace r20

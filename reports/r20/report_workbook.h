@@ -1,0 +1,23 @@
+#pragma once
+// The report as an Excel workbook, for staff who take its figures into spreadsheets:
+//   "Produção"             the output rows in the report's order, with the report's totals per
+//                          destination ("TOTAL DO DESTINO:") and per order ("TOTAL");
+//   "Entradas"             the detailed entries of every order section, the order first;
+//   "Entradas Habilitação" the entries by piece type and qualification, likewise;
+//   "Filtros"              the filters, with the captions of the report's header.
+// Numbers are numbers with the report's display formats, dates are dates; each sheet's header
+// row is frozen and filtered, its columns sized to their contents. The file appears only when
+// complete: it is written to a temporary file, then put in place in one step.
+
+#include <QString>
+
+namespace r20 {
+
+class ReportData;
+struct ReportContext;
+
+// Reads each section's entries through `data` (openEntries). Throws std::runtime_error naming
+// the file when it cannot be written; the earlier file of that name is then left as it was.
+void writeWorkbook(const QString &path, ReportData &data, const ReportContext &context);
+
+} // namespace r20

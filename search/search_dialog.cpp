@@ -1,0 +1,236 @@
+#include "search/search_dialog.h"
+
+#include "data/global_library.h"
+#include "db/error.h"
+#include "forms/global_form7.h"
+#include "forms/handlers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+
+namespace search {
+
+namespace {
+
+QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text,
+                        QStyle::StandardPixmap glyph)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setMinimumSize(70, 26);
+    return button;
+}
+
+bool isEnter(const QKeyEvent *key)
+{
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && modifiers == Qt::NoModifier;
+}
+
+} // namespace
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+SearchDialog::SearchDialog(db::Connection *connection, QWidget *parent)
+    : QDialog(parent), connection_(connection)
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setFont(forms::msSansSerif(8));
+    createToolBar();
+    createSearchControls();
+    createMenus();
+    installEventFilter(this);
+    Word_Search->installEventFilter(this);
+}
+
+void SearchDialog::createToolBar()
+{
+    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    QPalette white = Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel_ToolBar->setPalette(white);
+    Panel_ToolBar->setAutoFillBackground(true);
+    B_OK = toolButton(Panel_ToolBar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
+                      QStyle::SP_DialogApplyButton);
+    B_Cancela = toolButton(Panel_ToolBar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),
+                           QStyle::SP_DialogCancelButton);
+    B_Localiza = toolButton(Panel_ToolBar, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                            QStyle::SP_FileDialogContentsView);
+    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    auto *divider = new QFrame(Panel_ToolBar);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    auto *row = new QHBoxLayout(Panel_ToolBar);
+    row->setContentsMargins(4, 5, 4, 4);
+    row->setSpacing(2);
+    row->addWidget(B_OK);
+    row->addWidget(B_Cancela);
+    row->addWidget(divider);
+    row->addWidget(B_Localiza);
+    row->addStretch(1);
+    connect(B_OK, &QToolButton::clicked, this, [this] { run([this] { B_OKClick(); }); });
+    connect(B_Cancela, &QToolButton::clicked, this, [this] { run([this] { B_CancelaClick(); }); });
+    connect(B_Localiza, &QToolButton::clicked, this, [this] { run([this] { B_LocalizaClick(); }); });
+}
+
+void SearchDialog::createSearchControls()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operatorNames());
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    RadioMaiuscula->setChecked(true);
+    connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
+}
+
+void SearchDialog::createMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Pesquisar1->setShortcut(Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = PopupMenu1->addAction(QStringLiteral("OK\tEnter"));
+    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1->setShortcut(Qt::Key_Escape);
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar\tEnter"));
+    // The shortcuts work anywhere in the window.
+    for (QAction *action : {Pesquisar1, Cancela1}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(Pesquisar1, &QAction::triggered, this, [this] { run([this] { Pesquisar1Click(); }); });
+    connect(OK1, &QAction::triggered, this, [this] { run([this] { OK1Click(); }); });
+    connect(Cancela1, &QAction::triggered, this, [this] { run([this] { Cancela1Click(); }); });
+    connect(Localizar1, &QAction::triggered, this, [this] { run([this] { Localizar1Click(); }); });
+    Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Word_Search, &QLineEdit::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu2->exec(Word_Search->mapToGlobal(pos)); });
+}
+
+db::Connection &SearchDialog::connection() const
+{
+    if (connection_)
+        return *connection_;
+    if (!data::Global_Library)
+        throw db::Error(QStringLiteral("Connection is not open"));
+    return data::Global_Library->DBXConnection;
+}
+
+void SearchDialog::setGrid(QTableView *grid)
+{
+    grid_ = grid;
+}
+
+void SearchDialog::B_OKClick() { done(QDialog::Accepted); }
+void SearchDialog::B_CancelaClick() { done(QDialog::Rejected); }
+// The menu items search even while the button is disabled.
+void SearchDialog::Pesquisar1Click() { B_LocalizaClick(); }
+void SearchDialog::OK1Click() { B_OKClick(); }
+void SearchDialog::Cancela1Click() { B_CancelaClick(); }
+
+void SearchDialog::Localizar1Click()
+{
+    B_LocalizaClick();
+    if (grid_ && isVisible())   // a search that confirmed one row has closed the window
+        grid_->setFocus();
+}
+
+void SearchDialog::Word_SearchChange()
+{
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+CaseOption SearchDialog::caseOption() const
+{
+    if (RadioMinuscula->isChecked())
+        return CaseOption::Minusculas;
+    if (RadioIdentico->isChecked())
+        return CaseOption::Identico;
+    return CaseOption::Maiusculas;
+}
+
+void SearchDialog::fillColumnBox(const QList<std::pair<QString, int>> &columns, int position)
+{
+    ComboBox1->clear();
+    for (const auto &[name, field] : columns)
+        ComboBox1->addItem(name, field);
+    ComboBox1->setCurrentIndex(position >= 1 && position <= ComboBox1->count() ? position - 1 : -1);
+}
+
+void SearchDialog::selectOperator(int position)
+{
+    ComboBox2->setCurrentIndex(position >= 1 && position <= ComboBox2->count() ? position - 1 : -1);
+}
+
+QString SearchDialog::searchLine(db::Params &params) const
+{
+    return search::searchLine(caseOption(), ComboBox1->currentText(), ComboBox2->currentText(),
+                              Word_Search->text(), params);
+}
+
+void SearchDialog::selectWordWhenShown()
+{
+    Word_Search->selectAll();
+    QMetaObject::invokeMethod(Word_Search, &QLineEdit::selectAll, Qt::QueuedConnection);
+}
+
+void SearchDialog::run(const std::function<void()> &handler)
+{
+    forms::runHandler(handler);
+}
+
+bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter: the word box's menu takes it first (search, then the grid); elsewhere it confirms.
+    // Keys that the focused control leaves unused reach the window and pass here too.
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
+        if (watched == Word_Search)
+            run([this] { Localizar1Click(); });
+        else if (watched == this)
+            run([this] { OK1Click(); });
+        else
+            return QDialog::eventFilter(watched, event);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SearchDialog::contextMenuEvent(QContextMenuEvent *event)
+{
+    PopupMenu1->exec(event->globalPos());
+}
+
+} // namespace search

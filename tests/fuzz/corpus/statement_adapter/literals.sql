@@ -1,0 +1,1 @@
+SELECT /*PRG #7867*/ NVL(a, '') || 'x''y' || "Name", SYSDATE, USER FROM DUAL WHERE b = ''

@@ -1,0 +1,38 @@
+#include "db/error.h"
+#include "search/search_text.h"
+#include "tests/support/qt_print.h"
+
+#include <gtest/gtest.h>
+
+using namespace search;
+
+TEST(SearchDialogText, ComparisonBindsTheTrimmedWordForEveryOperator)
+{
+    struct Case { const char *op; const char *word; const char *sql; const char *bound; };
+    const Case cases[] = {
+        {"Contendo", "  ab ", "LIKE :PALAVRA", "%ab%"}, {"Iniciado", "ab", "LIKE :PALAVRA", "ab%"},
+        {"Finalizado", "ab", "LIKE :PALAVRA", "%ab"},   {"Contendo", "", "LIKE :PALAVRA", "%%"},
+        {"=", " 5 ", "= :PALAVRA", "5"},  {"<", "5", "< :PALAVRA", "5"},  {"<=", "5", "<= :PALAVRA", "5"},
+        {">", "5", "> :PALAVRA", "5"},    {">=", "5", ">= :PALAVRA", "5"}, {"<>", "5", "<> :PALAVRA", "5"},
+        {"Contendo", "a%_'\";--", "LIKE :PALAVRA", "%a%_'\";--%"},
+    };
+    for (const Case &c : cases) {
+        db::Params params;
+        EXPECT_EQ(comparison(c.op, c.word, params), c.sql) << c.op;
+        ASSERT_NE(params.find(u"PALAVRA"), nullptr);
+        EXPECT_EQ(params.find(u"PALAVRA")->toString(), c.bound) << c.op << " " << c.word;
+    }
+    db::Params params;
+    EXPECT_THROW(comparison("; DROP", "x", params), db::Error);
+    EXPECT_THROW(comparison("", "x", params), db::Error);
+}
+
+TEST(SearchDialogText, CaseOptionsChangeOnlyUnaccentedLettersOfTheWord)
+{
+    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "ação Bõi"), "AçãO BõI");
+    EXPECT_EQ(searchValue(CaseOption::Minusculas, "AÇÃO bÕI"), "aÇÃo bÕi");
+    EXPECT_EQ(searchValue(CaseOption::Identico, "AçãO"), "AçãO");
+    EXPECT_EQ(columnExpression(CaseOption::Maiusculas, "Descrição"), "Upper(\"Descrição\")");
+    EXPECT_EQ(columnExpression(CaseOption::Minusculas, "X"), "Lower(\"X\")");
+    EXPECT_EQ(columnExpression(CaseOption::Identico, "a\"b"), "\"a\"\"b\"");
+}
