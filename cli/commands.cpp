@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/export_command.h"
+#include "cli/preview_command.h"
 
 #include <exception>
 
@@ -15,6 +16,7 @@ const std::vector<Command> &commands()
         {QStringLiteral("sql"), QStringLiteral("sql --connection-file FILE \"SELECT ...\""),
          QStringLiteral("run a query on a connection and print its rows as CSV"), runSql},
         exportCommand(),
+        previewCommand(),
     };
     return list;
 }
@@ -68,6 +70,12 @@ const Command *find(const QString &name)
 }
 
 } // namespace
+
+bool showsWindows(const QStringList &args)
+{
+    const Command *command = args.isEmpty() ? nullptr : find(args.first());
+    return command && command->showsWindows;
+}
 
 int run(const QStringList &args, Io &io)
 {

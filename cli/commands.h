@@ -31,6 +31,7 @@ struct Command {
     QString usage;     // the synopsis lines, without the program name
     QString summary;   // one line
     int (*run)(const QStringList &args, Io &io);   // args after the command name
+    bool showsWindows = false;                      // needs a screen
 };
 
 // A command line split into positional arguments and options. Every option takes a value,
@@ -45,6 +46,9 @@ ParsedArgs parseArgs(const QStringList &args, const QStringList &known);
 
 // Every subcommand; a new one is one more entry in commands.cpp.
 const std::vector<Command> &commands();
+
+// Whether the command line's command shows windows (so it needs a screen).
+bool showsWindows(const QStringList &args);
 
 // Runs a command line (without the program name). Errors become a message on err and a
 // non-zero exit code; nothing is thrown.

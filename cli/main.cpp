@@ -1,15 +1,18 @@
 #include "cli/commands.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    // The report's layout measures text with the GUI's fonts; the command line shows no window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // The report's layout measures text with the GUI's fonts; only the preview shows a window.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (!cli::showsWindows(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     cli::Io io{out, err};

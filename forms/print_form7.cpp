@@ -5,45 +5,9 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPainter>
-#include <QPainterPath>
 #include <QToolButton>
 
 namespace forms {
-
-namespace {
-
-enum Glyph { View, Print, Leave };
-
-// Small drawn glyphs; Qt derives the disabled state from them.
-QIcon glyph(int kind)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 0, 128), 1.5));
-    switch (kind) {
-    case View:   // magnifying glass
-        p.drawEllipse(QRectF(1, 1, 7, 7));
-        p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
-        break;
-    case Print:  // printer
-        p.drawRect(QRectF(1, 4.5, 10, 4.5));
-        p.drawRect(QRectF(3, 1, 6, 3.5));
-        p.fillRect(QRectF(3, 9, 6, 2.5), QColor(0, 0, 128));
-        break;
-    default:     // door with an arrow
-        p.drawRect(QRectF(1, 1, 6, 10));
-        p.drawLine(QPointF(5, 6), QPointF(11, 6));
-        p.drawLine(QPointF(9, 4), QPointF(11, 6));
-        p.drawLine(QPointF(9, 8), QPointF(11, 6));
-        break;
-    }
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
 {
@@ -53,12 +17,12 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
     setFixedSize(481, 199);
 
     B_Visualiza = commandButton(QStringLiteral("&Visualiza"),
-                                QStringLiteral("Exibir o relatório em vídeo"), View);
-    B_Imprime = commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Print);
+                                QStringLiteral("Exibir o relatório em vídeo"), Glyph::View);
+    B_Imprime = commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Glyph::Print);
     Template_Separator2 = new QWidget(ToolBar1);
     Template_Separator2->setFixedSize(8, 26);
     addToToolBar(Template_Separator2);
-    B_Sair = commandButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Leave);
+    B_Sair = commandButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Leave);
 
     EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
@@ -80,21 +44,9 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
             [this](const QPoint &pos) { Print_PopupMenu->popup(mapToGlobal(pos)); });
 }
 
-QToolButton *TCF_Print_Form7::commandButton(const QString &caption, const QString &toolTip, int kind)
+QToolButton *TCF_Print_Form7::commandButton(const QString &caption, const QString &toolTip, Glyph kind)
 {
-    auto *button = new QToolButton(ToolBar1);
-    button->setText(caption);   // the ampersand gives the Alt accelerator
-    button->setToolTip(toolTip);
-    button->setIcon(glyph(kind));
-    button->setIconSize(QSize(10, 10));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);   // a click leaves the focused control alone
-    button->setFixedSize(65, 26);
-    button->setFont(msSansSerif(8, true));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    button->setPalette(palette);
+    QToolButton *button = forms::commandButton(ToolBar1, caption, toolTip, kind, QSize(65, 26), 10);
     addToToolBar(button);
     return button;
 }

@@ -11,6 +11,7 @@
 // a command clicked while another one runs is refused without a message.
 
 #include "forms/global_form7.h"
+#include "forms/tool_buttons.h"
 
 #include <functional>
 
@@ -53,7 +54,7 @@ protected:
 
 private:
     void executaFilho(const Handler &handler, QObject *sender);
-    QToolButton *commandButton(const QString &caption, const QString &toolTip, int glyph);
+    QToolButton *commandButton(const QString &caption, const QString &toolTip, Glyph kind);
     void addMenuCommand(const QString &caption, const QKeySequence &shortcut, QToolButton *button);
 };
 

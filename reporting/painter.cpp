@@ -75,7 +75,7 @@ void paintPage(QPainter &painter, const Page &page, const DeviceMapping &mapping
     painter.restore();
 }
 
-QImage renderPageImage(const Page &page, double dpi)
+QImage renderPageImage(const Page &page, double dpi, const QColor &paper)
 {
     const QSize size(qRound(page.paperMm.width() * dpi / kMmPerInch),
                      qRound(page.paperMm.height() * dpi / kMmPerInch));
@@ -83,7 +83,7 @@ QImage renderPageImage(const Page &page, double dpi)
     const int dotsPerMeter = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
+    image.fill(paper);
     QPainter painter(&image);
     paintPage(painter, page, mappingFor(image, QPointF(0, 0)));
     return image;

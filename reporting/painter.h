@@ -4,6 +4,7 @@
 
 #include "reporting/page_model.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -29,7 +30,7 @@ DeviceMapping mappingFor(const QPagedPaintDevice &device);
 
 void paintPage(QPainter &painter, const Page &page, const DeviceMapping &mapping);
 
-// The whole sheet on a white image at `dpi` (previews, thumbnails, tests).
-QImage renderPageImage(const Page &page, double dpi);
+// The whole sheet on an image of the paper's colour at `dpi` (previews, thumbnails, tests).
+QImage renderPageImage(const Page &page, double dpi, const QColor &paper = Qt::white);
 
 } // namespace reporting

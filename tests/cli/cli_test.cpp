@@ -63,6 +63,10 @@ TEST(CliUsage, MalformedCommandLinesExitWithTwoAndSayWhy)
         {args({"demo-db", "create", "a", "--seed", "1", "--seed", "2"}), "given twice"},
         {args({"sql", "SELECT 1"}), "missing --connection-file"},
         {args({"sql", "--connection-file", "f"}), "missing the statement"},
+        {args({"preview"}), "missing --connection-file FILE"},
+        {args({"preview", "--connection-file", "f", "--auto-close", "soon"}),
+         "--auto-close needs a whole number of milliseconds"},
+        {args({"preview", "--connection-file", "f", "--csv", "d"}), "unknown option --csv"},
     };
     for (const auto &c : cases) {
         const Result r = runCli(c.args);
@@ -298,4 +302,25 @@ TEST(CliProgram, ExportsTheReportAsPdfWhoseTotalsMatchTheData)
 
     out = runProgram({"export", "--connection-file", db + "/connection.txt", "--pdf-a"}, env, &code);
     EXPECT_EQ(code, cli::kUsage);
+}
+
+// The preview of the demo database's report, as a script would open it: it closes itself.
+TEST(CliPreview, ShowsTheReportAndClosesItselfWhenAsked)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("R20_SETTINGS"), dir.filePath(QStringLiteral("r20.ini")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("R20_ROLE_PASSWORD"));
+    const QString db = dir.filePath(QStringLiteral("demo"));
+    int code = 0;
+    QString out = runProgram({"demo-db", "create", db, "--date", "2025-02-24"}, env, &code);
+    ASSERT_EQ(code, cli::kOk) << out.toStdString();
+    out = runProgram({"preview", "--connection-file", db + "/connection.txt", "--production", "2025-02-20",
+                      "2025-02-24", "--auto-close", "300"},
+                     env, &code);
+    EXPECT_EQ(code, cli::kOk) << out.toStdString();
+    static const QRegularExpression previewed(QStringLiteral("^([1-9]\\d*) pages previewed$"),
+                                              QRegularExpression::MultilineOption);
+    EXPECT_TRUE(previewed.match(out).hasMatch()) << out.toStdString();
 }

@@ -1,0 +1,174 @@
+// The preview window over a synthetic R20 report of about 1,000 pages:
+// - Execute to the first painted page: the layout (the report generated on the window's
+//   first entry) and what follows it until the first page is on the screen;
+// - repainting one page (a page not seen before: rendered, then drawn) at page width and 150 %;
+// - resident memory while going through every page with Page Down, thumbnails following: after
+//   100 pages and after the last (flat: pages are drawn one at a time, thumbnails are kept for
+//   the most recent pages only).
+
+#include "../../tests/r20_report/fixture.h"
+
+#include "bench/support/memory.h"
+#include "controls/num_edit.h"
+#include "forms/page_thumbnails.h"
+#include "forms/page_viewer.h"
+#include "forms/preview7.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kOrders = 200;
+
+// Every order: 3 qualifications x 5 destinations x 10 products, about five pages.
+db::DataSet reportRows()
+{
+    const QStringList qualifications{"MI", "UE", "USA"};
+    const QStringList destinations{"MERCADO INTERNO", "ALEMANHA", "CHINA", "ESTADOS UNIDOS", "HOLANDA"};
+    std::vector<r20_test::ProductRow> rows;
+    for (int op = 1; op <= kOrders; ++op)
+        for (const QString &q : qualifications)
+            for (const QString &d : destinations)
+                for (int p = 0; p < 10; ++p)
+                    rows.push_back({.op = op, .qualification = q, .destination = d, .product = 1000 + p,
+                                    .description = p % 3 ? "PICANHA" : "CONTRA FILE COM OSSO RESFRIADO",
+                                    .pieces = 12.0 + p, .boxes = 3.0 + p, .weight = 123.456 * (p + 1)});
+    return r20_test::productRows(rows);
+}
+
+struct SyntheticReport {
+    db::DataSet rows = reportRows();
+    r20_test::FakeServices fake;
+    std::unique_ptr<r20::ReportGenerator> generator;
+    r20::ReportContext context;
+
+    SyntheticReport()
+    {
+        for (int op = 1; op <= kOrders; ++op)
+            fake.entries[op] = std::vector<r20_test::EntryRow>(12, r20_test::EntryRow{.op = op});
+        generator = std::make_unique<r20::ReportGenerator>(fake.services());
+    }
+    std::vector<reporting::Page> pages() { return generator->pages(rows, context); }
+};
+
+SyntheticReport &report()
+{
+    static SyntheticReport r;
+    return r;
+}
+
+const std::vector<reporting::Page> &laidOut()
+{
+    static const std::vector<reporting::Page> pages = report().pages();
+    return pages;
+}
+
+void BM_ExecuteToFirstPaint(benchmark::State &state)
+{
+    double layoutMs = 0, afterLayoutMs = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        forms::TCF_Preview7 window;
+        QElapsedTimer clock;
+        qint64 laidOutAt = 0, paintedAt = 0;
+        QObject::connect(window.ppViewer1, &forms::PageViewer::pagePainted, &window, [&] {
+            if (!paintedAt) {
+                paintedAt = clock.nsecsElapsed();
+                QTimer::singleShot(0, &window, &QWidget::close);
+            }
+        });
+        clock.start();
+        window.Execute({[&] {
+            auto laid = report().pages();
+            laidOutAt = clock.nsecsElapsed();
+            return laid;
+        }});
+        pages = window.ppViewer1->pageCount();
+        state.SetIterationTime(paintedAt / 1e9);
+        layoutMs = laidOutAt / 1e6;
+        afterLayoutMs = (paintedAt - laidOutAt) / 1e6;
+    }
+    state.counters["pages"] = pages;
+    state.counters["layout_ms"] = layoutMs;
+    state.counters["after_layout_ms"] = afterLayoutMs;
+}
+BENCHMARK(BM_ExecuteToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// A viewer the size of the preview's on a 1280 x 800 screen.
+void BM_RepaintPage(benchmark::State &state)
+{
+    forms::PageViewer viewer;
+    viewer.setPages(laidOut());
+    viewer.resize(1100, 650);
+    viewer.show();
+    (void)QTest::qWaitForWindowExposed(&viewer);
+    viewer.setZoom(state.range(0) ? forms::Zoom{forms::ZoomMode::Percentage, int(state.range(0))}
+                                  : forms::Zoom{forms::ZoomMode::PageWidth});
+    for (auto _ : state) {
+        if (viewer.currentPage() == viewer.pageCount())
+            viewer.firstPage();
+        else
+            viewer.nextPage();
+        viewer.viewport()->repaint();
+    }
+    state.counters["pages_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["scale_px_per_mm"] = viewer.scale();
+}
+BENCHMARK(BM_RepaintPage)->ArgName("percent_or_page_width")->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)
+    ->Iterations(300)->UseRealTime();
+
+void BM_ScrollThroughAllPages(benchmark::State &state)
+{
+    double rssAt100 = 0, rssLast = 0, rssBefore = 0;
+    int steps = 0, kept = 0, painted = 0;
+    for (auto _ : state) {
+        forms::TCF_Preview7 window;
+        QObject::connect(window.ppViewer1, &forms::PageViewer::pagePainted, &window, [&] { ++painted; });
+        QTimer::singleShot(0, &window, [&] {
+            (void)QTest::qWaitForWindowExposed(&window);
+            (void)QTest::qWaitFor([&] { return window.Executed; });
+            rssBefore = bench::residentMb();
+            forms::PageViewer *viewer = window.ppViewer1;
+            while (viewer->currentPage() < viewer->pageCount() || viewer->verticalScrollBar()->value()
+                       < viewer->verticalScrollBar()->maximum()) {
+                QTest::keyClick(window.NumEdit1, Qt::Key_PageDown);
+                viewer->viewport()->repaint();
+                window.Thumbnails->viewport()->repaint();
+                ++steps;
+                if (viewer->currentPage() == 100 && !rssAt100)
+                    rssAt100 = bench::residentMb();
+            }
+            rssLast = bench::residentMb();
+            kept = window.Thumbnails->picturesKept();
+            window.close();
+        });
+        window.Execute({[] { return laidOut(); }});
+    }
+    state.counters["page_down_steps"] = steps;
+    state.counters["paints"] = painted;
+    state.counters["rss_mb_on_page_1"] = rssBefore;
+    state.counters["rss_mb_at_page_100"] = rssAt100;
+    state.counters["rss_mb_at_last_page"] = rssLast;
+    state.counters["thumbnails_kept"] = kept;
+}
+BENCHMARK(BM_ScrollThroughAllPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+
+// Widgets need a QApplication (offscreen unless a platform is named).
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// r20 preview: the report of the filters given as options, in the preview window.
+
+#include "cli/commands.h"
+
+namespace cli {
+
+// The entry of the command table.
+Command previewCommand();
+
+int runPreview(const QStringList &args, Io &io);
+
+} // namespace cli

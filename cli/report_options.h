@@ -1,0 +1,74 @@
+#pragma once
+// The report's filters as options of the command line, shared by r20 export and r20 preview,
+// and the window's request run on them.
+// Defaults are the window's: production range today to today and on, slaughter range
+// yesterday and off, all piece types, signatures on; today is the server's date.
+
+#include "cli/commands.h"
+#include "data/global_library.h"
+#include "reports/r20/report_captions.h"
+#include "reports/r20/report_generator.h"
+
+#include <QDate>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace r20 { class ReportData; }
+
+namespace cli {
+
+// The synopsis of the filter options, for a command's usage text.
+extern const char *const kFilterUsage;
+
+[[noreturn]] void usage(const QString &message);
+
+// Options with their values: the filter options and the command's own (`own`: name and number
+// of values). An unknown or repeated option, a missing value or a positional argument is a
+// UsageError.
+class OptionValues {
+public:
+    OptionValues(const QStringList &args, const std::map<QString, int> &own);
+    bool has(const char *name) const;
+    QString value(const char *name, int index = 0) const;
+    // A UsageError "missing --NAME WHAT" when the option is not given.
+    void require(const char *name, const char *what) const;
+
+private:
+    std::map<QString, QStringList> given_;
+};
+
+struct DateRange {
+    QDate from, to;
+};
+
+struct ReportOptions {
+    QString connectionFile;
+    std::optional<DateRange> production, slaughter;   // none: the window's default
+    r20::ReportFilters filters;                        // everything but the dates
+};
+ReportOptions reportOptions(const OptionValues &options);
+
+// The request the window runs, on the options' filters: connected as the module connects
+// (the data module's connection and session set-up), the dates completed from the server's
+// clock, the data sets loaded.
+class ReportRequest {
+public:
+    explicit ReportRequest(const ReportOptions &options);
+    ~ReportRequest();
+
+    db::Connection &connection() { return library_.DBXConnection; }
+    r20::ReportData &data() { return *data_; }
+    // What the window shows beside the filters; throws for a product that does not exist.
+    r20::ReportContext context();
+    r20::ReportServices services();
+
+private:
+    data::TGlobal_Library library_;
+    r20::ReportFilters filters_;
+    r20::FormFlags flags_;
+    std::unique_ptr<r20::ReportData> data_;
+};
+
+} // namespace cli

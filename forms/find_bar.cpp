@@ -1,0 +1,136 @@
+#include "forms/find_bar.h"
+
+#include "forms/page_viewer.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace forms {
+
+namespace {
+
+QToolButton *textButton(QWidget *parent, const QString &caption, const QString &toolTip)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(caption);
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(viewer)
+{
+    setObjectName(QStringLiteral("FindBar"));
+    setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(new QLabel(QStringLiteral("Localizar:"), this));
+    edtLocalizar = new QLineEdit(this);
+    edtLocalizar->setObjectName(QStringLiteral("edtLocalizar"));
+    edtLocalizar->setFixedWidth(220);
+    edtLocalizar->setClearButtonEnabled(true);
+    row->addWidget(edtLocalizar);
+    btnAnterior = textButton(this, QStringLiteral("Anterior"), QStringLiteral("Ocorrência anterior (Shift+F3)"));
+    btnProxima = textButton(this, QStringLiteral("Próxima"), QStringLiteral("Próxima ocorrência (F3)"));
+    row->addWidget(btnAnterior);
+    row->addWidget(btnProxima);
+    lblOcorrencias = new QLabel(this);
+    lblOcorrencias->setObjectName(QStringLiteral("lblOcorrencias"));
+    row->addWidget(lblOcorrencias);
+    row->addStretch(1);
+    btnFechar = textButton(this, QStringLiteral("×"), QStringLiteral("Fechar a busca"));
+    row->addWidget(btnFechar);
+
+    connect(edtLocalizar, &QLineEdit::textChanged, this, &FindBar::search);
+    connect(edtLocalizar, &QLineEdit::returnPressed, this, [this] {
+        step(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1);
+    });
+    connect(btnAnterior, &QToolButton::clicked, this, &FindBar::findPrevious);
+    connect(btnProxima, &QToolButton::clicked, this, &FindBar::findNext);
+    connect(btnFechar, &QToolButton::clicked, this, &FindBar::close);
+    hide();
+}
+
+void FindBar::open()
+{
+    startPage_ = viewer_->currentPage() - 1;
+    show();
+    edtLocalizar->setFocus(Qt::ShortcutFocusReason);
+    edtLocalizar->selectAll();
+}
+
+void FindBar::close()
+{
+    hide();
+    matches_.clear();
+    current_ = -1;
+    viewer_->setHighlights({}, -1);
+    emit closed();
+}
+
+bool FindBar::reopen()
+{
+    if (!isHidden() && !edtLocalizar->text().isEmpty())
+        return false;
+    const bool wasHidden = isHidden();
+    open();
+    if (wasHidden)
+        search();
+    return true;
+}
+
+void FindBar::findNext()
+{
+    if (!reopen())
+        step(1);
+}
+
+void FindBar::findPrevious()
+{
+    if (!reopen())
+        step(-1);
+}
+
+void FindBar::search()
+{
+    matches_ = findText(viewer_->pages(), edtLocalizar->text());
+    // The first occurrence on the page the search started from or after it, else the first.
+    current_ = matches_.empty() ? -1 : 0;
+    for (int i = 0; i < int(matches_.size()); ++i) {
+        if (matches_[i].page >= startPage_) {
+            current_ = i;
+            break;
+        }
+    }
+    showCurrent();
+}
+
+void FindBar::step(int direction)
+{
+    if (matches_.empty())
+        return;
+    const int count = int(matches_.size());
+    current_ = (current_ + direction + count) % count;
+    showCurrent();
+}
+
+void FindBar::showCurrent()
+{
+    viewer_->setHighlights(matches_, current_);
+    if (current_ >= 0)
+        viewer_->showMatch(matches_[current_]);
+    if (edtLocalizar->text().isEmpty())
+        lblOcorrencias->clear();
+    else if (matches_.empty())
+        lblOcorrencias->setText(QStringLiteral("Texto não encontrado"));
+    else
+        lblOcorrencias->setText(QStringLiteral("%1 de %2").arg(current_ + 1).arg(matches_.size()));
+}
+
+} // namespace forms

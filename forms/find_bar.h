@@ -1,0 +1,61 @@
+#pragma once
+// FindBar: finds a word in the pages a PageViewer shows. Typing searches all pages at once and
+// shows the first occurrence from the page on show when the bar opened; next and previous go round the
+// whole report. Every occurrence is marked on its page, the current one in a stronger colour.
+
+#include "forms/page_search.h"
+
+#include <QFrame>
+
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace forms {
+
+class PageViewer;
+
+class FindBar : public QFrame {
+    Q_OBJECT
+
+public:
+    FindBar(PageViewer *viewer, QWidget *parent = nullptr);
+
+    QLineEdit *edtLocalizar;
+    QToolButton *btnAnterior;
+    QToolButton *btnProxima;
+    QToolButton *btnFechar;
+    QLabel *lblOcorrencias;
+
+    // Shows the bar with the word selected, ready to type over.
+    void open();
+    // Hides the bar and takes the marks off the pages.
+    void close();
+    // On a closed bar or without a word they open it instead.
+    void findNext();
+    void findPrevious();
+    // Searches again (after the viewer got new pages).
+    void search();
+
+    const std::vector<TextMatch> &matches() const { return matches_; }
+    int currentMatch() const { return current_; }
+
+signals:
+    void closed();
+
+private:
+    // Opens a hidden bar, searching its last word again, or puts the focus in an empty one;
+    // false when the bar was already open with a word.
+    bool reopen();
+    void step(int direction);
+    void showCurrent();
+
+    PageViewer *viewer_;
+    std::vector<TextMatch> matches_;
+    int current_ = -1;
+    int startPage_ = 0;   // the page on show when the bar opened: typing searches from there
+};
+
+} // namespace forms

@@ -1,0 +1,41 @@
+#include "forms/page_search.h"
+
+#include "reporting/text_metrics.h"
+
+namespace forms {
+
+std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word)
+{
+    std::vector<TextMatch> matches;
+    if (word.isEmpty())
+        return matches;
+    for (int p = 0; p < int(pages.size()); ++p) {
+        const std::vector<reporting::PageItem> &items = pages[p].items;
+        for (int i = 0; i < int(items.size()); ++i) {
+            const auto *text = std::get_if<reporting::TextItem>(&items[i]);
+            if (!text)
+                continue;
+            for (qsizetype at = text->text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+                 at = text->text.indexOf(word, at + word.size(), Qt::CaseInsensitive))
+                matches.push_back({p, i, int(at), int(word.size())});
+        }
+    }
+    return matches;
+}
+
+QRectF matchBox(const reporting::Page &page, const TextMatch &match)
+{
+    const auto &item = std::get<reporting::TextItem>(page.items.at(match.item));
+    reporting::TextMetrics metrics;
+    const double whole = metrics.width(item.font, item.text);
+    double left = item.box.left();
+    if (item.align == reporting::Align::Right)
+        left = item.box.right() - whole;
+    else if (item.align == reporting::Align::Center)
+        left = item.box.center().x() - whole / 2;
+    left += metrics.width(item.font, item.text.left(match.start));
+    const double width = metrics.width(item.font, item.text.mid(match.start, match.length));
+    return QRectF(left, item.box.top(), width, metrics.lineHeight(item.font));
+}
+
+} // namespace forms

@@ -1,0 +1,28 @@
+#pragma once
+// Finding text in laid-out pages: every occurrence of a word in the pages' text items, ignoring
+// case, and where each occurrence stands on its page.
+
+#include "reporting/page_model.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace forms {
+
+struct TextMatch {
+    int page = 0;     // index into the pages
+    int item = 0;     // index into that page's items
+    int start = 0;    // in the item's text
+    int length = 0;
+    friend bool operator==(const TextMatch &, const TextMatch &) = default;
+};
+
+// In page order, then in the order the items are painted, then left to right.
+std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word);
+
+// The area the matched characters cover on the page, in millimetres.
+QRectF matchBox(const reporting::Page &page, const TextMatch &match);
+
+} // namespace forms

@@ -1,0 +1,110 @@
+#include "forms/page_thumbnails.h"
+
+#include "reporting/painter.h"
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace forms {
+
+namespace {
+
+constexpr int kPicturesKept = 64;
+constexpr double kMmPerInch = 25.4;
+const QSizeF kA4(210, 297);
+
+} // namespace
+
+class ThumbnailModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setPages(const std::vector<reporting::Page> *pages)
+    {
+        beginResetModel();
+        pages_ = pages;
+        pictures_.clear();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !pages_ ? 0 : int(pages_->size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return QString::number(index.row() + 1);
+        if (role == Qt::DecorationRole)
+            return picture(index.row());
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignHCenter | Qt::AlignTop);
+        return {};
+    }
+
+    int picturesKept() const { return int(pictures_.count()); }
+
+private:
+    QPixmap picture(int row) const
+    {
+        if (const QPixmap *kept = pictures_.object(row))
+            return *kept;
+        const reporting::Page &page = (*pages_)[row];
+        const QSizeF paper = page.paperMm.isEmpty() ? kA4 : page.paperMm;
+        const double dpi = PageThumbnails::kPictureWidth / paper.width() * kMmPerInch;
+        auto *made = new QPixmap(QPixmap::fromImage(reporting::renderPageImage(page, dpi)));
+        const QPixmap copy = *made;
+        pictures_.insert(row, made);
+        return copy;
+    }
+
+    const std::vector<reporting::Page> *pages_ = nullptr;
+    mutable QCache<int, QPixmap> pictures_{kPicturesKept};
+};
+
+PageThumbnails::PageThumbnails(QWidget *parent) : QListView(parent), model_(new ThumbnailModel(this))
+{
+    setModel(model_);
+    setViewMode(QListView::IconMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(false);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);   // the layout never asks every page for its picture
+    setIconSize(QSize(kPictureWidth, qRound(kPictureWidth * kA4.height() / kA4.width())));
+    setSpacing(6);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedWidth(kPictureWidth + 2 * spacing() + 12 + verticalScrollBar()->sizeHint().width());
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex &index) { emit pageClicked(index.row() + 1); });
+}
+
+PageThumbnails::~PageThumbnails() = default;
+
+void PageThumbnails::setPages(const std::vector<reporting::Page> *pages)
+{
+    model_->setPages(pages);
+}
+
+void PageThumbnails::setCurrentPage(int pageNumber)
+{
+    const QModelIndex index = model_->index(pageNumber - 1);
+    if (!index.isValid())
+        return;
+    setCurrentIndex(index);
+    scrollTo(index);
+}
+
+int PageThumbnails::picturesKept() const
+{
+    return model_->picturesKept();
+}
+
+} // namespace forms

@@ -1,0 +1,528 @@
+#include "forms/preview7.h"
+
+#include "controls/num_edit.h"
+#include "forms/find_bar.h"
+#include "forms/focus.h"
+#include "forms/global_form7.h"
+#include "forms/handlers.h"
+#include "forms/page_thumbnails.h"
+#include "forms/page_viewer.h"
+#include "forms/tool_buttons.h"
+#include "reporting/pdf_output.h"
+#include "reporting/print_dialog.h"
+#include "reporting/printer_output.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace forms {
+
+QPointer<TCF_Preview7> CF_Preview7;
+
+namespace {
+
+const QColor navy(0, 0, 128);
+
+const QStringList zoomItems = {
+    QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+    QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
+    QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")};
+
+Zoom zoomOfItem(const QString &item)
+{
+    if (item == zoomItems[0])
+        return {ZoomMode::PageWidth};
+    if (item == zoomItems[1])
+        return {ZoomMode::WholePage};
+    if (item == zoomItems[2])
+        return {ZoomMode::Percentage, 100};
+    return {ZoomMode::Percentage, QStringView(item).chopped(1).toInt()};
+}
+
+QLabel *groupCaption(const QString &text, QFrame *group)
+{
+    auto *caption = new QLabel(text, group);
+    caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    caption->setGeometry(0, 3, group->width(), 15);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, navy);
+    caption->setPalette(palette);
+    return caption;
+}
+
+QFrame *sunkenGroup(QWidget *parent, const QRect &geometry)
+{
+    auto *group = new QFrame(parent);
+    group->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    group->setGeometry(geometry);
+    return group;
+}
+
+// Report titles may hold characters a file name cannot.
+QString defaultPdfPath(const QString &title)
+{
+    QString base = title.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Report") : base) + QStringLiteral(".pdf"));
+}
+
+// An edit box keeps some keys for itself before shortcuts see them (Ctrl+Z is its undo):
+// in the page box and the find box the window's menu shortcuts come first.
+class MenuShortcutsFirst : public QObject {
+public:
+    MenuShortcutsFirst(QWidget *window, QWidget *box) : QObject(box), window_(window)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : window_->actions()) {
+            if (action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
+// Runs a handler whenever the control receives the focus, before the control's own handling.
+class OnFocusIn : public QObject {
+public:
+    OnFocusIn(QWidget *control, std::function<void()> handler) : QObject(control), handler_(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            handler_();
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+// While a long command runs the status line says what it does; afterwards it shows the page.
+class BusyStatus {
+public:
+    BusyStatus(PageViewer *viewer, QLabel *label, const QString &text) : viewer_(viewer)
+    {
+        viewer_->setStatusText(text);
+        label->repaint();
+    }
+    ~BusyStatus() { viewer_->showPageStatus(); }
+    BusyStatus(const BusyStatus &) = delete;
+    BusyStatus &operator=(const BusyStatus &) = delete;
+
+private:
+    PageViewer *viewer_;
+};
+
+} // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    CF_Preview7 = this;
+    setObjectName(QStringLiteral("CF_Preview7"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setFont(msSansSerif(8));
+    ChoosePrinter = [this](QPrinter &printer, int pageCount) {
+        return reporting::choosePrinter(printer, pageCount, this);
+    };
+    ChoosePdfFile = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), suggested,
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+
+    buildToolBar();
+    ppViewer1 = new PageViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    Thumbnails = new PageThumbnails(this);
+    Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
+    BarraLocalizar = new FindBar(ppViewer1, this);
+    Panel1 = new QFrame(this);
+    Panel1->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    L_Status->setObjectName(QStringLiteral("L_Status"));
+    L_Status->setFont(msSansSerif(8, true));
+    QPalette black = L_Status->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    L_Status->setPalette(black);
+    auto *statusRow = new QHBoxLayout(Panel1);
+    statusRow->setContentsMargins(4, 0, 4, 0);
+    statusRow->addWidget(L_Status);
+
+    auto *border = new QFrame(this);
+    border->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    border->setFixedHeight(2);
+    auto *pages = new QHBoxLayout;
+    pages->setSpacing(0);
+    pages->addWidget(Thumbnails);
+    pages->addWidget(ppViewer1, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(ToolBar1);
+    column->addWidget(border);
+    column->addLayout(pages, 1);
+    column->addWidget(BarraLocalizar);
+    column->addWidget(Panel1);
+
+    buildMenu();
+    connect(ppViewer1, &PageViewer::pageChanged, this, guarded([this] { ppViewer1PageChange(); }));
+    connect(ppViewer1, &PageViewer::statusChanged, this, guarded([this] { ppViewer1StatusChange(); }));
+    connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
+    connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
+    connect(Thumbnails, &PageThumbnails::pageClicked, this,
+            [this](int page) { runHandler([&] { ppViewer1->gotoPage(page); }); });
+    connect(BarraLocalizar, &FindBar::closed, this, [this] { NumEdit1->setFocus(); });
+
+    resize(941, 658);
+    if (const QScreen *shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+    setWindowState(Qt::WindowMaximized);
+}
+
+TCF_Preview7::~TCF_Preview7() = default;
+
+void TCF_Preview7::buildToolBar()
+{
+    ToolBar1 = new QWidget(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(53);
+    const QSize button(65, 50);
+    B_Sair = commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                           Glyph::Leave, button, 20);
+    B_Sair->move(0, 2);
+    B_Imprime = commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+                              Glyph::Print, button, 20);
+    B_Imprime->move(65, 2);
+    ToolButton7 = new QFrame(ToolBar1);
+    ToolButton7->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    ToolButton7->setGeometry(130, 2, 8, 50);
+    Panel4 = new QFrame(ToolBar1);
+    Panel4->setGeometry(138, 2, 543, 50);
+    buildPaging();
+    buildZoom();
+    B_SalvaPdf = commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
+                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), Glyph::SavePdf, button, 20);
+    B_SalvaPdf->move(681, 2);
+    B_Localiza = commandButton(ToolBar1, QStringLiteral("Localizar"),
+                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), Glyph::View, button, 20);
+    B_Localiza->move(746, 2);
+
+    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
+    connect(B_SalvaPdf, &QToolButton::clicked, this, guarded([this] { B_SalvaPdfClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { BarraLocalizar->open(); }));
+}
+
+void TCF_Preview7::buildPaging()
+{
+    Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
+    groupCaption(QStringLiteral("Paginação"), Panel2);
+    const QSize button(25, 25);
+    SpeedButton3 = glyphButton(Panel2, QStringLiteral("Primeira página"), Glyph::First, button, 14);
+    SpeedButton3->move(7, 20);
+    SpeedButton4 = glyphButton(Panel2, QStringLiteral("Página anterior"), Glyph::Prior, button, 14);
+    SpeedButton4->move(34, 20);
+    NumEdit1 = new controls::TNumEdit(Panel2);
+    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
+    NumEdit1->setGeometry(61, 20, 34, 24);
+    NumEdit1->setAlignment(controls::TAlignment::taCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setFont(msSansSerif(10, true));
+    NumEdit1->setValue(1);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = glyphButton(Panel2, QStringLiteral("Próxima página"), Glyph::Next, button, 14);
+    SpeedButton5->move(98, 20);
+    SpeedButton6 = glyphButton(Panel2, QStringLiteral("Última página"), Glyph::Last, button, 14);
+    SpeedButton6->move(125, 20);
+
+    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, guarded([this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
+    NumEdit1->OnEnter = [this] { NumEdit1Enter(); };
+    NumEdit1->OnExit = [this] { NumEdit1Exit(); };
+    onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
+    // A page box entered in an earlier showing gets the focus back without entering again:
+    // the report is generated on any first focus of a showing.
+    new OnFocusIn(NumEdit1, [this] { NumEdit1Enter(); });
+    new MenuShortcutsFirst(this, NumEdit1);
+}
+
+void TCF_Preview7::buildZoom()
+{
+    Panel3 = sunkenGroup(Panel4, QRect(158, 0, 138, 49));
+    groupCaption(QStringLiteral("Zoom"), Panel3);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
+    AdrockComboBox1->setGeometry(7, 20, 124, 22);
+    AdrockComboBox1->addItems(zoomItems);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
+            guarded([this] { AdrockComboBox1Change(); }));
+}
+
+QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
+                                    std::function<void()> handler)
+{
+    QAction *action = PopupMenu1->addAction(caption);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, guarded(std::move(handler)));
+    addAction(action);   // the shortcut works while the menu is closed
+    return action;
+}
+
+void TCF_Preview7::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Imprime1 = addMenuEntry(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                            [this] { Imprime1Click(); });
+    SalvarPdf1 = addMenuEntry(QStringLiteral("Salvar PDF"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                              [this] { B_SalvaPdf->click(); });
+    PopupMenu1->addSeparator();
+    Irparapgina1 = addMenuEntry(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                                [this] { Irparapgina1Click(); });
+    Zoom1 = addMenuEntry(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Zoom1Click(); });
+    PopupMenu1->addSeparator();
+    Localizar1 = addMenuEntry(QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+                              [this] { BarraLocalizar->open(); });
+    LocalizarProxima1 = addMenuEntry(QStringLiteral("Localizar próxima"), QKeySequence(Qt::Key_F3),
+                                     [this] { BarraLocalizar->findNext(); });
+    LocalizarAnterior1 = addMenuEntry(QStringLiteral("Localizar anterior"),
+                                      QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                                      [this] { BarraLocalizar->findPrevious(); });
+    PopupMenu1->addSeparator();
+    Sair1 = addMenuEntry(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { Sair1Click(); });
+    new MenuShortcutsFirst(this, BarraLocalizar->edtLocalizar);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+}
+
+int TCF_Preview7::Execute(PreviewReport report)
+{
+    report_ = std::move(report);
+    generationError_ = nullptr;
+    const int result = exec();
+    if (generationError_)
+        std::rethrow_exception(std::exchange(generationError_, nullptr));
+    return result;
+}
+
+void TCF_Preview7::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runHandler([this] { FormShow(); });
+}
+
+void TCF_Preview7::FormShow()
+{
+    Executed = false;
+    const QSignalBlocker quiet(AdrockComboBox1);
+    AdrockComboBox1->setCurrentIndex(0);
+    ppViewer1->setZoom({ZoomMode::PageWidth});
+    NumEdit1->setFocus();
+}
+
+void TCF_Preview7::NumEdit1Enter()
+{
+    if (Executed || generationError_)
+        return;
+    try {
+        BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Gerando o relatório..."));
+        ppViewer1->setPages(report_.generate ? report_.generate() : std::vector<reporting::Page>());
+        Thumbnails->setPages(&ppViewer1->pages());
+        Thumbnails->setCurrentPage(ppViewer1->currentPage());
+        if (BarraLocalizar->isVisible())
+            BarraLocalizar->search();
+        Executed = true;
+    } catch (...) {
+        // The caller of Execute reports it; the window closes once this focus change is over.
+        generationError_ = std::current_exception();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+void TCF_Preview7::NumEdit1Exit()
+{
+    const double value = NumEdit1->Value();
+    if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
+        throw std::runtime_error(
+            QStringLiteral("'%1' não é um número de página válido.").arg(NumEdit1->text()).toStdString());
+    ppViewer1->gotoPage(int(value));
+    ppViewer1PageChange();   // a number outside the report shows the page gone to
+}
+
+bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
+{
+    QScrollBar *v = ppViewer1->verticalScrollBar();
+    QScrollBar *h = ppViewer1->horizontalScrollBar();
+    const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        return true;   // Enter only goes to the page
+    case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
+    case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
+    case Qt::Key_Right: h->setValue(h->value() + h->singleStep()); break;
+    case Qt::Key_Left: h->setValue(h->value() - h->singleStep()); break;
+    case Qt::Key_PageDown: ppViewer1->pageDown(); break;
+    case Qt::Key_PageUp: ppViewer1->pageUp(); break;
+    case Qt::Key_Home:
+        if (ctrlOnly)
+            ppViewer1->firstPage();
+        else
+            v->setValue(0);
+        break;
+    case Qt::Key_End:
+        if (ctrlOnly)
+            ppViewer1->lastPage();
+        else
+            v->setValue(v->maximum());
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void TCF_Preview7::AdrockComboBox1Change()
+{
+    ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
+    NumEdit1->setFocus();
+}
+
+void TCF_Preview7::showZoomOfViewer()
+{
+    const Zoom zoom = ppViewer1->zoom();
+    if (zoomOfItem(AdrockComboBox1->currentText()) == zoom)
+        return;   // "Tamanho Normal" and "100%" both stay as chosen
+    for (int i = 0; i < AdrockComboBox1->count(); ++i) {
+        if (zoomOfItem(AdrockComboBox1->itemText(i)) == zoom) {
+            const QSignalBlocker quiet(AdrockComboBox1);
+            AdrockComboBox1->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void TCF_Preview7::ppViewer1PageChange()
+{
+    NumEdit1->setValue(ppViewer1->currentPage());
+}
+
+void TCF_Preview7::ppViewer1StatusChange()
+{
+    L_Status->setText(ppViewer1->statusText());
+}
+
+void TCF_Preview7::B_SairClick()
+{
+    close();
+}
+
+void TCF_Preview7::B_ImprimeClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ChoosePrinter(printer, ppViewer1->pageCount()))
+        return;
+    const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Imprimindo..."));
+    reporting::printPages(ppViewer1->pages(), printer);
+}
+
+void TCF_Preview7::B_SalvaPdfClick()
+{
+    const QString path = ChoosePdfFile(defaultPdfPath(report_.title));
+    if (path.isEmpty())
+        return;
+    {
+        const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Salvando o PDF..."));
+        reporting::PdfOutput pdf(path, {false, report_.title});
+        for (const reporting::Page &page : ppViewer1->pages())
+            pdf.addPage(page);
+        pdf.finish();
+    }
+    ppViewer1->setStatusText(QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TCF_Preview7::SpeedButton3Click()
+{
+    ppViewer1->firstPage();
+}
+
+void TCF_Preview7::SpeedButton4Click()
+{
+    ppViewer1->priorPage();
+}
+
+void TCF_Preview7::SpeedButton5Click()
+{
+    ppViewer1->nextPage();
+}
+
+void TCF_Preview7::SpeedButton6Click()
+{
+    ppViewer1->lastPage();
+}
+
+void TCF_Preview7::Imprime1Click()
+{
+    B_Imprime->click();
+}
+
+void TCF_Preview7::Irparapgina1Click()
+{
+    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::Zoom1Click()
+{
+    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TCF_Preview7::Sair1Click()
+{
+    B_Sair->click();
+}
+
+} // namespace forms

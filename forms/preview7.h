@@ -1,0 +1,135 @@
+#pragma once
+// TCF_Preview7: the on-screen preview of a laid-out report, "Visualização". Shown maximised
+// (941 x 658 and centred when restored), with a toolbar (close, print, paging with the page box,
+// zoom, save as PDF, find), the page thumbnails beside the page viewer, a find bar and a status
+// line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes it.
+//
+// The report is generated when the page box first takes the focus, which is as the window
+// opens. The page box follows the page on show; Enter in it goes to the typed page (a number
+// outside the report goes to the first or last page) and its other keys scroll and turn the
+// pages (NumEdit1KeyDown).
+//
+//   forms::TCF_Preview7 preview;                 // the caller owns the window
+//   preview.Execute({[&] { return generator.pages(rows, context); }, QStringLiteral("R20")});
+
+#include "reporting/page_model.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QToolButton;
+
+namespace controls { class TNumEdit; }
+
+namespace forms {
+
+class FindBar;
+class PageThumbnails;
+class PageViewer;
+
+// What the preview shows: the report's pages, generated on the window's first entry.
+struct PreviewReport {
+    std::function<std::vector<reporting::Page>()> generate;
+    QString title = QStringLiteral("Report");   // PDF title and default file name base
+};
+
+class TCF_Preview7 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TCF_Preview7(QWidget *parent = nullptr);
+    ~TCF_Preview7() override;
+
+    // Shows the window modally with the report; returns when it has been closed. An error of
+    // the report's generation closes the window and is thrown from here.
+    int Execute(PreviewReport report);
+
+    QWidget *ToolBar1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QFrame *ToolButton7;
+    QFrame *Panel4;
+    QFrame *Panel2;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    controls::TNumEdit *NumEdit1;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    QFrame *Panel3;
+    QComboBox *AdrockComboBox1;
+    QToolButton *B_SalvaPdf;
+    QToolButton *B_Localiza;
+    PageThumbnails *Thumbnails;
+    PageViewer *ppViewer1;
+    FindBar *BarraLocalizar;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *SalvarPdf1;
+    QAction *Irparapgina1;
+    QAction *Zoom1;
+    QAction *Localizar1;
+    QAction *LocalizarProxima1;
+    QAction *LocalizarAnterior1;
+    QAction *Sair1;
+
+    // The report has been generated into the viewer during this showing.
+    bool Executed = false;
+
+    // How the printer and pages, and the PDF file, are chosen: the system's dialogs unless
+    // replaced (tests answer them). False or an empty path cancels.
+    std::function<bool(QPrinter &printer, int pageCount)> ChoosePrinter;
+    std::function<QString(const QString &suggestedPath)> ChoosePdfFile;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+    void FormShow();
+    void B_SairClick();
+    void B_ImprimeClick();
+    void B_SalvaPdfClick();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void SpeedButton6Click();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    bool NumEdit1KeyDown(QKeyEvent *event);
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void Imprime1Click();
+    void Irparapgina1Click();
+    void Zoom1Click();
+    void Sair1Click();
+
+private:
+    void buildToolBar();
+    void buildPaging();
+    void buildZoom();
+    void buildMenu();
+    QAction *addMenuEntry(const QString &caption, const QKeySequence &shortcut,
+                          std::function<void()> handler);
+    void showZoomOfViewer();
+
+    PreviewReport report_;
+    std::exception_ptr generationError_;
+};
+
+// The preview window last created.
+extern QPointer<TCF_Preview7> CF_Preview7;
+
+} // namespace forms

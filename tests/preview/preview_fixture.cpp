@@ -1,0 +1,75 @@
+#include "preview_fixture.h"
+
+#include "tests/support/pdf_text.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace preview_test {
+
+namespace {
+
+reporting::TextItem text(double top, const QString &line)
+{
+    reporting::TextItem item;
+    item.box = QRectF(20, top, 170, 5);
+    item.text = line;
+    return item;
+}
+
+} // namespace
+
+std::vector<reporting::Page> samplePages(int count)
+{
+    std::vector<reporting::Page> pages;
+    for (int n = 1; n <= count; ++n) {
+        reporting::Page page;
+        page.number = n;
+        page.paperMm = QSizeF(210, 297);
+        page.items.push_back(text(10, QStringLiteral("Página %1").arg(n)));
+        for (int line = 1; line <= 40; ++line)
+            page.items.push_back(text(20 + 6 * line, QStringLiteral("Linha %1 da página %2").arg(line).arg(n)));
+        if (n == 2)
+            page.items.push_back(text(270, QStringLiteral("Picanha")));
+        if (n == 4)
+            page.items.push_back(text(270, QStringLiteral("Picanha e PICANHA")));
+        page.items.push_back(text(280, QStringLiteral("Fim da página %1").arg(n)));
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+forms::PreviewReport sampleReport(int count, int *generations)
+{
+    return {[count, generations] {
+                if (generations)
+                    ++*generations;
+                return samplePages(count);
+            },
+            QStringLiteral("Report")};
+}
+
+int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
+                const std::function<void()> &body)
+{
+    QTimer::singleShot(0, &window, [&window, &body] {
+        if (QTest::qWaitForWindowActive(&window) && QTest::qWaitFor([&] { return window.Executed; }))
+            body();
+        else
+            ADD_FAILURE() << "the preview did not open with its report";
+        window.close();
+    });
+    return window.Execute(std::move(report));
+}
+
+QStringList pdfPages(const QString &path)
+{
+    QStringList pages = testsupport::pdfText(path).split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+} // namespace preview_test

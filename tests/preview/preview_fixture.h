@@ -1,0 +1,31 @@
+#pragma once
+// Pages to preview, and running a test inside the modal preview window.
+
+#include "forms/preview7.h"
+#include "reporting/page_model.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace preview_test {
+
+// `count` A4 pages, each taller than the window: "Página N" at the top, forty lines "Linha L da
+// página N" and "Fim da página N" at the bottom. "Picanha" stands once on page 2 and twice on
+// page 4 (once as "PICANHA").
+std::vector<reporting::Page> samplePages(int count);
+
+// A report of samplePages(count) that counts its generations.
+forms::PreviewReport sampleReport(int count, int *generations = nullptr);
+
+// Runs Execute with the report and, once the window is active and the report generated, the
+// body; then closes the window. Returns what Execute returned.
+int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
+                const std::function<void()> &body);
+
+// The text pdftotext reads from a PDF file, one entry per page.
+QStringList pdfPages(const QString &path);
+
+} // namespace preview_test

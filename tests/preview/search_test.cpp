@@ -1,0 +1,124 @@
+// Finding text in the pages, and finding it in the preview window.
+
+#include "preview_fixture.h"
+
+#include "controls/num_edit.h"
+#include "forms/find_bar.h"
+#include "forms/page_search.h"
+#include "forms/page_viewer.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using forms::TextMatch;
+using preview_test::executeWith;
+using preview_test::sampleReport;
+
+TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
+{
+    const auto pages = preview_test::samplePages(5);
+    const int extra = 41;   // the item after the title and the forty lines
+    const struct {
+        const char *word;
+        std::vector<TextMatch> matches;
+    } cases[] = {
+        {"picanha", {{1, extra, 0, 7}, {3, extra, 0, 7}, {3, extra, 10, 7}}},
+        {"PICANHA E P", {{3, extra, 0, 11}}},
+        {"Linha 40 da página 3", {{2, 40, 0, 20}}},
+        {"bife", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(forms::findText(pages, QString::fromUtf8(c.word)), c.matches) << c.word;
+}
+
+TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)
+{
+    reporting::Page page;
+    page.paperMm = QSizeF(210, 297);
+    reporting::TextItem item;
+    item.box = QRectF(20, 10, 100, 5);
+    item.text = QStringLiteral("abc def");
+    for (const auto align : {reporting::Align::Left, reporting::Align::Center, reporting::Align::Right}) {
+        item.align = align;
+        page.items = {item};
+        const QRectF first = forms::matchBox(page, {0, 0, 0, 3});
+        const QRectF last = forms::matchBox(page, {0, 0, 4, 3});
+        const QRectF whole = forms::matchBox(page, {0, 0, 0, 7});
+        EXPECT_DOUBLE_EQ(first.top(), 10);
+        EXPECT_GT(first.height(), 3);
+        EXPECT_NEAR(first.left(), whole.left(), 1e-9);
+        EXPECT_NEAR(last.right(), whole.right(), 1e-9);
+        EXPECT_LT(first.right(), last.left());
+        switch (align) {
+        case reporting::Align::Left: EXPECT_NEAR(whole.left(), 20, 1e-9); break;
+        case reporting::Align::Center: EXPECT_NEAR(whole.center().x(), 70, 1e-9); break;
+        case reporting::Align::Right: EXPECT_NEAR(whole.right(), 120, 1e-9); break;
+        }
+    }
+}
+
+TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
+{
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(5), [&] {
+        forms::FindBar *bar = window.BarraLocalizar;
+        forms::PageViewer *viewer = window.ppViewer1;
+        viewer->gotoPage(3);
+        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_TRUE(bar->edtLocalizar->hasFocus());
+        QTest::keyClicks(bar->edtLocalizar, QStringLiteral("picanha"));
+        // The first match from the page on show onwards, counted in the whole report.
+        EXPECT_EQ(viewer->currentPage(), 4);
+        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("2 de 3"));
+
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            int page;
+            const char *label;
+        } steps[] = {{Qt::NoModifier, 4, "3 de 3"}, {Qt::NoModifier, 2, "1 de 3"},
+                     {Qt::ShiftModifier, 4, "3 de 3"}, {Qt::ShiftModifier, 4, "2 de 3"},
+                     {Qt::ShiftModifier, 2, "1 de 3"}};
+        for (const auto &s : steps) {
+            QTest::keyClick(bar->edtLocalizar, Qt::Key_F3, s.modifiers);
+            EXPECT_EQ(viewer->currentPage(), s.page) << s.label;
+            EXPECT_EQ(bar->lblOcorrencias->text(), QString::fromUtf8(s.label));
+            EXPECT_EQ(window.NumEdit1->Value(), s.page);
+        }
+        QTest::keyClicks(bar->edtLocalizar, QStringLiteral("x"));
+        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("Texto não encontrado"));
+        EXPECT_EQ(viewer->currentPage(), 2);   // stays where it was
+    });
+}
+
+TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
+{
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(5), [&] {
+        forms::PageViewer *viewer = window.ppViewer1;
+        window.BarraLocalizar->open();
+        QTest::keyClicks(window.BarraLocalizar->edtLocalizar, QStringLiteral("picanha"));
+        ASSERT_EQ(viewer->currentPage(), 2);
+        const TextMatch &match = window.BarraLocalizar->matches().at(0);
+        const QRectF box = forms::matchBox(viewer->pages()[match.page], match);
+        // Inside the box, before the first letter's stem: background, not ink.
+        const QPointF mm(box.left() + 0.2, box.center().y());
+        const auto colourThere = [&] {
+            const QPoint at = viewer->pageRect().topLeft() + (mm * viewer->scale()).toPoint();
+            return viewer->viewport()->grab().toImage().pixelColor(at);
+        };
+        const QColor marked = colourThere();
+        EXPECT_GT(marked.red(), 200);
+        EXPECT_GT(marked.green(), 100);
+        EXPECT_LT(marked.blue(), 80);
+        // Closing the bar takes the mark off and gives the page box the keyboard again.
+        window.BarraLocalizar->btnFechar->click();
+        EXPECT_EQ(colourThere(), QColor(Qt::white));
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+    });
+}

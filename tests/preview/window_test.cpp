@@ -1,0 +1,196 @@
+// The preview window: how it opens, generation, the zoom list, status, menu shortcuts,
+// navigation buttons and thumbnails.
+
+#include "preview_fixture.h"
+
+#include "../forms/gui_support.h"
+#include "controls/num_edit.h"
+#include "forms/page_thumbnails.h"
+#include "forms/page_viewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using forms::Zoom;
+using forms::ZoomMode;
+using preview_test::executeWith;
+using preview_test::sampleReport;
+
+TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
+{
+    forms::TCF_Preview7 window;
+    EXPECT_EQ(forms::CF_Preview7, &window);
+    int generations = 0;
+    const int result = executeWith(window, sampleReport(5, &generations), [&] {
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Visualização"));
+        EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window.normalGeometry().size(), QSize(941, 658));
+        EXPECT_TRUE(window.isModal());
+        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_EQ(window.NumEdit1->Value(), 1);
+        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 5"));
+        // Later visits to the page box do not generate again.
+        window.AdrockComboBox1->setFocus();
+        window.NumEdit1->setFocus();
+    });
+    EXPECT_EQ(generations, 1);
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_FALSE(window.isVisible());   // closed, not freed: the caller owns it
+}
+
+TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
+{
+    forms::TCF_Preview7 window;
+    int generations = 0;
+    executeWith(window, sampleReport(5, &generations), [&] { window.ppViewer1->gotoPage(4); });
+    executeWith(window, sampleReport(3, &generations), [&] {
+        EXPECT_EQ(window.ppViewer1->pageCount(), 3);
+        EXPECT_EQ(window.NumEdit1->Value(), 1);
+    });
+    EXPECT_EQ(generations, 2);
+}
+
+TEST(PreviewWindow, GenerationErrorClosesTheWindowAndLeavesExecute)
+{
+    forms::TCF_Preview7 window;
+    testsupport::MessageLog log;
+    forms::PreviewReport failing{[]() -> std::vector<reporting::Page> {
+        throw std::runtime_error("ORA-01013: user requested cancel");
+    }};
+    try {
+        window.Execute(failing);
+        ADD_FAILURE() << "Execute returned";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel");
+    }
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(log.boxes.isEmpty());   // the caller shows it
+}
+
+TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
+{
+    const struct {
+        const char *item;
+        Zoom zoom;
+    } cases[] = {
+        {"Página Inteira", {ZoomMode::WholePage}}, {"Tamanho Normal", {ZoomMode::Percentage, 100}},
+        {"10%", {ZoomMode::Percentage, 10}},       {"25%", {ZoomMode::Percentage, 25}},
+        {"50%", {ZoomMode::Percentage, 50}},       {"75%", {ZoomMode::Percentage, 75}},
+        {"100%", {ZoomMode::Percentage, 100}},     {"150%", {ZoomMode::Percentage, 150}},
+        {"Largura da Página", {ZoomMode::PageWidth}},
+    };
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(5), [&] {
+        QComboBox *list = window.AdrockComboBox1;
+        ASSERT_EQ(list->count(), 9);
+        for (const auto &c : cases) {
+            list->setFocus();
+            list->setCurrentText(QString::fromUtf8(c.item));
+            ASSERT_EQ(list->currentText(), QString::fromUtf8(c.item));
+            EXPECT_EQ(window.ppViewer1->zoom(), c.zoom) << c.item;
+            EXPECT_TRUE(window.NumEdit1->hasFocus()) << c.item;
+        }
+        list->setCurrentText(QStringLiteral("Tamanho Normal"));
+        const double normal = window.ppViewer1->scale();
+        list->setCurrentText(QStringLiteral("100%"));
+        EXPECT_EQ(window.ppViewer1->scale(), normal);
+        // The list follows a zoom made with Ctrl and the wheel.
+        window.ppViewer1->setZoom({ZoomMode::Percentage, 50});
+        EXPECT_EQ(list->currentText(), QStringLiteral("50%"));
+    });
+}
+
+TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
+{
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(5), [&] {
+        const struct {
+            int from;
+            QToolButton *button;
+            int to;
+        } cases[] = {
+            {1, window.SpeedButton4, 1}, {1, window.SpeedButton3, 1}, {5, window.SpeedButton5, 5},
+            {5, window.SpeedButton6, 5}, {3, window.SpeedButton3, 1}, {3, window.SpeedButton4, 2},
+            {3, window.SpeedButton5, 4}, {3, window.SpeedButton6, 5},
+        };
+        for (const auto &c : cases) {
+            window.ppViewer1->gotoPage(c.from);
+            c.button->click();
+            const std::string label = c.button->toolTip().toStdString() + " from " + std::to_string(c.from);
+            EXPECT_EQ(window.ppViewer1->currentPage(), c.to) << label;
+            EXPECT_EQ(window.NumEdit1->Value(), c.to) << label;
+            EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página %1 de 5").arg(c.to)) << label;
+            EXPECT_TRUE(window.NumEdit1->hasFocus()) << label;
+        }
+    });
+}
+
+TEST(PreviewWindow, ReportWithoutPagesSaysSo)
+{
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(0), [&] {
+        EXPECT_EQ(window.L_Status->text(), QStringLiteral("O relatório não tem páginas"));
+        window.SpeedButton6->click();
+        QTest::keyClick(window.NumEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(window.ppViewer1->currentPage(), 0);
+    });
+}
+
+TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
+{
+    forms::TCF_Preview7 window;
+    int printDialogs = 0;
+    window.ChoosePrinter = [&](QPrinter &, int) {
+        ++printDialogs;
+        return false;
+    };
+    bool closedByEsc = false;
+    executeWith(window, sampleReport(5), [&] {
+        QStringList entries;
+        for (const QAction *a : window.PopupMenu1->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
+        EXPECT_EQ(entries, (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "-", "Ir para página ... Ctrl+G",
+                                        "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F", "Localizar próxima F3",
+                                        "Localizar anterior Shift+F3", "-", "Sair Esc"}))
+            << entries.join(u',').toStdString();
+
+        QTest::keyClick(window.NumEdit1, Qt::Key_Z, Qt::ControlModifier);   // not the box's undo
+        EXPECT_TRUE(window.AdrockComboBox1->hasFocus());
+        QTest::keyClick(window.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        QTest::keyClick(window.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(printDialogs, 1);
+        QTest::keyClick(window.NumEdit1, Qt::Key_Escape);
+        closedByEsc = !window.isVisible();
+    });
+    EXPECT_TRUE(closedByEsc);
+}
+
+TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
+{
+    forms::TCF_Preview7 window;
+    executeWith(window, sampleReport(5), [&] {
+        forms::PageThumbnails *thumbnails = window.Thumbnails;
+        ASSERT_TRUE(thumbnails->isVisible());
+        ASSERT_EQ(thumbnails->model()->rowCount(), 5);
+        EXPECT_EQ(thumbnails->currentIndex().row(), 0);
+        const QModelIndex third = thumbnails->model()->index(2, 0);
+        QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(third).center());
+        EXPECT_EQ(window.ppViewer1->currentPage(), 3);
+        EXPECT_EQ(window.NumEdit1->Value(), 3);
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        window.SpeedButton6->click();
+        EXPECT_EQ(thumbnails->currentIndex().row(), 4);
+        EXPECT_TRUE(thumbnails->viewport()->rect().intersects(thumbnails->visualRect(thumbnails->currentIndex())));
+    });
+}
