@@ -12,6 +12,7 @@
 #include "data/global_library.h"
 #include "forms/abort.h"
 #include "forms/handlers.h"
+#include "forms/preview7.h"
 #include "reporting/print_dialog.h"
 #include "search/instances.h"
 #include "search/pesquisa_global7_report.h"
@@ -48,6 +49,15 @@ std::optional<QStringList> moduleSearch(const QString &sql, bool multiple)
     return dialog->Open();
 }
 
+// The module's preview window, modal and without owner; released when it closes, also after
+// an error.
+void previewPages(std::vector<reporting::Page> pages)
+{
+    auto preview = std::make_unique<forms::TCF_Preview7>(nullptr);
+    forms::CF_Preview7 = preview.get();
+    preview->Execute({[&pages] { return std::move(pages); }, QStringLiteral("R20")});
+}
+
 } // namespace
 
 TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget *parent,
@@ -65,6 +75,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     setTabOrder();
     bindEvents();
     runSearch = moduleSearch;
+    showPreview = previewPages;
     choosePrinter = reporting::choosePrinter;
     report_ = std::make_unique<ReportGenerator>(reportServices(data_, connection_));
 }
@@ -134,8 +145,6 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     report_->generate(data_.relatorio(), reportContext, progress);
     std::vector<reporting::Page> pages = progress.takePages();
     if (sender != B_Imprime) {
-        if (!showPreview)
-            throw std::logic_error("no preview window");
         showPreview(std::move(pages));
         return;
     }

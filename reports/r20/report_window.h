@@ -70,7 +70,7 @@ public:
     // Seams: the search dialog and the printer dialog (tests answer them).
     SearchRunner runSearch;
     PrinterChooser choosePrinter;
-    // The report shown by "Visualiza": by default the module's preview window, modal.
+    // Where "Visualiza" sends the pages: by default the module's preview window, modal.
     std::function<void(std::vector<reporting::Page> pages)> showPreview;
 
 protected:

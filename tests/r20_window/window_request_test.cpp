@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "controls/num_edit.h"
 #include "forms/abort.h"
+#include "forms/preview7.h"
 #include "tests/forms/gui_support.h"
 #include "tests/support/pdf_text.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,27 @@ TEST_F(ReportWindowRequestTest, ViewHandsThePagesToThePreviewAndCanRunAgain)
     }
     EXPECT_EQ(printedPages_, 0);
     EXPECT_EQ(plant_->key(1), QStringList({"100", "101"}));   // the orders of the period
+}
+
+// "Visualiza" on the module's own preview: the report's pages are shown, and the window is
+// released when the user closes it.
+TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClosed)
+{
+    r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant_->connection());
+    ASSERT_TRUE(testsupport::showActive(&window));
+    QString status;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        forms::TCF_Preview7 *preview = forms::CF_Preview7;
+        if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
+            return;
+        status = preview->L_Status->text();
+        preview->B_Sair->click();
+    });
+    poll.start(20);
+    window.B_Visualiza->click();
+    EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
+    EXPECT_TRUE(forms::CF_Preview7.isNull());
 }
 
 TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
