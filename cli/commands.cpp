@@ -8,57 +8,44 @@ namespace cli {
 
 const std::vector<Command> &commands()
 {
-    static const std::vector<Command> list = {
-        {QStringLiteral("demo-db"),
-         QStringLiteral("demo-db create DIR [--size demo|bench] [--seed N] [--date YYYY-MM-DD]"
-                        " [--settings FILE]"),
-         QStringLiteral("create an embedded demo database and its connection text"), runDemoDb},
-        {QStringLiteral("sql"), QStringLiteral("sql --connection-file FILE \"SELECT ...\""),
-         QStringLiteral("run a query on a connection and print its rows as CSV"), runSql},
-        exportCommand(),
-        previewCommand(),
-    };
+    static const std::vector<Command> list = {demoDbCommand(), sqlCommand(), exportCommand(),
+                                              previewCommand()};
     return list;
 }
 
-QString ParsedArgs::option(const QString &name, const QString &fallback) const
+QString version()
 {
-    const auto it = options.find(name);
-    return it == options.end() ? fallback : it->second;
+    return QStringLiteral(R20_VERSION);
 }
 
-ParsedArgs parseArgs(const QStringList &args, const QStringList &known)
+void usage(const QString &message)
 {
-    ParsedArgs parsed;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("--")) {
-            parsed.positional << arg;
-            continue;
-        }
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const QString name = arg.mid(2, eq < 0 ? -1 : eq - 2);
-        if (!known.contains(name))
-            throw UsageError(QStringLiteral("unknown option --%1").arg(name).toStdString());
-        if (parsed.options.count(name))
-            throw UsageError(QStringLiteral("option --%1 given twice").arg(name).toStdString());
-        if (eq >= 0)
-            parsed.options[name] = arg.mid(eq + 1);
-        else if (i + 1 < args.size())
-            parsed.options[name] = args[++i];
-        else
-            throw UsageError(QStringLiteral("option --%1 needs a value").arg(name).toStdString());
-    }
-    return parsed;
+    throw UsageError(message.toStdString());
+}
+
+QString Arguments::value(const QString &name) const
+{
+    const QStringList values = parser_.values(name);
+    if (values.size() > 1)
+        usage(QStringLiteral("option --%1 given twice").arg(name));
+    return values.value(0);
+}
+
+QString Arguments::required(const QString &name, const QString &what) const
+{
+    if (!isSet(name))
+        usage(QStringLiteral("missing --%1 %2").arg(name, what));
+    return value(name);
 }
 
 namespace {
 
-void printUsage(QTextStream &stream)
+void printCommands(QTextStream &stream)
 {
-    stream << "Usage:\n";
+    stream << "Usage: r20 COMMAND [options]   (r20 COMMAND --help for its options)\n\nCommands:\n";
     for (const Command &c : commands())
-        stream << "  r20 " << c.usage << "\n      " << c.summary << "\n";
+        stream << "  " << qSetFieldWidth(10) << Qt::left << c.name << qSetFieldWidth(0) << c.summary << "\n";
+    stream << "\n  --help        this text\n  --version     the program's version\n";
 }
 
 const Command *find(const QString &name)
@@ -67,6 +54,54 @@ const Command *find(const QString &name)
         if (c.name == name)
             return &c;
     return nullptr;
+}
+
+// The parser of one subcommand: its options, --help and --version.
+void setUp(QCommandLineParser &parser, const Command &command)
+{
+    parser.setApplicationDescription(command.summary);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(command.options);
+    parser.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Shows this text.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")));
+}
+
+// Qt's help text with its first line naming the subcommand instead of the running program.
+QString usageText(const QCommandLineParser &parser, const Command &command)
+{
+    QString text = parser.helpText();
+    const qsizetype firstLineEnd = text.indexOf(u'\n');
+    QString synopsis = QStringLiteral("Usage: r20 ") + command.name + QStringLiteral(" [options]");
+    if (!command.positional.isEmpty())
+        synopsis += u' ' + command.positional;
+    return synopsis + text.mid(firstLineEnd);
+}
+
+int runCommand(const Command &command, const QStringList &args, Io &io)
+{
+    QCommandLineParser parser;
+    setUp(parser, command);
+    if (!parser.parse(QStringList{QStringLiteral("r20")} + args)) {
+        io.err << "r20 " << command.name << ": " << parser.errorText() << "\n" << usageText(parser, command);
+        return kUsage;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        io.out << usageText(parser, command);
+        return kOk;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        io.out << "r20 " << version() << "\n";
+        return kOk;
+    }
+    try {
+        return command.run(Arguments(parser), io);
+    } catch (const UsageError &e) {
+        io.err << "r20 " << command.name << ": " << e.what() << "\n" << usageText(parser, command);
+        return kUsage;
+    } catch (const std::exception &e) {
+        io.err << "r20 " << command.name << ": " << e.what() << "\n";
+        return kFailed;
+    }
 }
 
 } // namespace
@@ -79,27 +114,25 @@ bool showsWindows(const QStringList &args)
 
 int run(const QStringList &args, Io &io)
 {
-    if (args.isEmpty() || args.first() == QLatin1String("--help")
-        || args.first() == QLatin1String("-h")) {
-        printUsage(args.isEmpty() ? io.err : io.out);
-        return args.isEmpty() ? kUsage : kOk;
+    const QString first = args.value(0);
+    if (first == u"--help" || first == u"-h") {
+        printCommands(io.out);
+        return kOk;
     }
-    const Command *command = find(args.first());
+    if (first == u"--version") {
+        io.out << "r20 " << version() << "\n";
+        return kOk;
+    }
+    const Command *command = find(first);
     if (!command) {
-        io.err << "r20: unknown command \"" << args.first() << "\"\n";
-        printUsage(io.err);
+        if (args.isEmpty())
+            io.err << "r20: missing command\n";
+        else
+            io.err << "r20: unknown command \"" << first << "\"\n";
+        printCommands(io.err);
         return kUsage;
     }
-    try {
-        return command->run(args.mid(1), io);
-    } catch (const UsageError &e) {
-        io.err << "r20 " << command->name << ": " << e.what() << "\n"
-               << "Usage: r20 " << command->usage << "\n";
-        return kUsage;
-    } catch (const std::exception &e) {
-        io.err << "r20 " << command->name << ": " << e.what() << "\n";
-        return kFailed;
-    }
+    return runCommand(*command, args.mid(1), io);
 }
 
 } // namespace cli

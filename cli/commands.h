@@ -1,12 +1,15 @@
 #pragma once
-// The r20 command line: a table of subcommands, each a function of its arguments and two
-// output streams that returns the process's exit code.
+// The r20 command line: a table of subcommands. Every subcommand is parsed by the same
+// QCommandLineParser set-up: its own options plus --help and --version; --help prints its usage
+// and exits 0, an unknown option or a malformed value exits 2 with one line and the usage.
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -25,27 +28,37 @@ class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+[[noreturn]] void usage(const QString &message);
+
+// A subcommand's parsed command line.
+class Arguments {
+public:
+    explicit Arguments(const QCommandLineParser &parser) : parser_(parser) {}
+    bool isSet(const QString &name) const { return parser_.isSet(name); }
+    // The option's value; a UsageError when it was given more than once.
+    QString value(const QString &name) const;
+    // The value of an option the command cannot do without.
+    QString required(const QString &name, const QString &what) const;
+    QStringList positional() const { return parser_.positionalArguments(); }
+
+private:
+    const QCommandLineParser &parser_;
+};
 
 struct Command {
     QString name;
-    QString usage;     // the synopsis lines, without the program name
-    QString summary;   // one line
-    int (*run)(const QStringList &args, Io &io);   // args after the command name
-    bool showsWindows = false;                      // needs a screen
+    QString summary;                       // one line
+    QString positional;                    // what follows the options in the usage, e.g. "SQL"
+    QList<QCommandLineOption> options;     // besides --help and --version
+    int (*run)(const Arguments &args, Io &io);
+    bool showsWindows = false;             // needs a screen
 };
-
-// A command line split into positional arguments and options. Every option takes a value,
-// written "--name value" or "--name=value"; an option not in `known`, a missing value or a
-// repeated option is a UsageError.
-struct ParsedArgs {
-    QStringList positional;
-    std::map<QString, QString> options;   // by name, without the dashes
-    QString option(const QString &name, const QString &fallback = {}) const;
-};
-ParsedArgs parseArgs(const QStringList &args, const QStringList &known);
 
 // Every subcommand; a new one is one more entry in commands.cpp.
 const std::vector<Command> &commands();
+
+// The program's version, as --version prints it.
+QString version();
 
 // Whether the command line's command shows windows (so it needs a screen).
 bool showsWindows(const QStringList &args);
@@ -55,7 +68,7 @@ bool showsWindows(const QStringList &args);
 int run(const QStringList &args, Io &io);
 
 // The subcommands.
-int runDemoDb(const QStringList &args, Io &io);
-int runSql(const QStringList &args, Io &io);
+Command demoDbCommand();
+Command sqlCommand();
 
 } // namespace cli

@@ -1,6 +1,7 @@
-// r20 demo-db create DIR [--size demo|bench] [--seed N] [--date YYYY-MM-DD] [--settings FILE]
+// r20 demo-db create DIR [--size demo|bench] [--seed N] [--date DATE] [--settings FILE]
 
 #include "cli/commands.h"
+#include "cli/report_options.h"
 
 #include "data/role_password.h"
 #include "embedded/database_creator.h"
@@ -11,24 +12,22 @@ namespace cli {
 
 namespace {
 
-embedded::CreateOptions createOptions(const ParsedArgs &args)
+embedded::CreateOptions createOptions(const Arguments &args)
 {
     embedded::CreateOptions options;
-    const QString size = args.option(QStringLiteral("size"), QStringLiteral("demo"));
+    const QString size = args.isSet(QStringLiteral("size")) ? args.value(QStringLiteral("size"))
+                                                            : QStringLiteral("demo");
     if (!embedded::parseDataSize(size, &options.size))
         throw UsageError(QStringLiteral("--size must be demo or bench, not \"%1\"")
                              .arg(size).toStdString());
-    if (args.options.count(QStringLiteral("seed"))) {
+    if (args.isSet(QStringLiteral("seed"))) {
         bool ok = false;
-        options.seed = args.option(QStringLiteral("seed")).toULongLong(&ok);
+        options.seed = args.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
             throw UsageError("--seed must be a whole number from 0 to 18446744073709551615");
     }
-    if (args.options.count(QStringLiteral("date"))) {
-        options.baseDate = QDate::fromString(args.option(QStringLiteral("date")), Qt::ISODate);
-        if (!options.baseDate.isValid())
-            throw UsageError("--date must be a date written YYYY-MM-DD");
-    }
+    if (args.isSet(QStringLiteral("date")))
+        options.baseDate = parseDate(QStringLiteral("date"), args.value(QStringLiteral("date")));
     return options;
 }
 
@@ -40,25 +39,22 @@ QString companiesText(const QList<int> &companies)
     return list.join(QStringLiteral(", "));
 }
 
-} // namespace
-
-int runDemoDb(const QStringList &args, Io &io)
+int runDemoDb(const Arguments &args, Io &io)
 {
-    if (args.isEmpty() || args.first() != QLatin1String("create"))
-        throw UsageError(args.isEmpty() ? "missing subcommand: create"
-                                        : "unknown subcommand; the only one is create");
-    const ParsedArgs parsed = parseArgs(
-        args.mid(1), {QStringLiteral("size"), QStringLiteral("seed"), QStringLiteral("date"),
-                      QStringLiteral("settings")});
-    if (parsed.positional.size() != 1)
-        throw UsageError(parsed.positional.isEmpty() ? "missing the folder DIR"
-                                                     : "only one folder DIR may be given");
-    const embedded::CreateOptions options = createOptions(parsed);
-    const QString settings = parsed.option(QStringLiteral("settings"), data::settingsFilePath());
+    const QStringList positional = args.positional();
+    if (positional.value(0) != u"create")
+        usage(positional.isEmpty() ? QStringLiteral("missing subcommand: create")
+                                   : QStringLiteral("unknown subcommand; the only one is create"));
+    if (positional.size() != 2)
+        usage(positional.size() < 2 ? QStringLiteral("missing the folder DIR")
+                                    : QStringLiteral("only one folder DIR may be given"));
+    const embedded::CreateOptions options = createOptions(args);
+    const QString settings = args.isSet(QStringLiteral("settings")) ? args.value(QStringLiteral("settings"))
+                                                                    : data::settingsFilePath();
     if (settings.isEmpty())
-        throw UsageError("--settings needs a file name");
+        usage(QStringLiteral("--settings needs a file name"));
 
-    const embedded::CreatedDatabase created = embedded::createDatabase(parsed.positional.first(),
+    const embedded::CreatedDatabase created = embedded::createDatabase(positional.at(1),
                                                                        options);
     io.out << "Created the demo database in " << created.folder << "\n";
     for (const auto &[table, rows] : created.rows)
@@ -84,6 +80,23 @@ int runDemoDb(const QStringList &args, Io &io)
         io.out << "Note: R20_ROLE_PASSWORD is set in this environment and takes precedence "
                   "over the stored role password.\n";
     return kOk;
+}
+
+} // namespace
+
+Command demoDbCommand()
+{
+    const auto option = [](const char *name, const char *help, const char *valueName) {
+        return QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(valueName));
+    };
+    return {QStringLiteral("demo-db"),
+            QStringLiteral("Creates an embedded demo database and its connection texts."),
+            QStringLiteral("create DIR"),
+            {option("size", "demo (a few thousand lots, the default) or bench (300 orders).", "SIZE"),
+             option("seed", "Seed of the generated data.", "N"),
+             option("date", "The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today.", "DATE"),
+             option("settings", "Settings file that receives the role password.", "FILE")},
+            runDemoDb};
 }
 
 } // namespace cli

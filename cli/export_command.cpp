@@ -1,9 +1,10 @@
-// r20 export --connection-file FILE [filters] [--csv DIR] [--pdf FILE [--pdf-a]]
+// r20 export --connection-file FILE [filters] [--csv DIR] [--pdf FILE|DIR [--pdf-a]] [--xlsx FILE|DIR]
 // Connects as the module does (the data module's connection and session set-up), runs the
 // report's request on the filters and writes, with --csv, relatorio.csv (the main data set),
 // entradas.csv and entradas_habilitacao.csv (both entries data sets of every order of the
 // main data set, on that order's first production date, the order first), and with --pdf the
-// report itself, as the window prints it (PDF/A-1b with --pdf-a).
+// report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
+// a workbook.
 // The filters and their defaults are those of report_options.h.
 
 #include "cli/export_command.h"
@@ -16,18 +17,12 @@
 #include "reports/r20/report_context.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace cli {
 
 namespace {
-
-QString exportUsage()
-{
-    return QStringLiteral("export --connection-file FILE [--csv DIR] [--pdf FILE [--pdf-a]] [--xlsx FILE]\n"
-                          "             ")
-        + QLatin1String(kFilterUsage);
-}
 
 struct ExportOptions {
     ReportOptions report;
@@ -37,24 +32,37 @@ struct ExportOptions {
     bool pdfA = false;
 };
 
-ExportOptions parseOptions(const QStringList &args)
+ExportOptions parseOptions(const Arguments &args)
 {
-    const OptionValues given(args, {{"csv", 1}, {"pdf", 1}, {"xlsx", 1}, {"pdf-a", 0}});
-    given.require("connection-file", "FILE");
-    if (!given.has("csv") && !given.has("pdf") && !given.has("xlsx"))
+    const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
+    if (!has("csv") && !has("pdf") && !has("xlsx"))
         usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
-    if (given.has("pdf-a") && !given.has("pdf"))
+    if (has("pdf-a") && !has("pdf"))
         usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
     ExportOptions o;
-    if (given.has("csv"))
-        o.csvDir = given.value("csv");
-    if (given.has("pdf"))
-        o.pdfFile = given.value("pdf");
-    if (given.has("xlsx"))
-        o.xlsxFile = given.value("xlsx");
-    o.pdfA = given.has("pdf-a");
-    o.report = reportOptions(given);
+    o.report = reportOptions(args);
+    o.csvDir = args.value(QStringLiteral("csv"));
+    o.pdfFile = args.value(QStringLiteral("pdf"));
+    o.xlsxFile = args.value(QStringLiteral("xlsx"));
+    o.pdfA = has("pdf-a");
     return o;
+}
+
+// A file named after the report and its dates when `path` is an existing folder, for example
+// R20_2026-11-15_2026-12-15.pdf; `path` itself otherwise.
+QString outputFile(const QString &path, const r20::ReportFilters &f, const QString &suffix)
+{
+    if (!QFileInfo(path).isDir())
+        return path;
+    QString name = QStringLiteral("R20");
+    const auto range = [&name](const QDate &from, const QDate &to) {
+        name += u'_' + from.toString(Qt::ISODate) + u'_' + to.toString(Qt::ISODate);
+    };
+    if (f.filterProductionDates)
+        range(f.productionFrom, f.productionTo);
+    else if (f.filterSlaughterDates)
+        range(f.slaughterFrom, f.slaughterTo);
+    return QDir(path).filePath(name + suffix);
 }
 
 // A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
@@ -137,12 +145,17 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
 
 Command exportCommand()
 {
-    return {QStringLiteral("export"), exportUsage(),
-            QStringLiteral("run the report's request; write its data sets as CSV files, the report as PDF"),
-            runExport};
+    QList<QCommandLineOption> options = filterOptions();
+    options << QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."), QStringLiteral("DIR"))
+            << QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."), QStringLiteral("FILE|DIR"))
+            << QCommandLineOption(QStringLiteral("pdf-a"), QStringLiteral("Writes the PDF as PDF/A-1b."))
+            << QCommandLineOption(QStringLiteral("xlsx"), QStringLiteral("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."), QStringLiteral("FILE|DIR"));
+    return {QStringLiteral("export"),
+            QStringLiteral("Runs the report's request and writes its data as CSV, the report as PDF or as a workbook."),
+            QString(), options, runExport};
 }
 
-int runExport(const QStringList &args, Io &io)
+int runExport(const Arguments &args, Io &io)
 {
     const ExportOptions options = parseOptions(args);
     ReportRequest request(options.report);
@@ -152,13 +165,14 @@ int runExport(const QStringList &args, Io &io)
         io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {
-        r20::exportPdf(options.pdfFile, data.relatorio(), request.context(), request.services(),
-                       options.pdfA);
-        io.out << options.pdfFile << ": written\n";
+        const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
+        r20::exportPdf(pdf, data.relatorio(), request.context(), request.services(), options.pdfA);
+        io.out << pdf << ": written\n";
     }
     if (!options.xlsxFile.isEmpty()) {
-        r20::writeWorkbook(options.xlsxFile, data, request.context());
-        io.out << options.xlsxFile << ": written\n";
+        const QString xlsx = outputFile(options.xlsxFile, request.filters(), QStringLiteral(".xlsx"));
+        r20::writeWorkbook(xlsx, data, request.context());
+        io.out << xlsx << ": written\n";
     }
     return kOk;
 }

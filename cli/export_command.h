@@ -1,6 +1,6 @@
 #pragma once
-// r20 export: the report's data for the filters given as options, through the same request
-// the window runs, written as CSV files.
+// r20 export: the report for the filters given as options, through the same request the window
+// runs, written as CSV files, PDF or a workbook.
 
 #include "cli/commands.h"
 
@@ -9,6 +9,6 @@ namespace cli {
 // The entry of the command table.
 Command exportCommand();
 
-int runExport(const QStringList &args, Io &io);
+int runExport(const Arguments &args, Io &io);
 
 } // namespace cli

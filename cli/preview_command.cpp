@@ -17,11 +17,6 @@ namespace cli {
 
 namespace {
 
-QString previewUsage()
-{
-    return QStringLiteral("preview --connection-file FILE [--auto-close MS] ") + QLatin1String(kFilterUsage);
-}
-
 int parseMilliseconds(const QString &text)
 {
     bool ok = false;
@@ -35,17 +30,20 @@ int parseMilliseconds(const QString &text)
 
 Command previewCommand()
 {
-    return {QStringLiteral("preview"), previewUsage(),
-            QStringLiteral("run the report's request and show the report in the preview window"),
-            runPreview, true};
+    QList<QCommandLineOption> options = filterOptions();
+    options << QCommandLineOption(QStringLiteral("auto-close"),
+                                  QStringLiteral("Closes the preview MS milliseconds after it opens."),
+                                  QStringLiteral("MS"));
+    return {QStringLiteral("preview"),
+            QStringLiteral("Runs the report's request and shows the report in the preview window."),
+            QString(), options, runPreview, true};
 }
 
-int runPreview(const QStringList &args, Io &io)
+int runPreview(const Arguments &args, Io &io)
 {
-    const OptionValues given(args, {{"auto-close", 1}});
-    given.require("connection-file", "FILE");
-    const int autoClose = given.has("auto-close") ? parseMilliseconds(given.value("auto-close")) : -1;
-    ReportRequest request(reportOptions(given));
+    const QString autoCloseText = args.value(QStringLiteral("auto-close"));
+    const int autoClose = args.isSet(QStringLiteral("auto-close")) ? parseMilliseconds(autoCloseText) : -1;
+    ReportRequest request(reportOptions(args));
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 

@@ -8,6 +8,6 @@ namespace cli {
 // The entry of the command table.
 Command previewCommand();
 
-int runPreview(const QStringList &args, Io &io);
+int runPreview(const Arguments &args, Io &io);
 
 } // namespace cli

@@ -11,28 +11,16 @@
 
 namespace cli {
 
-const char *const kFilterUsage =
-    "[--line N] [--production FROM TO]\n"
-    "             [--no-production-dates] [--slaughter FROM TO]\n"
-    "             [--pieces traseiro,ponta,dianteiro|none] [--orders N,N...]\n"
-    "             [--destinations XX,YY...] [--product N] [--group-entries] [--no-signatures]\n"
-    "             [--us-lot]   (dates YYYY-MM-DD)";
-
 namespace {
 
-// The filter options and the number of values each takes.
-const std::map<QString, int> filterOptions = {
-    {"connection-file", 1}, {"line", 1}, {"production", 2}, {"no-production-dates", 0},
-    {"slaughter", 2}, {"pieces", 1}, {"orders", 1}, {"destinations", 1}, {"product", 1},
-    {"group-entries", 0}, {"no-signatures", 0}, {"us-lot", 0}};
-
-QDate parseDate(const QString &option, const QString &text)
+// A range FROM[,TO]; one date is a range of one day.
+DateRange parseRange(const QString &option, const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    if (!form.match(text).hasMatch() || !date.isValid())
-        usage(QStringLiteral("%1: \"%2\" is not a date written YYYY-MM-DD").arg(option, text));
-    return date;
+    const QStringList dates = text.split(u',');
+    if (dates.size() > 2)
+        usage(QStringLiteral("--%1 takes FROM or FROM,TO, not \"%2\"").arg(option, text));
+    const QDate from = parseDate(option, dates.first());
+    return {from, dates.size() == 2 ? parseDate(option, dates.last()) : from};
 }
 
 int parseCode(const QString &option, const QString &text)
@@ -105,62 +93,55 @@ void connect(data::TGlobal_Library &library, const QString &file)
 
 } // namespace
 
-void usage(const QString &message)
+QList<QCommandLineOption> filterOptions()
 {
-    throw UsageError(message.toStdString());
-}
-
-OptionValues::OptionValues(const QStringList &args, const std::map<QString, int> &own)
-{
-    std::map<QString, int> arity = filterOptions;
-    arity.insert(own.begin(), own.end());
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        const auto it = arg.startsWith(u"--") ? arity.find(arg.mid(2)) : arity.end();
-        if (it == arity.end())
-            usage(arg.startsWith(u"--") ? QStringLiteral("unknown option %1").arg(arg)
-                                        : QStringLiteral("unexpected argument \"%1\"").arg(arg));
-        if (given_.count(it->first))
-            usage(QStringLiteral("option %1 given twice").arg(arg));
-        if (i + it->second >= args.size())
-            usage(QStringLiteral("option %1 needs %2 value(s)").arg(arg).arg(it->second));
-        given_[it->first] = args.mid(i + 1, it->second);
-        i += it->second;
-    }
-}
-
-bool OptionValues::has(const char *name) const
-{
-    return given_.count(QLatin1String(name)) > 0;
-}
-
-QString OptionValues::value(const char *name, int index) const
-{
-    return given_.at(QLatin1String(name)).at(index);
-}
-
-void OptionValues::require(const char *name, const char *what) const
-{
-    if (!has(name))
-        usage(QStringLiteral("missing --%1 %2").arg(QLatin1String(name), QLatin1String(what)));
-}
-
-ReportOptions reportOptions(const OptionValues &given)
-{
-    const auto has = [&](const char *name) { return given.has(name); };
-    const auto value = [&](const char *name, int index = 0) { return given.value(name, index); };
-    ReportOptions o;
-    given.require("connection-file", "FILE");
-    o.connectionFile = value("connection-file");
-    r20::ReportFilters &f = o.filters;
-    const auto range = [&](const char *name) -> std::optional<DateRange> {
-        if (!has(name))
-            return std::nullopt;
-        const QString option = QStringLiteral("--") + QLatin1String(name);
-        return DateRange{parseDate(option, value(name, 0)), parseDate(option, value(name, 1))};
+    const auto option = [](const char *name, const char *help, const char *valueName = nullptr) {
+        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help), QLatin1String(valueName))
+                         : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
     };
-    o.production = range("production");
-    o.slaughter = range("slaughter");
+    return {
+        option("connection-file", "The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).", "FILE"),
+        option("line", "Production line (ID_LINHA_PRODUCAO); 0, the default, is all lines.", "N"),
+        option("production", "Production dates, YYYY-MM-DD or dd/mm/yyyy; default: the server's day.", "FROM[,TO]"),
+        option("no-production-dates", "Switches the production dates off."),
+        option("slaughter", "Slaughter dates (switched off unless given); default: the day before.", "FROM[,TO]"),
+        option("pieces", "Piece types: traseiro, ponta, dianteiro, or none; default: all three.", "LIST"),
+        option("orders", "Production orders (ID_TABELA_PCP); default: those of the line and dates.", "N,N..."),
+        option("destinations", "Destination abbreviations (SIGLA); default: all.", "XX,YY..."),
+        option("product", "Product code (CODIGO_PRODUTO); 0, the default, is all products.", "N"),
+        option("group-entries", "Entries by piece type and qualification."),
+        option("no-signatures", "Leaves the signature lines out."),
+        option("us-lot", "Breaks the outputs by US lot."),
+    };
+}
+
+QDate parseDate(const QString &option, const QString &text)
+{
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression plant(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    QDate date;
+    if (iso.match(text).hasMatch())
+        date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    else if (plant.match(text).hasMatch())
+        date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid())
+        usage(QStringLiteral("--%1: \"%2\" is not a date written YYYY-MM-DD or dd/mm/yyyy").arg(option, text));
+    return date;
+}
+
+ReportOptions reportOptions(const Arguments &args)
+{
+    const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
+    const auto value = [&](const char *name) { return args.value(QLatin1String(name)); };
+    if (!args.positional().isEmpty())
+        usage(QStringLiteral("unexpected argument \"%1\"").arg(args.positional().first()));
+    ReportOptions o;
+    o.connectionFile = args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    r20::ReportFilters &f = o.filters;
+    if (has("production"))
+        o.production = parseRange(QStringLiteral("production"), value("production"));
+    if (has("slaughter"))
+        o.slaughter = parseRange(QStringLiteral("slaughter"), value("slaughter"));
     f.filterProductionDates = !has("no-production-dates");
     f.filterSlaughterDates = has("slaughter");
     if (has("line"))

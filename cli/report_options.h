@@ -11,7 +11,6 @@
 
 #include <QDate>
 
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -19,25 +18,9 @@ namespace r20 { class ReportData; }
 
 namespace cli {
 
-// The synopsis of the filter options, for a command's usage text.
-extern const char *const kFilterUsage;
-
-[[noreturn]] void usage(const QString &message);
-
-// Options with their values: the filter options and the command's own (`own`: name and number
-// of values). An unknown or repeated option, a missing value or a positional argument is a
-// UsageError.
-class OptionValues {
-public:
-    OptionValues(const QStringList &args, const std::map<QString, int> &own);
-    bool has(const char *name) const;
-    QString value(const char *name, int index = 0) const;
-    // A UsageError "missing --NAME WHAT" when the option is not given.
-    void require(const char *name, const char *what) const;
-
-private:
-    std::map<QString, QStringList> given_;
-};
+// The filter options, shared by the commands that run the report's request, with
+// --connection-file.
+QList<QCommandLineOption> filterOptions();
 
 struct DateRange {
     QDate from, to;
@@ -48,7 +31,10 @@ struct ReportOptions {
     std::optional<DateRange> production, slaughter;   // none: the window's default
     r20::ReportFilters filters;                        // everything but the dates
 };
-ReportOptions reportOptions(const OptionValues &options);
+ReportOptions reportOptions(const Arguments &args);
+
+// A date written YYYY-MM-DD or dd/mm/yyyy; a UsageError naming the option otherwise.
+QDate parseDate(const QString &option, const QString &text);
 
 // The request the window runs, on the options' filters: connected as the module connects
 // (the data module's connection and session set-up), the dates completed from the server's
@@ -59,6 +45,8 @@ public:
     ~ReportRequest();
 
     db::Connection &connection() { return library_.DBXConnection; }
+    // The filters as run, the dates completed.
+    const r20::ReportFilters &filters() const { return filters_; }
     r20::ReportData &data() { return *data_; }
     // What the window shows beside the filters; throws for a product that does not exist.
     r20::ReportContext context();

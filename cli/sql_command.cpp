@@ -13,15 +13,15 @@
 
 namespace cli {
 
-int runSql(const QStringList &args, Io &io)
+namespace {
+
+int runSql(const Arguments &args, Io &io)
 {
-    const ParsedArgs parsed = parseArgs(args, {QStringLiteral("connection-file")});
-    const QString file = parsed.option(QStringLiteral("connection-file"));
-    if (file.isEmpty())
-        throw UsageError("missing --connection-file FILE");
-    if (parsed.positional.size() != 1)
-        throw UsageError(parsed.positional.isEmpty() ? "missing the statement"
-                                                     : "give the statement as one argument");
+    const QString file = args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    const QStringList positional = args.positional();
+    if (positional.size() != 1)
+        usage(positional.isEmpty() ? QStringLiteral("missing the statement")
+                                   : QStringLiteral("give the statement as one argument"));
 
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
@@ -33,8 +33,20 @@ int runSql(const QStringList &args, Io &io)
     db::Connection &connection = library.DBXConnection;
     text.applyTo(connection);
     connection.open();
-    writeCsv(connection.query(parsed.positional.first()), io.out);
+    writeCsv(connection.query(positional.first()), io.out);
     return kOk;
+}
+
+} // namespace
+
+Command sqlCommand()
+{
+    return {QStringLiteral("sql"),
+            QStringLiteral("Runs a query on a connection and prints its rows as CSV."),
+            QStringLiteral("SQL"),
+            {QCommandLineOption(QStringLiteral("connection-file"),
+                                QStringLiteral("The connection text."), QStringLiteral("FILE"))},
+            runSql};
 }
 
 } // namespace cli

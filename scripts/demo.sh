@@ -15,8 +15,9 @@ if [ ! -f "$dir/connection.txt" ]; then
 fi
 # The last 30 days of production, all lines, all orders.
 "$bin/r20" export --connection-file "$dir/connection.txt" \
-  --production "$(date -d '-30 days' +%F)" "$(date +%F)" --csv "$dir/csv" --pdf "$dir/r20.pdf"
-echo "CSV written to $dir/csv, the report to $dir/r20.pdf"
+  --production "$(date -d '-30 days' +%F),$(date +%F)" --csv "$dir/csv" --pdf "$dir/r20.pdf" \
+  --xlsx "$dir/r20.xlsx"
+echo "CSV written to $dir/csv, the report to $dir/r20.pdf and $dir/r20.xlsx"
 [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || export QT_QPA_PLATFORM=offscreen
 "$bin/r20-host" --connection-file "$dir/connection.txt" --show modal --auto-close 3000
 echo "The module loaded, connected, showed the report window and unloaded."

@@ -57,16 +57,17 @@ TEST(CliUsage, MalformedCommandLinesExitWithTwoAndSayWhy)
         {args({"demo-db", "create", "a", "--size", "huge"}), "--size must be demo or bench"},
         {args({"demo-db", "create", "a", "--seed", "12x"}), "--seed must be a whole number"},
         {args({"demo-db", "create", "a", "--seed=-1"}), "--seed must be a whole number"},
-        {args({"demo-db", "create", "a", "--date", "2024-13-01"}), "--date must be a date"},
-        {args({"demo-db", "create", "a", "--colour", "red"}), "unknown option --colour"},
-        {args({"demo-db", "create", "a", "--seed"}), "option --seed needs a value"},
+        {args({"demo-db", "create", "a", "--date", "2024-13-01"}), "\"2024-13-01\" is not a date"},
+        {args({"demo-db", "create", "a", "--colour", "red"}), "Unknown option 'colour'"},
+        {args({"demo-db", "create", "a", "--seed"}), "Missing value after '--seed'"},
         {args({"demo-db", "create", "a", "--seed", "1", "--seed", "2"}), "given twice"},
         {args({"sql", "SELECT 1"}), "missing --connection-file"},
         {args({"sql", "--connection-file", "f"}), "missing the statement"},
         {args({"preview"}), "missing --connection-file FILE"},
         {args({"preview", "--connection-file", "f", "--auto-close", "soon"}),
          "--auto-close needs a whole number of milliseconds"},
-        {args({"preview", "--connection-file", "f", "--csv", "d"}), "unknown option --csv"},
+        {args({"preview", "--connection-file", "f", "--csv", "d"}), "Unknown option 'csv'"},
+        {args({"--colour"}), "unknown command \"--colour\""},
     };
     for (const auto &c : cases) {
         const Result r = runCli(c.args);
@@ -78,12 +79,32 @@ TEST(CliUsage, MalformedCommandLinesExitWithTwoAndSayWhy)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("a")));
 }
 
-TEST(CliUsage, HelpGoesToStandardOutput)
+// --help and --version on the program and on every command print to standard output and
+// succeed; an unknown option is one line and the usage, exit 2.
+TEST(CliUsage, HelpAndVersionOnEveryCommand)
 {
-    const Result r = runCli(args({"--help"}));
-    EXPECT_EQ(r.code, cli::kOk);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("r20 demo-db create DIR")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("r20 sql --connection-file FILE")));
+    const struct {
+        QStringList args;
+        const char *shown;
+    } cases[] = {
+        {args({"--help"}), "demo-db   Creates an embedded demo database"},
+        {args({"--version"}), "r20 0."},
+        {args({"demo-db", "--help"}), "Usage: r20 demo-db [options] create DIR"},
+        {args({"sql", "--help"}), "Usage: r20 sql [options] SQL"},
+        {args({"export", "--help"}), "--production <FROM[,TO]>"},
+        {args({"preview", "--help"}), "--auto-close <MS>"},
+        {args({"export", "--version"}), "r20 0."},
+    };
+    for (const auto &c : cases) {
+        const Result r = runCli(c.args);
+        EXPECT_EQ(r.code, cli::kOk) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.shown))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty());
+    }
+    const Result r = runCli(args({"export", "--colour", "red"}));
+    EXPECT_EQ(r.code, cli::kUsage);
+    EXPECT_TRUE(r.err.startsWith("r20 export: Unknown option 'colour'.\nUsage: r20 export [options]\n"))
+        << r.err.toStdString();
 }
 
 TEST(CliDemoDb, CreatesTheDatabaseAndStoresSecretsWithoutPrintingThem)
@@ -273,9 +294,12 @@ TEST(CliProgram, ExportsTheReportAsPdfWhoseTotalsMatchTheData)
 
     const QString pdf = dir.filePath(QStringLiteral("r20.pdf"));
     const QStringList exportArgs = {"export", "--connection-file", db + "/connection.txt",
-                                    "--production", "2025-02-20", "2025-02-24"};
+                                    "--production", "2025-02-20,2025-02-24"};
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // no user session: still no start-up noise
     out = runProgram(exportArgs + QStringList{"--csv", dir.filePath("csv"), "--pdf", pdf}, env, &code);
     ASSERT_EQ(code, cli::kOk) << out.toStdString();
+    EXPECT_FALSE(out.contains("XDG_RUNTIME_DIR")) << out.toStdString();
+    EXPECT_TRUE(out.endsWith(pdf + ": written\n")) << out.toStdString();
     const QString text = pdfText(pdf);
     for (const char *expected : {"Rastreabilidade - Síntese de Produção (Desossa)",
                                  "Data Produção: 20/02/2025 A 24/02/2025", "Linha de Produção: <Todas>",
@@ -302,6 +326,11 @@ TEST(CliProgram, ExportsTheReportAsPdfWhoseTotalsMatchTheData)
 
     out = runProgram({"export", "--connection-file", db + "/connection.txt", "--pdf-a"}, env, &code);
     EXPECT_EQ(code, cli::kUsage);
+
+    // Into a folder: the file is named after the report and its dates.
+    out = runProgram(exportArgs + QStringList{"--pdf", dir.path()}, env, &code);
+    ASSERT_EQ(code, cli::kOk) << out.toStdString();
+    EXPECT_EQ(pdfText(dir.filePath("R20_2025-02-20_2025-02-24.pdf")), text);
 }
 
 // The preview of the demo database's report, as a script would open it: it closes itself.
@@ -316,8 +345,8 @@ TEST(CliPreview, ShowsTheReportAndClosesItselfWhenAsked)
     int code = 0;
     QString out = runProgram({"demo-db", "create", db, "--date", "2025-02-24"}, env, &code);
     ASSERT_EQ(code, cli::kOk) << out.toStdString();
-    out = runProgram({"preview", "--connection-file", db + "/connection.txt", "--production", "2025-02-20",
-                      "2025-02-24", "--auto-close", "300"},
+    out = runProgram({"preview", "--connection-file", db + "/connection.txt", "--production", "20/02/2025,24/02/2025",
+                      "--auto-close", "300"},
                      env, &code);
     EXPECT_EQ(code, cli::kOk) << out.toStdString();
     static const QRegularExpression previewed(QStringLiteral("^([1-9]\\d*) pages previewed$"),

@@ -182,11 +182,12 @@ TEST_F(ExportTest, OptionsAreTheWindowsFilters)
         QStringList options;
         QStringList ordersAndDays;   // OP and DATA_PRODUCAO of relatorio.csv
     } cases[] = {
-        {{"--orders", "100", "--production", "2024-05-06", "2024-05-07"},
+        {{"--orders", "100", "--production", "2024-05-06,2024-05-07"},
          {"100|2024-05-06", "100|2024-05-07", "300|2024-05-06"}},
         {{"--orders", "100", "--no-production-dates"},
          {"100|2024-05-06", "100|2024-05-07", "300|2024-05-06"}},
-        {{"--orders", "100", "--slaughter", "2024-04-30", "2024-04-30"}, {}},
+        {{"--orders", "100", "--slaughter", "30/04/2024"}, {}},
+        {{"--orders", "100", "--production", "06/05/2024,2024-05-06"}, {"100|2024-05-06", "300|2024-05-06"}},
         {{"--orders", "100,101", "--product", "1002"}, {}},
         {{"--line", "11"}, {}},
         {{"--pieces", "ponta,dianteiro"}, {"300|2024-05-06"}},
@@ -216,7 +217,7 @@ TEST_F(ExportTest, OptionsAreTheWindowsFilters)
 TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
 {
     const QString book = out_.filePath("r20.xlsx");
-    const Result r = exportWith({"--production", "2024-05-06", "2024-05-07", "--xlsx", book});
+    const Result r = exportWith({"--production", "2024-05-06,2024-05-07", "--xlsx", book});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const SheetRows outputs = readSheet(book, 1);
     ASSERT_FALSE(outputs.empty());
@@ -257,17 +258,40 @@ TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
     EXPECT_TRUE(styles.contains("#,##0.000;-#,##0.000")) << styles.toStdString();
 }
 
+// Given a folder, --xlsx (and --pdf, which names its file the same way) names the file after
+// the report and the dates it covers.
+TEST_F(ExportTest, OutputsIntoAFolderAreNamedAfterTheReportAndItsDates)
+{
+    const struct {
+        QStringList options;
+        const char *name;
+    } cases[] = {
+        {{"--production", "2024-05-06,2024-05-07"}, "R20_2024-05-06_2024-05-07"},
+        {{"--no-production-dates", "--slaughter", "01/05/2024"}, "R20_2024-05-01_2024-05-01"},
+        {{"--no-production-dates"}, "R20"},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir folder;
+        const Result r = exportWith(c.options + QStringList{"--xlsx", folder.path()});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(QFile::exists(folder.filePath(QLatin1String(c.name) + QStringLiteral(".xlsx"))))
+            << c.name << " " << r.out.toStdString();
+    }
+}
+
 TEST_F(ExportTest, BadOptionsAreUsageErrors)
 {
     const struct {
         QStringList options;
         const char *message;
     } cases[] = {
-        {{"--colour", "red"}, "unknown option --colour"},
+        {{"--colour", "red"}, "Unknown option 'colour'"},
         {{"stray"}, "unexpected argument \"stray\""},
-        {{"--production", "2024-05-06"}, "option --production needs 2 value(s)"},
-        {{"--production", "2024-02-30", "2024-03-01"}, "\"2024-02-30\" is not a date written YYYY-MM-DD"},
-        {{"--slaughter", "06/05/2024", "2024-05-06"}, "\"06/05/2024\" is not a date"},
+        {{"--production"}, "Missing value after '--production'"},
+        {{"--production", "2024-02-30,2024-03-01"}, "\"2024-02-30\" is not a date written YYYY-MM-DD or dd/mm/yyyy"},
+        {{"--slaughter", "2024/05/06"}, "\"2024/05/06\" is not a date"},
+        {{"--slaughter", "31/02/2024"}, "\"31/02/2024\" is not a date"},
+        {{"--production", "2024-05-06,2024-05-07,2024-05-08"}, "--production takes FROM or FROM,TO"},
         {{"--line", "-1"}, "--line needs a whole number of 0 or more"},
         {{"--line", "x"}, "--line needs a whole number"},
         {{"--product", "1.5"}, "--product needs a whole number"},

@@ -117,7 +117,7 @@ TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters
     const QString exported = out_.filePath("exported.pdf");
     ASSERT_EQ(exportPdf({"--line", "10", "--orders", "100,101", "--destinations", "UE", "--pieces",
                          "ponta,dianteiro", "--product", "1001", "--no-signatures",
-                         "--production", "2024-05-06", "2024-05-06"},
+                         "--production", "2024-05-06"},
                         exported),
               0);
     const QString printed = testsupport::pdfText(out_.filePath("printed.pdf"));
