@@ -10,6 +10,7 @@
 #include "forms/page_viewer.h"
 #include "forms/preview7.h"
 #include "reports/r20/report_data.h"
+#include "reports/r20/report_workbook.h"
 
 #include <QTimer>
 
@@ -50,7 +51,9 @@ int runPreview(const Arguments &args, Io &io)
     forms::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
-    preview.Execute({[&] { return generator.pages(request.data().relatorio(), context); }});
+    preview.Execute({[&] { return generator.pages(request.data().relatorio(), context); },
+                     QStringLiteral("R20"),
+                     [&](const QString &path) { r20::writeWorkbook(path, request.data(), context); }});
     io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
     return kOk;
 }

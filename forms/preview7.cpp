@@ -77,14 +77,14 @@ QFrame *sunkenGroup(QWidget *parent, const QRect &geometry)
 }
 
 // Report titles may hold characters a file name cannot.
-QString defaultPdfPath(const QString &title)
+QString defaultSavePath(const QString &title, const QString &suffix)
 {
     QString base = title.trimmed();
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Report") : base) + QStringLiteral(".pdf"));
+    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Report") : base) + suffix);
 }
 
 // An edit box keeps some keys for itself before shortcuts see them (Ctrl+Z is its undo):
@@ -162,9 +162,11 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     ChoosePrinter = [this](QPrinter &printer, int pageCount) {
         return reporting::choosePrinter(printer, pageCount, this);
     };
-    ChoosePdfFile = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), suggested,
-                                            QStringLiteral("PDF (*.pdf)"));
+    ChooseSaveFile = [this](const QString &suggested) {
+        const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
+        return QFileDialog::getSaveFileName(this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"),
+                                            suggested, pdf ? QStringLiteral("PDF (*.pdf)")
+                                                           : QStringLiteral("Excel (*.xlsx)"));
     };
 
     buildToolBar();
@@ -243,10 +245,15 @@ void TCF_Preview7::buildToolBar()
     B_Localiza = commandButton(ToolBar1, QStringLiteral("Localizar"),
                                QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), Glyph::View, button, 20);
     B_Localiza->move(746, 2);
+    B_ExportaExcel = commandButton(ToolBar1, QStringLiteral("Excel"),
+                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), Glyph::Sheet,
+                                   button, 20);
+    B_ExportaExcel->move(811, 2);
 
     connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
     connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
     connect(B_SalvaPdf, &QToolButton::clicked, this, guarded([this] { B_SalvaPdfClick(); }));
+    connect(B_ExportaExcel, &QToolButton::clicked, this, guarded([this] { B_ExportaExcelClick(); }));
     connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { BarraLocalizar->open(); }));
 }
 
@@ -317,6 +324,8 @@ void TCF_Preview7::buildMenu()
                             [this] { Imprime1Click(); });
     SalvarPdf1 = addMenuEntry(QStringLiteral("Salvar PDF"), QKeySequence(Qt::CTRL | Qt::Key_S),
                               [this] { B_SalvaPdf->click(); });
+    ExportarExcel1 = addMenuEntry(QStringLiteral("Exportar Excel"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                                  [this] { B_ExportaExcel->click(); });
     PopupMenu1->addSeparator();
     Irparapgina1 = addMenuEntry(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
                                 [this] { Irparapgina1Click(); });
@@ -342,6 +351,9 @@ int TCF_Preview7::Execute(PreviewReport report)
 {
     report_ = std::move(report);
     generationError_ = nullptr;
+    const bool workbook = bool(report_.exportWorkbook);
+    B_ExportaExcel->setVisible(workbook);
+    ExportarExcel1->setVisible(workbook);
     const int result = exec();
     if (generationError_)
         std::rethrow_exception(std::exchange(generationError_, nullptr));
@@ -472,7 +484,7 @@ void TCF_Preview7::B_ImprimeClick()
 
 void TCF_Preview7::B_SalvaPdfClick()
 {
-    const QString path = ChoosePdfFile(defaultPdfPath(report_.title));
+    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".pdf")));
     if (path.isEmpty())
         return;
     {
@@ -483,6 +495,20 @@ void TCF_Preview7::B_SalvaPdfClick()
         pdf.finish();
     }
     ppViewer1->setStatusText(QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TCF_Preview7::B_ExportaExcelClick()
+{
+    if (!report_.exportWorkbook)
+        return;
+    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".xlsx")));
+    if (path.isEmpty())
+        return;
+    {
+        const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Exportando para o Excel..."));
+        report_.exportWorkbook(path);
+    }
+    ppViewer1->setStatusText(QStringLiteral("Planilha salva em %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TCF_Preview7::SpeedButton3Click()

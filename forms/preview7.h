@@ -43,6 +43,8 @@ class PageViewer;
 struct PreviewReport {
     std::function<std::vector<reporting::Page>()> generate;
     QString title = QStringLiteral("Report");   // PDF title and default file name base
+    // Writes the report's data as an Excel workbook at the path; none: no "Exportar Excel".
+    std::function<void(const QString &path)> exportWorkbook;
 };
 
 class TCF_Preview7 : public QDialog {
@@ -70,6 +72,7 @@ public:
     QFrame *Panel3;
     QComboBox *AdrockComboBox1;
     QToolButton *B_SalvaPdf;
+    QToolButton *B_ExportaExcel;
     QToolButton *B_Localiza;
     PageThumbnails *Thumbnails;
     PageViewer *ppViewer1;
@@ -79,6 +82,7 @@ public:
     QMenu *PopupMenu1;
     QAction *Imprime1;
     QAction *SalvarPdf1;
+    QAction *ExportarExcel1;
     QAction *Irparapgina1;
     QAction *Zoom1;
     QAction *Localizar1;
@@ -89,10 +93,11 @@ public:
     // The report has been generated into the viewer during this showing.
     bool Executed = false;
 
-    // How the printer and pages, and the PDF file, are chosen: the system's dialogs unless
-    // replaced (tests answer them). False or an empty path cancels.
+    // How the printer and pages, and the file to save (PDF or workbook, as the suggested
+    // path's suffix says), are chosen: the system's dialogs unless replaced (tests answer them).
+    // False or an empty path cancels.
     std::function<bool(QPrinter &printer, int pageCount)> ChoosePrinter;
-    std::function<QString(const QString &suggestedPath)> ChoosePdfFile;
+    std::function<QString(const QString &suggestedPath)> ChooseSaveFile;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,6 +106,7 @@ protected:
     void B_SairClick();
     void B_ImprimeClick();
     void B_SalvaPdfClick();
+    void B_ExportaExcelClick();
     void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton5Click();

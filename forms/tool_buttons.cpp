@@ -49,6 +49,13 @@ void drawGlyph(QPainter &p, Glyph kind)
         p.fillRect(QRectF(3, 1, 6, 3.5), navy);
         p.drawRect(QRectF(3, 6.5, 6, 4.5));
         break;
+    case Glyph::Sheet:     // a sheet of cells
+        p.drawRect(QRectF(1, 1, 10, 10));
+        for (double at : {4.33, 7.66}) {
+            p.drawLine(QPointF(1, at), QPointF(11, at));
+            p.drawLine(QPointF(at, 1), QPointF(at, 11));
+        }
+        break;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_generator.h"
+#include "reports/r20/report_workbook.h"
 #include "reports/r20/request_progress.h"
 
 #include "controls/num_edit.h"
@@ -51,11 +52,11 @@ std::optional<QStringList> moduleSearch(const QString &sql, bool multiple)
 
 // The module's preview window, modal and without owner; released when it closes, also after
 // an error.
-void previewPages(std::vector<reporting::Page> pages)
+void previewReport(forms::PreviewReport report)
 {
     auto preview = std::make_unique<forms::TCF_Preview7>(nullptr);
     forms::CF_Preview7 = preview.get();
-    preview->Execute({[&pages] { return std::move(pages); }, QStringLiteral("R20")});
+    preview->Execute(std::move(report));
 }
 
 } // namespace
@@ -75,7 +76,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     setTabOrder();
     bindEvents();
     runSearch = moduleSearch;
-    showPreview = previewPages;
+    showPreview = previewReport;
     choosePrinter = reporting::choosePrinter;
     report_ = std::make_unique<ReportGenerator>(reportServices(data_, connection_));
 }
@@ -145,7 +146,11 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     report_->generate(data_.relatorio(), reportContext, progress);
     std::vector<reporting::Page> pages = progress.takePages();
     if (sender != B_Imprime) {
-        showPreview(std::move(pages));
+        forms::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
+                                     [this, &reportContext](const QString &path) {
+                                         writeWorkbook(path, data_, reportContext);
+                                     }};
+        showPreview(std::move(preview));
         return;
     }
     printer_.setDuplex(QPrinter::DuplexNone);

@@ -72,7 +72,7 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
     const QString path = dir.filePath(QStringLiteral("saída.pdf"));
     forms::TCF_Preview7 window;
     QString suggested;
-    window.ChoosePdfFile = [&](const QString &offered) {
+    window.ChooseSaveFile = [&](const QString &offered) {
         suggested = offered;
         return path;
     };
@@ -92,7 +92,7 @@ TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/Report.pdf"));
     forms::TCF_Preview7 window;
-    window.ChoosePdfFile = [&](const QString &) { return path; };
+    window.ChooseSaveFile = [&](const QString &) { return path; };
     testsupport::MessageLog log;
     executeWith(window, sampleReport(3), [&] {
         window.B_SalvaPdf->click();

@@ -159,7 +159,7 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
         QStringList entries;
         for (const QAction *a : window.PopupMenu1->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
-        EXPECT_EQ(entries, (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "-", "Ir para página ... Ctrl+G",
+        EXPECT_EQ(entries, (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-", "Ir para página ... Ctrl+G",
                                         "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F", "Localizar próxima F3",
                                         "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QToolButton>
@@ -58,7 +59,11 @@ protected:
     {
         ASSERT_TRUE(out_.isValid());
         window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
-        window_->showPreview = [this](std::vector<reporting::Page> pages) { previews_.push_back(std::move(pages)); };
+        window_->showPreview = [this](forms::PreviewReport report) {
+            previews_.push_back(report.generate());
+            if (exportWorkbookTo_.size())
+                report.exportWorkbook(exportWorkbookTo_);
+        };
         window_->choosePrinter = [this](QPrinter &printer, int pageCount, QWidget *) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(out_.filePath("printed.pdf"));
@@ -84,6 +89,7 @@ protected:
     std::unique_ptr<r20::TF_RRastreabilidadeSinteseDesossaV6> window_;
     std::vector<std::vector<reporting::Page>> previews_;
     int printedPages_ = 0;
+    QString exportWorkbookTo_;   // the preview's "Exportar Excel" to this file, when set
 };
 
 Plant *ReportWindowRequestTest::plant_ = nullptr;
@@ -158,6 +164,20 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     window.B_Visualiza->click();
     EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
     EXPECT_TRUE(forms::CF_Preview7.isNull());
+}
+
+// The preview's "Exportar Excel" writes the workbook of the request it shows.
+TEST_F(ReportWindowRequestTest, PreviewExportsTheShownRequestAsAWorkbook)
+{
+    exportWorkbookTo_ = out_.filePath("r20.xlsx");
+    w().edtOrdemProducao->setPlainText("101");
+    w().B_Visualiza->click();
+    QProcess unzip;
+    unzip.start("unzip", {"-p", exportWorkbookTo_, "xl/sharedStrings.xml"});
+    unzip.waitForFinished(30000);
+    const QByteArray strings = unzip.readAllStandardOutput();
+    EXPECT_TRUE(strings.contains("ACEM")) << strings.toStdString();
+    EXPECT_FALSE(strings.contains("PICANHA"));   // order 100's product is not in the request
 }
 
 TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
