@@ -1,7 +1,9 @@
 #pragma once
-// TDateEdit: a date box with a calendar pop-up, typed day by day as a masked entry. Tab and
-// Shift+Tab move to the next or previous control, as in the module's other boxes, rather than
-// from one part of the date to the next (the arrow keys do that).
+// TDateEdit: a date box with a calendar pop-up, typed as a masked entry: the digits of the date
+// one after the other ("15112026"), each part moving on to the next when full. Typing into the
+// whole selected text or at its start begins again at the first part. Tab and Shift+Tab move to
+// the next or previous control, as in the module's other boxes, rather than from one part of the
+// date to the next (the arrow keys do that).
 
 #include <QDateEdit>
 
@@ -15,6 +17,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace controls
