@@ -3,6 +3,9 @@
 -- production date) and takes the place of the ID_TABELA_PCP and DATA_PRODUCAO binds. Each
 -- section's rows, taken apart by OP and DATA_PRODUCAO, are the per-order statement's rows in
 -- its order.
+-- Each branch starts from the sections (CROSS JOIN, an inner join to Oracle, keeps them in the
+-- outer loop on the embedded database): the output check then drops a section before its
+-- weighings are read, instead of reading every weighing first.
 WITH TR AS (
   -- traced goods received from other plants
   SELECT DISTINCT NVL(IP.SIF, RR.SIF) SIF,
@@ -89,12 +92,12 @@ SELECT /*PRG #7867*/
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                  LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
                  NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE
-          FROM TULMO_PEC.PESAGEM_DESOSSA PD
+          FROM TULMO.CLAUSULA_IN SECAO
+               CROSS JOIN TULMO_PEC.PESAGEM_DESOSSA PD
                LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE
                LEFT JOIN TULMO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE,
                TULMO_PCP.ORDEM_PRODUCAO OP,
                TULMO_PCP.PROCEDENCIA PR,
-               TULMO.CLAUSULA_IN SECAO,
                TULMO_PCP.TABELA_PCP TP
                LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA,
                TULMO_VEN.PRODUTO P,
@@ -136,11 +139,11 @@ SELECT /*PRG #7867*/
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                  LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)), R.DATA_ABATE) RASTREABILIDADE
-          FROM TULMO_PEC.PESAGEM_DESOSSA PD
+          FROM TULMO.CLAUSULA_IN SECAO
+               CROSS JOIN TULMO_PEC.PESAGEM_DESOSSA PD
                LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE,
                TULMO_PCP.ORDEM_PRODUCAO OP,
                TULMO_PCP.PROCEDENCIA PR,
-               TULMO.CLAUSULA_IN SECAO,
                TULMO_PCP.TABELA_PCP TP
                LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA,
                TULMO_VEN.PRODUTO P
