@@ -74,7 +74,8 @@ def synthetic(build, peer, work, runs):
         total_s = b["BM_LayoutAndPdf"]["real_time"] / 1000.0
         ours.append((total_s, layout_s, b["BM_LayoutAndPdf"]["pages"]))
         theirs.append(timed(["wkhtmltopdf", "--quiet", page, pdf]))
-    total_s, layout_s, n = best(ours)
+    # Each best of its own: the PDF writer's share is the difference of the two.
+    total_s, layout_s, n = min(o[0] for o in ours), min(o[1] for o in ours), ours[0][2]
     peer_s = best(theirs)[0]
     peer_pages = pages(pdf)
     return {"r20_pages": n, "r20_layout_s": layout_s, "r20_layout_pdf_s": total_s,
@@ -108,8 +109,8 @@ def main():
           f"   page made by peer_html.py in {w['peer_page_making_s'][0]:.2f} s")
     print(f"               ratio r20 / peer   {w['r20_s'][0] / w['peer_s'][0]:.2f} (wall), "
           f"{w['r20_s'][1] / w['peer_s'][1]:.2f} (CPU)")
-    print(f"synthetic      r20 layout          {int(s["r20_pages"]):5d} pages  {s['r20_layout_s']:6.2f} s")
-    print(f"               r20 layout + PDF    {int(s["r20_pages"]):5d} pages  {s['r20_layout_pdf_s']:6.2f} s"
+    print(f"synthetic      r20 layout          {int(s['r20_pages']):5d} pages  {s['r20_layout_s']:6.2f} s")
+    print(f"               r20 layout + PDF    {int(s['r20_pages']):5d} pages  {s['r20_layout_pdf_s']:6.2f} s"
           f"  {s['r20_pages_per_s']:6.0f} pages/s; PDF writer {s['r20_pdf_writer_pages_per_s']:.0f} pages/s")
     print(f"               wkhtmltopdf         {s['peer_pages']:5d} pages  {s['peer_s']:6.2f} s"
           f"  {s['peer_pages_per_s']:6.0f} pages/s")
