@@ -1,6 +1,7 @@
 #include "db/datetime.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace db {
 
@@ -16,26 +17,51 @@ DateTime DateTime::fromDate(const QDate &date)
 
 DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
 {
-    const QTime t = dateTime.time();
-    return {double(kEpoch.daysTo(dateTime.date())) + t.msecsSinceStartOfDay() / kMsPerDay};
+    return fromParts({dateTime.date(), dateTime.time()});
 }
 
+DateTime DateTime::fromParts(const Parts &parts)
+{
+    return {double(kEpoch.daysTo(parts.date)) + parts.time.msecsSinceStartOfDay() / kMsPerDay};
+}
+
+namespace {
+
+// The number of `count` decimal digits at `at`, or -1.
+int number(QStringView text, qsizetype at, int count)
+{
+    int n = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return -1;
+        n = n * 10 + (text[i].unicode() - u'0');
+    }
+    return n;
+}
+
+} // namespace
+
+// Read digit by digit: dates are read for every value of a result, and going through a local
+// QDateTime costs a time-zone look-up each time.
 bool DateTime::fromIso(QStringView text, DateTime *out)
 {
     if (text.size() != 10 && text.size() != 19)
         return false;
-    const QDate d = QDate::fromString(text.left(10).toString(), Qt::ISODate);
-    if (!d.isValid() || text.mid(4, 1) != u"-")
+    if (text[4] != u'-' || text[7] != u'-')
+        return false;
+    const QDate d(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
+    if (!d.isValid() || number(text, 0, 4) < 0)
         return false;
     QTime t(0, 0);
     if (text.size() == 19) {
-        if (text[10] != u' ')
+        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
             return false;
-        t = QTime::fromString(text.mid(11).toString(), u"HH:mm:ss");
-        if (!t.isValid())
+        const int h = number(text, 11, 2), m = number(text, 14, 2), sec = number(text, 17, 2);
+        if (h < 0 || m < 0 || sec < 0 || !QTime::isValid(h, m, sec))
             return false;
+        t = QTime(h, m, sec);
     }
-    *out = fromQDateTime(QDateTime(d, t));
+    *out = fromParts({d, t});
     return true;
 }
 
@@ -49,19 +75,36 @@ QDate DateTime::date() const
     return kEpoch.addDays(qint64(std::floor(days)));
 }
 
+DateTime::Parts DateTime::parts() const
+{
+    double whole = std::floor(days);
+    qint64 ms = std::llround((days - whole) * kMsPerDay);
+    if (ms >= qint64(kMsPerDay)) {   // rounds up to the next midnight
+        whole += 1;
+        ms = 0;
+    }
+    return {kEpoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms))};
+}
+
 QDateTime DateTime::toQDateTime() const
 {
-    const double whole = std::floor(days);
-    const qint64 ms = qint64(std::llround((days - whole) * kMsPerDay));
-    return QDateTime(kEpoch.addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+    const Parts p = parts();
+    return QDateTime(p.date, p.time);
 }
 
 QString DateTime::toIso() const
 {
-    const double whole = std::floor(days);
-    const qint64 secs = qint64(std::llround((days - whole) * 86400.0));
-    return QDateTime(kEpoch.addDays(qint64(whole)), QTime(0, 0)).addSecs(secs)
-        .toString(u"yyyy-MM-dd HH:mm:ss");
+    double whole = std::floor(days);
+    qint64 secs = std::llround((days - whole) * 86400.0);
+    if (secs >= 86400) {
+        whole += 1;
+        secs = 0;
+    }
+    const QDate d = kEpoch.addDays(qint64(whole));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  int(secs / 3600), int(secs / 60 % 60), int(secs % 60));
+    return QString::fromLatin1(text);
 }
 
 DateTime DateTime::dateOnly() const

@@ -10,13 +10,21 @@ namespace db {
 struct DateTime {
     double days = 0.0;
 
+    // The day and the time of day (milliseconds), as a local QDateTime holds them.
+    struct Parts {
+        QDate date;
+        QTime time;
+    };
+
     static DateTime fromDate(const QDate &date);
+    static DateTime fromParts(const Parts &parts);
     static DateTime fromQDateTime(const QDateTime &dateTime);
     // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD"; returns false when the text is no such date.
     static bool fromIso(QStringView text, DateTime *out);
     static DateTime now();
 
     QDate date() const;
+    Parts parts() const;             // the time rounded to milliseconds
     QDateTime toQDateTime() const;   // local time, millisecond resolution
     QString toIso() const;           // "YYYY-MM-DD HH:MM:SS", rounded to whole seconds
     DateTime dateOnly() const;       // the same day at midnight

@@ -1,5 +1,7 @@
 #include "reporting/painter.h"
 
+#include "reporting/text_painter.h"
+
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -11,27 +13,11 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-Qt::Alignment toQt(Align a)
-{
-    switch (a) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    case Align::Left: break;
-    }
-    return Qt::AlignLeft;
-}
-
 struct ItemPainter {
     QPainter &p;
     const DeviceMapping &m;
 
-    void operator()(const TextItem &t) const
-    {
-        p.setFont(toQFont(t.font));
-        p.setPen(t.color);
-        const int flags = int(toQt(t.align) | Qt::AlignTop | Qt::TextSingleLine);
-        p.drawText(m.map(t.box), t.clip ? flags : flags | Qt::TextDontClip, t.text);
-    }
+    void operator()(const TextItem &t) const { drawTextLine(p, m.map(t.box), t); }
     void operator()(const LineItem &l) const
     {
         QPen pen(l.color, l.widthPt * m.dpiY / 72.0, Qt::SolidLine, Qt::FlatCap);

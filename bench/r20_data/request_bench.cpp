@@ -1,7 +1,8 @@
 // Statements, time and peak memory of the R20 request.
 //
-//   BM_RequestPeriod/N   no order typed: key 1 holds the N orders of the period
-//   BM_RequestTyped/N    the N orders typed in the memo
+//   BM_RequestPeriod/N   no order typed: key 1 holds the N orders of the period; the request
+//                        and the entries of its N order sections, as the report loads them
+//   BM_RequestTyped/N    the N orders typed in the memo, likewise
 //   BM_RequestLarge      the large demo database (DataSize::Bench), its 30 production days
 //   BM_ReportLarge       the same, plus the entries of every order section, as the report
 //                        generation loads them
@@ -59,12 +60,9 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
         r20::FormFlags flags;
         r20::applyDateSwitches(filters, flags);
         data.run(filters, flags);
-        db::DataSet &main = data.relatorio();
-        const int op = main.fieldIndex(u"OP");
-        for (int r = 0; entries && r < main.recordCount(); ++r)
-            if (r > 0 && !(main.at(r, op) == main.at(r - 1, op)))
-                data.openEntries(main.at(r, op).toDouble(), main.row(r)[main.fieldIndex(u"DATA_PRODUCAO")]
-                                                                .toDateTime().date());
+        if (entries)
+            for (const r20::OrderSection &s : r20::orderSections(data.relatorio()))
+                data.openEntries(s.op, s.productionDate);
         statements += connection.statementCount() - before;
         peak = std::max(peak, bench::peakResidentMb());
         growth = std::max(growth, bench::peakResidentMb() - resident);
@@ -81,7 +79,7 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
 void BM_RequestPeriod(benchmark::State &state)
 {
     Plant &plant = plantWith(int(state.range(0)));
-    measure(state, plant.connection(), filtersFor());
+    measure(state, plant.connection(), filtersFor(), true);
 }
 
 void BM_RequestTyped(benchmark::State &state)
@@ -92,7 +90,7 @@ void BM_RequestTyped(benchmark::State &state)
     for (int op = 1; op <= state.range(0); ++op)
         orders << QString::number(op);
     filters.ordersText = orders.join(u'\n');
-    measure(state, plant.connection(), filters);
+    measure(state, plant.connection(), filters, true);
 }
 
 void BM_RequestLarge(benchmark::State &state)

@@ -42,19 +42,19 @@ bool isDateFormat(const QString &format)
 
 QString oracleDateToChar(const DateTime &value, const QString &format)
 {
-    const QDateTime dt = value.toQDateTime();
+    const DateTime::Parts dt = value.parts();
     QString out;
     for (int i = 0; i < format.size();) {
         if (const DateElement *e = dateElementAt(format, i)) {
             const QString name = QLatin1String(e->name);
             int n = 0;
-            if (name == u"YYYY") n = dt.date().year();
-            else if (name == u"YY") n = dt.date().year() % 100;
-            else if (name == u"MM") n = dt.date().month();
-            else if (name == u"DD") n = dt.date().day();
-            else if (name == u"HH24") n = dt.time().hour();
-            else if (name == u"MI") n = dt.time().minute();
-            else if (name == u"SS") n = dt.time().second();
+            if (name == u"YYYY") n = dt.date.year();
+            else if (name == u"YY") n = dt.date.year() % 100;
+            else if (name == u"MM") n = dt.date.month();
+            else if (name == u"DD") n = dt.date.day();
+            else if (name == u"HH24") n = dt.time.hour();
+            else if (name == u"MI") n = dt.time.minute();
+            else if (name == u"SS") n = dt.time.second();
             out += QStringLiteral("%1").arg(n, e->width, 10, QLatin1Char('0'));
             i += int(name.size());
         } else {
@@ -105,7 +105,7 @@ DateTime oracleToDate(const QString &text, const QString &format)
     if (!date.isValid() || !time.isValid())
         throw Error(QStringLiteral("ORA-01847: day of month must be between 1 and last day of "
                                    "month"), 1847);
-    return DateTime::fromQDateTime(QDateTime(date, time));
+    return DateTime::fromParts({date, time});
 }
 
 QString oracleNumberText(double value)

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 namespace db::sqlite {
 
 namespace {
@@ -72,8 +74,11 @@ Value formatTraceabilityCode(const Value &company, const Value &sif, const Value
     DateTime day;
     if (!DateTime::fromIso(date.toString(), &day))
         day = date.toDateTime();
-    return Value::text(digits(company, 2) + digits(sif, 4)
-                       + oracleDateToChar(day, QStringLiteral("DDMMYY")));
+    // TO_CHAR(day, 'DDMMYY'), written directly: the entries call this for every weighing.
+    const QDate d = day.parts().date;
+    char ddmmyy[16];
+    std::snprintf(ddmmyy, sizeof ddmmyy, "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
+    return Value::text(digits(company, 2) + digits(sif, 4) + QLatin1String(ddmmyy));
 }
 
 Value reformatTraceabilityCode(const Value &, const Value &code)

@@ -9,7 +9,7 @@ namespace r20::queries {
 
 QString statement(const QString &name)
 {
-    // Read once: the report runs its entries queries once per production order.
+    // Read once per process.
     static QHash<QString, QString> cache;
     if (const auto it = cache.constFind(name); it != cache.constEnd())
         return *it;
@@ -25,6 +25,11 @@ QString statement(const QString &name)
 QString relatorio() { return statement(QStringLiteral("q_relatorio")); }
 QString relEntradas() { return statement(QStringLiteral("q_rel_entradas")); }
 QString relEntrTotalPorHabilit() { return statement(QStringLiteral("q_rel_entr_total_por_habilit")); }
+QString relEntradasSecoes() { return statement(QStringLiteral("q_rel_entradas_secoes")); }
+QString relEntrTotalPorHabilitSecoes()
+{
+    return statement(QStringLiteral("q_rel_entr_total_por_habilit_secoes"));
+}
 QString entradasSemSaidas() { return statement(QStringLiteral("q_entradas_sem_saidas")); }
 QString ordensDoPeriodo() { return statement(QStringLiteral("q_ordens_do_periodo")); }
 QString dataEmissao() { return statement(QStringLiteral("q_data_emissao")); }

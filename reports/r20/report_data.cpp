@@ -48,6 +48,7 @@ void ReportData::run(const ReportFilters &filters, FormFlags &flags)
 {
     requireDates(filters);
     filters_ = filters;
+    sections_.clear();   // a run that fails halfway serves no rows of the one before
 
     // Orders typed in the memo; none (or just "0") means the orders of the period.
     const QString typed = filters.ordersText.trimmed();
@@ -69,6 +70,8 @@ void ReportData::run(const ReportFilters &filters, FormFlags &flags)
     // The main rows, then the entries of the first one; without main rows the entries are
     // asked for order 0 on day zero and come back empty.
     openRelatorio();
+    // The entries of every order section at once (the per-order binds go unused there).
+    sections_.read(connection_, orderSections(relatorio_), entriesParams(filters_, flags_, 0, QDate()));
     if (relatorio_.isEmpty()) {
         openEntries(0, db::DateTime{}.date());
     } else {
@@ -170,9 +173,23 @@ void ReportData::openRelatorio()
     relatorio_ = connection_.query(queries::relatorio(), params);
 }
 
-db::Params ReportData::entriesParams(double op, const QDate &productionDate) const
+void ReportData::openEntries(double op, const QDate &productionDate)
 {
-    const ReportFilters &f = filters_;
+    relEntradas_ = db::DataSet();
+    relEntrTotalPorHabilit_ = db::DataSet();
+    if (const EntriesData *read = sections_.find(op, productionDate)) {
+        relEntradas_ = read->detailed;
+        relEntrTotalPorHabilit_ = read->byQualification;
+        return;
+    }
+    const db::Params params = entriesParams(filters_, flags_, op, productionDate);
+    relEntradas_ = connection_.query(queries::relEntradas(), params);
+    relEntrTotalPorHabilit_ = connection_.query(queries::relEntrTotalPorHabilit(), params);
+}
+
+db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double op,
+                         const QDate &productionDate)
+{
     db::Params params;
     params.set(QStringLiteral("DATA_PRODUCAO"), db::Value::date(productionDate));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
@@ -180,20 +197,11 @@ db::Params ReportData::entriesParams(double op, const QDate &productionDate) con
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
     params.set(QStringLiteral("AGRUPAR_HABILITACAO"),
                db::Value::real(f.groupEntriesByQualification ? 1 : 0));
-    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags_.filtrarDataAbate));
+    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
     params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
-    params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags_.filtrarDestino));
+    params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags.filtrarDestino));
     return params;
-}
-
-void ReportData::openEntries(double op, const QDate &productionDate)
-{
-    const db::Params params = entriesParams(op, productionDate);
-    relEntradas_ = db::DataSet();
-    relEntrTotalPorHabilit_ = db::DataSet();
-    relEntradas_ = connection_.query(queries::relEntradas(), params);
-    relEntrTotalPorHabilit_ = connection_.query(queries::relEntrTotalPorHabilit(), params);
 }
 
 } // namespace r20

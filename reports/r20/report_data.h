@@ -5,15 +5,18 @@
 //
 //   r20::ReportData data(connection);
 //   r20::applyDateSwitches(filters, flags);   // what the window's date switches keep up to date
-//   data.run(filters, flags);                 // keys 1 to 4, flags, main rows, first entries
-//   for each order section: data.openEntries(op, productionDate);
+//   data.run(filters, flags);                 // keys 1 to 5, flags, main rows, every entry
+//   for each order section: data.openEntries(op, productionDate);   // from memory
 //
 // Keys of TULMO.CLAUSULA_IN: 1 orders to report, 2 piece types, 3 destinations, 4 orders
-// with entries and no outputs. Every statement of a request is committed on its own; the
-// number of statements does not grow with the number of orders.
+// with entries and no outputs, 5 the order sections of the main rows (NUMERO the order, DATA
+// its production date). Every statement of a request is committed on its own; the number of
+// statements does not grow with the number of orders or sections: the entries of every
+// section are read by one statement per data set.
 
 #include "db/connection.h"
 #include "reports/r20/filter_state.h"
+#include "reports/r20/section_entries.h"
 
 #include <QDate>
 
@@ -37,6 +40,8 @@ public:
 
     // Reloads both entries data sets for one order and production date, with the filters
     // and flags of the last run (the generation logic calls it for every order section).
+    // A section of the main rows is served from the rows the run read; any other order and
+    // date runs the per-order statements.
     void openEntries(double op, const QDate &productionDate);
 
     // The data sets: cds_Relatorio, cds_RelEntradas, cds_RelEntrTotalPorHabilit. They keep
@@ -52,13 +57,18 @@ private:
     void insereTiposPeca(FormFlags &flags);
     void insereOrdensSemSaida();
     void openRelatorio();
-    db::Params entriesParams(double op, const QDate &productionDate) const;
 
     db::Connection &connection_;
     ReportFilters filters_;
     FormFlags flags_;
     db::DataSet relatorio_, relEntradas_, relEntrTotalPorHabilit_;
+    SectionEntries sections_;   // the entries of every order section of the last run
 };
+
+// The parameters of both per-order entries statements (Q_RelEntradas,
+// Q_RelEntrTotalPorHabilit) for one order and production date.
+db::Params entriesParams(const ReportFilters &filters, const FormFlags &flags, double op,
+                         const QDate &productionDate);
 
 // Q_LinhaProducao: ID_LINHA_PRODUCAO and DESCRICAO of the active lines the user may see,
 // "<Todas>" (0) first.

@@ -14,6 +14,7 @@
 //   std::vector<reporting::Page> pages = report.pages(rows, context);
 
 #include "reports/r20/report_captions.h"
+#include "reports/r20/section_entries.h"
 
 #include "db/dataset.h"
 #include "reporting/layout.h"
@@ -36,12 +37,8 @@ namespace r20 {
 // The current company's logo (LogotipoEmpresa); no image when it has none. Errors are ignored.
 using LogoLoader = std::function<std::optional<QImage>()>;
 
-// cds_RelEntradas and cds_RelEntrTotalPorHabilit reopened for one order and production date.
-struct EntriesData {
-    db::DataSet detailed;
-    db::DataSet byQualification;
-};
-// Errors (database errors) end the report run.
+// cds_RelEntradas and cds_RelEntrTotalPorHabilit reopened for one order and production date
+// (EntriesData). Errors (database errors) end the report run.
 using EntriesLoader = std::function<EntriesData(double op, const QDate &productionDate)>;
 
 struct ReportServices {

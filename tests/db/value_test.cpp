@@ -24,6 +24,29 @@ TEST(DateTime, CountsDaysFrom1899_12_30WithTimeAsFraction)
     EXPECT_FALSE(DateTime::fromIso(u"2025-02-30", &parsed));
 }
 
+TEST(DateTime, IsoTextIsReadAndWrittenExactly)
+{
+    for (const char16_t *text : {u"2025-02-24T03:00:00", u"2025-2-24 03:00:00", u"2025-02-24 24:00:00",
+                                 u"2025-02-24 03:60:00", u"2025-02-24 03:00", u"+025-02-24", u"2025-02-2x"}) {
+        DateTime ignored;
+        EXPECT_FALSE(DateTime::fromIso(text, &ignored)) << QString::fromUtf16(text).toStdString();
+    }
+    DateTime d;
+    ASSERT_TRUE(DateTime::fromIso(u"0999-12-31 23:59:59", &d));
+    EXPECT_EQ(d.toIso(), "0999-12-31 23:59:59");
+    ASSERT_TRUE(DateTime::fromIso(u"2024-02-29", &d));
+    EXPECT_EQ(d, DateTime::fromDate(QDate(2024, 2, 29)));
+    // Half a second before midnight rounds into the next day, in the text and in the parts.
+    const DateTime late{DateTime::fromDate(QDate(2024, 12, 31)).days + (86400 - 0.4) / 86400};
+    EXPECT_EQ(late.toIso(), "2025-01-01 00:00:00");
+    EXPECT_EQ(late.date(), QDate(2024, 12, 31));
+    const DateTime lateMs{DateTime::fromDate(QDate(2024, 12, 31)).days + (86400000 - 0.4) / 86400000};
+    EXPECT_EQ(lateMs.parts().date, QDate(2025, 1, 1));
+    EXPECT_EQ(lateMs.parts().time, QTime(0, 0));
+    EXPECT_EQ(DateTime::fromParts({QDate(2025, 2, 24), QTime(3, 0)}).toQDateTime(),
+              QDateTime(QDate(2025, 2, 24), QTime(3, 0)));
+}
+
 TEST(Value, KindsAndConversions)
 {
     EXPECT_EQ(Value().kind(), Kind::Empty);

@@ -192,9 +192,15 @@ TEST_F(RequestTest, IssueDateFlagFollowsTheCurrentCompany)
 TEST_F(RequestTest, StatementsDoNotGrowWithTheOrders)
 {
     db::Connection &c = plant_->connection();
+    // The request and the entries of every order section, as the report opens them.
     const auto statements = [&](const r20::ReportFilters &f) {
         const long long before = c.statementCount();
-        run(f);
+        r20::FormFlags flags;
+        r20::applyDateSwitches(f, flags);
+        r20::ReportData data(c);
+        data.run(f, flags);
+        for (const r20::OrderSection &s : r20::orderSections(data.relatorio()))
+            data.openEntries(s.op, s.productionDate);
         return c.statementCount() - before;
     };
     QStringList many;
@@ -212,8 +218,8 @@ TEST_F(RequestTest, StatementsDoNotGrowWithTheOrders)
     }));
     EXPECT_EQ(period, onePeriod);
     EXPECT_EQ(typed, typedOne);
-    // Clear and insert of keys 1 to 4, company and issue date, main rows, two entries sets.
-    EXPECT_EQ(period, 13);
+    // Clear and insert of keys 1 to 5, company and issue date, main rows, two entries sets.
+    EXPECT_EQ(period, 15);
     EXPECT_EQ(sortedKey(1), QStringList{"100"});
 }
 

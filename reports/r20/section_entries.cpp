@@ -1,0 +1,96 @@
+#include "reports/r20/section_entries.h"
+
+#include "data/shared_queries.h"
+#include "reports/r20/queries.h"
+
+namespace r20 {
+
+namespace {
+
+constexpr std::int32_t kSecoes = 5;
+
+void writeSections(db::Connection &connection, const std::vector<OrderSection> &sections)
+{
+    data::LimpaClausulaIn(connection, kSecoes);
+    if (sections.empty())
+        return;
+    std::vector<db::Params> rows;
+    rows.reserve(sections.size());
+    for (const OrderSection &s : sections)
+        rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(kSecoes)},
+                        {QStringLiteral("NUMERO"), db::Value::real(s.op)},
+                        {QStringLiteral("DATA"), db::Value::date(s.productionDate)}});
+    connection.executeBatch(
+        QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
+        rows);
+}
+
+QDate productionDateOf(const db::Value &value)
+{
+    return value.isNull() ? QDate() : value.toDateTime().date();
+}
+
+} // namespace
+
+std::vector<OrderSection> orderSections(const db::DataSet &relatorio)
+{
+    std::vector<OrderSection> sections;
+    const int op = relatorio.fieldIndex(u"OP");
+    const int day = relatorio.fieldIndex(u"DATA_PRODUCAO");
+    for (int r = 0; r < relatorio.recordCount(); ++r)
+        if (r == 0 || !(relatorio.at(r, op) == relatorio.at(r - 1, op)))
+            sections.push_back({relatorio.at(r, op).toDouble(), productionDateOf(relatorio.at(r, day))});
+    return sections;
+}
+
+SectionEntries::Key SectionEntries::keyOf(double op, const QDate &productionDate)
+{
+    return {op, db::DateTime::fromDate(productionDate).days};
+}
+
+void SectionEntries::read(db::Connection &connection, const std::vector<OrderSection> &sections,
+                          const db::Params &params)
+{
+    sections_.clear();
+    writeSections(connection, sections);
+    if (sections.empty())
+        return;
+    const db::DataSet detailed = connection.query(queries::relEntradasSecoes(), params);
+    const db::DataSet byQualification = connection.query(queries::relEntrTotalPorHabilitSecoes(), params);
+    for (const OrderSection &s : sections)
+        sections_.try_emplace(keyOf(s.op, s.productionDate));
+    split(detailed, &EntriesData::detailed, false);
+    split(byQualification, &EntriesData::byQualification, true);
+}
+
+// Deals the rows out to their sections, in the statement's order. `dropOp`: the statement
+// carries OP after the per-order statement's columns, only to tell the sections apart.
+void SectionEntries::split(const db::DataSet &all, db::DataSet EntriesData::*target, bool dropOp)
+{
+    const int op = all.fieldIndex(u"OP");
+    const int day = all.fieldIndex(u"DATA_PRODUCAO");
+    std::vector<db::Field> fields = all.fields();
+    if (dropOp)
+        fields.pop_back();
+    std::map<Key, std::vector<db::DataSet::Row>> rows;
+    for (int r = 0; r < all.recordCount(); ++r) {
+        db::DataSet::Row row = all.row(r);
+        const Key key{row[op].toDouble(), row[day].isNull() ? 0.0 : row[day].toDateTime().days};
+        if (dropOp)
+            row.pop_back();
+        rows[key].push_back(std::move(row));
+    }
+    for (auto &[key, section] : sections_) {
+        auto found = rows.find(key);
+        section.*target = db::DataSet(fields, found == rows.end() ? std::vector<db::DataSet::Row>{}
+                                                                  : std::move(found->second));
+    }
+}
+
+const EntriesData *SectionEntries::find(double op, const QDate &productionDate) const
+{
+    const auto it = sections_.find(keyOf(op, productionDate));
+    return it == sections_.end() ? nullptr : &it->second;
+}
+
+} // namespace r20
