@@ -12,6 +12,7 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 #include "reports/r20/report_data.h"
+#include "reports/r20/section_entries.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
 #include "reports/r20/report_context.h"

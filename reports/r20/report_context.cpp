@@ -66,20 +66,6 @@ ReportContext reportContext(db::Connection &connection, const ReportFilters &fil
     return context;
 }
 
-std::vector<OrderSection> orderSections(const db::DataSet &rows)
-{
-    const int op = rows.fieldIndex(u"OP");
-    const int date = rows.fieldIndex(u"DATA_PRODUCAO");
-    std::vector<OrderSection> sections;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        if (r > 0 && rows.at(r - 1, op) == rows.at(r, op))
-            continue;
-        const db::Value &day = rows.at(r, date);
-        sections.push_back({rows.at(r, op).toDouble(), day.isNull() ? QDate() : day.toDateTime().date(), r});
-    }
-    return sections;
-}
-
 ReportServices reportServices(ReportData &data, db::Connection &connection)
 {
     return {[&connection] { return data::LogotipoEmpresa(connection); },

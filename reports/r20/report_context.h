@@ -9,7 +9,6 @@
 #include "db/connection.h"
 
 #include <optional>
-#include <vector>
 
 namespace r20 {
 
@@ -36,15 +35,6 @@ QString lineText(const db::DataSet &lines, int line);
 // when the product does not exist.
 ReportContext reportContext(db::Connection &connection, const ReportFilters &filters,
                             const FormFlags &flags);
-
-// An order section of the main rows: its order, its first row and that row's production date
-// (the date the section's entries are read for).
-struct OrderSection {
-    double op = 0;
-    QDate productionDate;
-    int firstRow = 0;
-};
-std::vector<OrderSection> orderSections(const db::DataSet &rows);
 
 // The generator's services over a request's data: the company logo and each order section's
 // entries. `data` and `connection` must outlive the services.

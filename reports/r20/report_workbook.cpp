@@ -2,6 +2,7 @@
 
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
+#include "reports/r20/section_entries.h"
 
 #include <QDir>
 #include <QSaveFile>

@@ -39,7 +39,7 @@ std::vector<OrderSection> orderSections(const db::DataSet &relatorio)
     const int day = relatorio.fieldIndex(u"DATA_PRODUCAO");
     for (int r = 0; r < relatorio.recordCount(); ++r)
         if (r == 0 || !(relatorio.at(r, op) == relatorio.at(r - 1, op)))
-            sections.push_back({relatorio.at(r, op).toDouble(), productionDateOf(relatorio.at(r, day))});
+            sections.push_back({relatorio.at(r, op).toDouble(), productionDateOf(relatorio.at(r, day)), r});
     return sections;
 }
 

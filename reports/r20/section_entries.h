@@ -23,10 +23,11 @@ struct EntriesData {
 struct OrderSection {
     double op = 0;
     QDate productionDate;
+    int firstRow = 0;
 };
 
 // The order sections of the main rows (cds_Relatorio): the order and production date of the
-// first row of each run of rows with the same OP.
+// first row of each run of rows with the same OP, and that row.
 std::vector<OrderSection> orderSections(const db::DataSet &relatorio);
 
 class SectionEntries {
