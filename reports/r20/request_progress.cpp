@@ -39,6 +39,13 @@ void RequestProgress::addPage(reporting::Page page)
     poll();
 }
 
+std::vector<reporting::Page> RequestProgress::takePages()
+{
+    dialog_->reset();
+    dialog_->hide();
+    return std::move(pages_);
+}
+
 void RequestProgress::poll()
 {
     QCoreApplication::processEvents();

@@ -25,7 +25,9 @@ public:
     // Collects a page laid out.
     void addPage(reporting::Page page) override;
 
-    std::vector<reporting::Page> takePages() { return std::move(pages_); }
+    // The pages laid out; the dialog goes away, so the preview or the printer dialog that
+    // follows is not covered by it.
+    std::vector<reporting::Page> takePages();
 
 private:
     void poll();

@@ -206,6 +206,17 @@ TEST_F(ReportWindowRequestTest, AnOrderLineThatIsNoNumberEndsTheRequestWithItsMe
     EXPECT_FALSE(w().commandRunning());
 }
 
+TEST(ReportWindowProgress, TheDialogIsGoneOnceThePagesAreTaken)
+{
+    QWidget window;
+    r20::RequestProgress progress(&window);
+    auto *dialog = window.findChild<QProgressDialog *>();
+    dialog->show();   // as after half a second
+    progress.addPage(reporting::Page{});
+    EXPECT_EQ(progress.takePages().size(), 1u);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST(ReportWindowProgress, CancelEndsTheRequestAtTheNextStepOrPage)
 {
     QWidget window;

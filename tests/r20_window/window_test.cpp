@@ -314,6 +314,25 @@ TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
     EXPECT_EQ(log.boxes.value(0), QString::fromUtf8("error: ATENÇÃO! Produto não localizado. Por favor verifique."));
 }
 
+// As a user corrects an unknown code: the focus stayed in the field, the code is typed again and
+// Tab leaves the field with the new description.
+TEST_F(ReportWindowTest, AnUnknownProductCanBeCorrectedByTyping)
+{
+    MessageLog log;
+    w().edtProduto->setFocus();
+    QTest::keyClicks(w().edtProduto, "9999");
+    QTest::keyClick(w().edtProduto, Qt::Key_Tab);
+    ASSERT_EQ(log.boxes.size(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), w().edtProduto);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(w().edtProduto, Qt::Key_Backspace);
+    QTest::keyClicks(w().edtProduto, "1001");
+    QTest::keyClick(w().edtProduto, Qt::Key_Tab);
+    EXPECT_EQ(w().txtProduto->text(), "PICANHA");
+    EXPECT_EQ(QApplication::focusWidget(), w().chkTotalizarPorHabilitacao);
+    EXPECT_EQ(log.boxes.size(), 1);
+}
+
 TEST_F(ReportWindowTest, ProductSearchTakesTheChosenCodeAndLooksItUp)
 {
     w().btnProduto->click();   // the stand-in picks the first row: the lowest code
