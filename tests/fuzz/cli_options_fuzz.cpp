@@ -11,11 +11,20 @@
 
 #include <cstdint>
 
+namespace {
+// Never destroyed while fuzzing; the replay frees it before exit (Qt's own objects go first then).
+QCoreApplication *application = nullptr;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
-    (void)app;
+    application = new QCoreApplication(*argc, *argv);
     return 0;
+}
+
+extern "C" void r20FuzzTeardown()
+{
+    delete application;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -30,13 +30,21 @@ void typeByte(controls::TNumEdit &edit, std::uint8_t byte)
 
 } // namespace
 
+namespace {
+// Never destroyed while fuzzing; the replay frees it before exit (Qt's own objects go first then).
+QApplication *application = nullptr;
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Never destroyed: Qt's own objects go first at exit.
-    static QApplication *app = new QApplication(*argc, *argv);
-    (void)app;
+    application = new QApplication(*argc, *argv);
     return 0;
+}
+
+extern "C" void r20FuzzTeardown()
+{
+    delete application;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -10,6 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) __attribute__((weak));
+// Frees what LLVMFuzzerInitialize made (a target's application object), before exit runs.
+extern "C" void r20FuzzTeardown() __attribute__((weak));
 
 int main(int argc, char **argv)
 {
@@ -26,6 +28,8 @@ int main(int argc, char **argv)
             ++inputs;
         }
     }
+    if (r20FuzzTeardown)
+        r20FuzzTeardown();
     std::printf("%d inputs replayed\n", inputs);
     return inputs > 0 ? 0 : 1;
 }
