@@ -1,8 +1,10 @@
 // r20 export on a full disk (a file-size limit on the process, as a full disk would stop its
-// writes) and on a database folder nobody may write to: a clear error and the earlier files of
-// those names unchanged, no temporary file left behind; or, read-only, the same files as ever.
+// writes): a clear error, the earlier files of those names unchanged and no temporary file left
+// behind. And beside other processes: two exports on one database folder at once, an export
+// while another process creates a demo database: each gives the files it gives alone.
 
 #include "cli/commands.h"
+#include "tests/support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,5 +153,51 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
             EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
             EXPECT_EQ(files(work.path()), before);
         }
+    }
+}
+
+namespace {
+
+void start(QProcess &p, const QProcessEnvironment &env, const QStringList &args)
+{
+    p.setProcessEnvironment(env);
+    p.start(kProgram, args);
+}
+
+} // namespace
+
+using ConcurrentExport = DemoExport;
+
+TEST_F(ConcurrentExport, TwoExportsOnOneFolderAtOnceAndOneBesideADemoCreation)
+{
+    QTemporaryDir work;
+    const auto exportTo = [&](const QString &name) {
+        return exportArgs() + QStringList{"--csv", work.filePath(name), "--pdf", work.filePath(name + "/r20.pdf")};
+    };
+    const ProgramRun alone = run(exportTo("alone"));
+    ASSERT_EQ(alone.code, cli::kOk) << alone.err.toStdString();
+    const std::map<QString, QByteArray> expected = files(work.filePath("alone"));
+
+    QProcess first, second, creator;
+    start(first, environment(), exportTo("first"));
+    start(second, environment(), exportTo("second"));
+    // Its own settings file: the demo database's role password goes there.
+    QProcessEnvironment creatorEnv = environment();
+    creatorEnv.insert(QStringLiteral("R20_SETTINGS"), work.filePath("other.ini"));
+    start(creator, creatorEnv, {"demo-db", "create", work.filePath("other-demo"), "--size", "bench"});
+    for (QProcess *p : {&first, &second, &creator}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    for (const char *name : {"first", "second"}) {
+        std::map<QString, QByteArray> got = files(work.filePath(name));
+        // The PDF carries its creation time; its text is compared instead.
+        ASSERT_EQ(got.size(), expected.size()) << name;
+        for (const auto &[file, bytes] : expected) {
+            if (!file.endsWith(u".pdf"))
+                EXPECT_EQ(got[file], bytes) << name << " " << file.toStdString();
+        }
+        EXPECT_EQ(testsupport::pdfText(work.filePath(QString::fromLatin1(name) + "/r20.pdf")),
+                  testsupport::pdfText(work.filePath("alone/r20.pdf")));
     }
 }
