@@ -194,8 +194,9 @@ TEST_F(ConcurrentExport, TwoExportsOnOneFolderAtOnceAndOneBesideADemoCreation)
         // The PDF carries its creation time; its text is compared instead.
         ASSERT_EQ(got.size(), expected.size()) << name;
         for (const auto &[file, bytes] : expected) {
-            if (!file.endsWith(u".pdf"))
+            if (!file.endsWith(u".pdf")) {
                 EXPECT_EQ(got[file], bytes) << name << " " << file.toStdString();
+            }
         }
         EXPECT_EQ(testsupport::pdfText(work.filePath(QString::fromLatin1(name) + "/r20.pdf")),
                   testsupport::pdfText(work.filePath("alone/r20.pdf")));
