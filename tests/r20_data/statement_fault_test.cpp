@@ -77,6 +77,8 @@ struct Output {
     QString (*read)(const QString &path);
 };
 
+void PrintTo(const Output &output, std::ostream *os) { *os << output.name; }
+
 QString unzipped(const QString &book)
 {
     QProcess p;
