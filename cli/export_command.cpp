@@ -75,18 +75,22 @@ QString field(const db::Value &value)
     return csvField(value);
 }
 
+// A CSV file that appears only when complete. Each line is written as bytes and checked: a
+// text stream would drop the rest of a partly written block (a full disk) without an error.
 class CsvFile {
 public:
     CsvFile(const QString &path, const QStringList &header) : file_(path)
     {
         if (!file_.open(QIODevice::WriteOnly))
-            throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                         .arg(path, file_.errorString()).toStdString());
-        out_.setDevice(&file_);
-        out_.setEncoding(QStringConverter::Utf8);
+            fail(file_.errorString());
         line(header);
     }
-    void line(const QStringList &fields) { out_ << fields.join(u',') << '\n'; }
+    void line(const QStringList &fields)
+    {
+        const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
+        if (file_.write(bytes) != bytes.size())
+            fail(kWrittenInPart);
+    }
     // Every row of the data set, after the leading fields.
     void rows(const db::DataSet &data, const QStringList &leading = {})
     {
@@ -99,15 +103,24 @@ public:
     }
     void commit()
     {
-        out_.flush();
+        if (!file_.flush())
+            fail(kWrittenInPart);
         if (!file_.commit())
-            throw std::runtime_error(QStringLiteral("cannot write %1: %2")
-                                         .arg(file_.fileName(), file_.errorString()).toStdString());
+            fail(file_.errorString());
     }
 
 private:
+    // What a short write says: Qt gives it no error text of its own (the disk is full, the
+    // file too large).
+    static constexpr const char *kWrittenInPart = "it could be written only in part";
+
+    [[noreturn]] void fail(const QString &why)
+    {
+        throw std::runtime_error(
+            QStringLiteral("cannot write %1: %2").arg(file_.fileName(), why).toStdString());
+    }
+
     QSaveFile file_;
-    QTextStream out_;
 };
 
 QStringList header(const db::DataSet &data, const QStringList &leading = {})

@@ -66,10 +66,17 @@ Backend &Connection::requireOpen()
     return *backend_;
 }
 
+void Connection::aboutToSend()
+{
+    ++statements_;
+    if (beforeStatement)
+        beforeStatement(statements_);
+}
+
 void Connection::execute(const QString &sql, const Params &params)
 {
     Backend &b = requireOpen();
-    ++statements_;
+    aboutToSend();
     b.execute(sql, params);
 }
 
@@ -78,14 +85,14 @@ void Connection::executeBatch(const QString &sql, const std::vector<Params> &row
     if (rows.empty())
         return;
     Backend &b = requireOpen();
-    ++statements_;
+    aboutToSend();
     b.executeBatch(sql, rows);
 }
 
 DataSet Connection::query(const QString &sql, const Params &params)
 {
     Backend &b = requireOpen();
-    ++statements_;
+    aboutToSend();
     return b.query(sql, params);
 }
 

@@ -41,8 +41,13 @@ public:
     long long statementCount() const { return statements_; }
 
     std::function<void(Connection &)> afterConnect;
+    // Called before each statement is sent, with its number as statementCount() gives it. A
+    // test fails a chosen statement by throwing db::Error from here; the backend stays real.
+    std::function<void(long long statement)> beforeStatement;
 
 private:
+    void aboutToSend();
+
     Backend &requireOpen();
 
     ConnectParams params_;

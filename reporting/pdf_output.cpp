@@ -63,7 +63,9 @@ void PdfOutput::finish()
         addPage(blank);
     }
     painter_.end();
-    if (!file_.commit())
+    // commit() passes over a failure of its own last flush: the file would be put in place cut
+    // short (a full disk), so the flush is checked first.
+    if (!file_.flush() || !file_.commit())
         throw Error(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
 }
 

@@ -47,6 +47,58 @@ bool checkSecret(Database &security, const char *sql, const QString &name, const
     return sameHash(hash, hashPassword(password, salt, iterations));
 }
 
+// SQLite's messages for a file that is missing, damaged or locked by another process do not
+// say which file it is.
+bool isFileFault(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY: case SQLITE_CANTOPEN: case SQLITE_NOTADB: case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Error fileFault(const QString &path, const Error &e)
+{
+    return Error(QStringLiteral("Cannot read database file %1: %2").arg(path, e.message()), e.code());
+}
+
+// The first schema file of the folder that cannot be read on its own, empty when none: a
+// header or lock problem shows at once, a damaged page only to the integrity check.
+QString unreadableSchemaFile(const QString &folder)
+{
+    for (const char *probe : {"SELECT count(*) FROM sqlite_master", "PRAGMA quick_check(1)"}) {
+        for (const QString &schema : schemaNames()) {
+            const QString path = schemaFilePath(folder, schema);
+            try {
+                Database file(path, false, true);
+                sqlite3_busy_timeout(file.handle(), 0);
+                Statement st = file.prepare(QLatin1String(probe));
+                if (st.step() && st.column(0).isText() && st.column(0).toString() != u"ok")
+                    return path;
+            } catch (const Error &) {
+                return path;
+            }
+        }
+    }
+    return {};
+}
+
+// Runs a step that reads `path`, naming the file when it is missing, damaged or locked.
+template <class Step>
+auto reading(const QString &path, Step &&step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const Error &e) {
+        if (isFileFault(e.code()))
+            throw fileFault(path, e);
+        throw;
+    }
+}
+
 class SqliteBackend final : public Backend {
 public:
     SqliteBackend(const QString &folder, const ConnectParams &params);
@@ -60,6 +112,8 @@ private:
     void createSessionSchema(const QList<int> &companies);
     void setRole(const QString &role, const QString &password);
     void bindAll(Statement &st, const Params &params);
+    template <class Step>
+    auto naming(Step &&step) -> decltype(step());
 
     QString folder_;
     SessionState state_;
@@ -72,7 +126,9 @@ SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
 {
     if (!QFileInfo::exists(securityFilePath(folder_)))
         throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier "
-                                   "specified (no embedded database in %1)").arg(folder_), 12154);
+                                   "specified (no embedded database in %1: %2 is missing)")
+                        .arg(folder_, securityFilePath(folder_)),
+                    12154);
     QList<int> companies;
     login(params, &companies);
     state_.clockOffsetSeconds = clockOffset(folder_);
@@ -86,15 +142,18 @@ void SqliteBackend::login(const ConnectParams &params, QList<int> *companies)
     state_.user = params.userName.toUpper();
     if (params.userName.isEmpty() || params.password.isEmpty())
         throw logonDenied();
-    Database security(securityFilePath(folder_), false, true);
-    if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM USERS WHERE USER_NAME = ?",
-                     state_.user, params.password))
-        throw logonDenied();
-    Statement st = security.prepare(
-        QStringLiteral("SELECT CODIGO_EMPRESA FROM USER_COMPANIES WHERE USER_NAME = ?"));
-    st.bind(1, Value::text(state_.user));
-    while (st.step())
-        companies->append(int(st.column(0).toInt64()));
+    const QString path = securityFilePath(folder_);
+    reading(path, [&] {
+        Database security(path, false, true);
+        if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM USERS WHERE USER_NAME = ?",
+                         state_.user, params.password))
+            throw logonDenied();
+        Statement st = security.prepare(
+            QStringLiteral("SELECT CODIGO_EMPRESA FROM USER_COMPANIES WHERE USER_NAME = ?"));
+        st.bind(1, Value::text(state_.user));
+        while (st.step())
+            companies->append(int(st.column(0).toInt64()));
+    });
 }
 
 void SqliteBackend::createSessionSchema(const QList<int> &companies)
@@ -117,23 +176,27 @@ void SqliteBackend::createSessionSchema(const QList<int> &companies)
 
 void SqliteBackend::setRole(const QString &role, const QString &password)
 {
-    Database security(securityFilePath(folder_), false, true);
-    Statement exists = security.prepare(QStringLiteral("SELECT 1 FROM ROLES WHERE ROLE_NAME = ?"));
-    exists.bind(1, Value::text(role));
-    if (!exists.step())
-        throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role), 1919);
-    if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM ROLES WHERE ROLE_NAME = ?",
-                     role, password))
-        throw Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role),
-                    1979);
+    const QString securityPath = securityFilePath(folder_);
+    reading(securityPath, [&] {
+        Database security(securityPath, false, true);
+        Statement exists = security.prepare(QStringLiteral("SELECT 1 FROM ROLES WHERE ROLE_NAME = ?"));
+        exists.bind(1, Value::text(role));
+        if (!exists.step())
+            throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role), 1919);
+        if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM ROLES WHERE ROLE_NAME = ?",
+                         role, password))
+            throw Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role),
+                        1979);
+    });
     if (schemasAttached_)
         return;
     for (const QString &schema : schemaNames()) {
-        const QString uri = QUrl::fromLocalFile(schemaFilePath(folder_, schema))
-                                .toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+        const QString path = schemaFilePath(folder_, schema);
+        const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=ro");
         Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);
         attach.bind(1, Value::text(uri));
-        attach.step();
+        reading(path, [&] { attach.step(); });
     }
     schemasAttached_ = true;
 }
@@ -151,6 +214,20 @@ void SqliteBackend::bindAll(Statement &st, const Params &params)
     }
 }
 
+// A statement that fails on a schema file names the file that cannot be read.
+template <class Step>
+auto SqliteBackend::naming(Step &&step) -> decltype(step())
+{
+    try {
+        return step();
+    } catch (const Error &e) {
+        if (!isFileFault(e.code()))
+            throw;
+        const QString path = unreadableSchemaFile(folder_);
+        throw fileFault(path.isEmpty() ? folder_ : path, e);
+    }
+}
+
 void SqliteBackend::execute(const QString &sql, const Params &params)
 {
     const AdaptedStatement adapted = adaptStatement(sql);
@@ -158,8 +235,10 @@ void SqliteBackend::execute(const QString &sql, const Params &params)
         return setRole(adapted.role, adapted.password);
     Statement st = db_.prepare(adapted.sql);
     bindAll(st, params);
-    while (st.step()) {
-    }
+    naming([&] {
+        while (st.step()) {
+        }
+    });
 }
 
 void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &rows)
@@ -170,12 +249,14 @@ void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &
     Statement st = db_.prepare(adapted.sql);
     db_.exec(QStringLiteral("BEGIN"));
     try {
-        for (const Params &row : rows) {
-            st.reset();
-            bindAll(st, row);
-            while (st.step()) {
+        naming([&] {
+            for (const Params &row : rows) {
+                st.reset();
+                bindAll(st, row);
+                while (st.step()) {
+                }
             }
-        }
+        });
         db_.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         db_.exec(QStringLiteral("ROLLBACK"));
@@ -191,7 +272,7 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
                     24374);
     Statement st = db_.prepare(adapted.sql);
     bindAll(st, params);
-    return readResult(st, sql);
+    return naming([&] { return readResult(st, sql); });
 }
 
 } // namespace

@@ -259,7 +259,8 @@ void putInPlace(const QString &workbook, const QString &path)
     QSaveFile out(path);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         cannotWrite(path, in.isOpen() ? out.errorString() : in.errorString());
-    if (out.write(in.readAll()) != in.size() || !out.commit())
+    // commit() passes over a failure of its own last flush, so the flush is checked first.
+    if (out.write(in.readAll()) != in.size() || !out.flush() || !out.commit())
         cannotWrite(path, out.errorString());
 }
 

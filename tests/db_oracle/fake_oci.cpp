@@ -78,6 +78,11 @@ sword fail(OCIError *err, int code, std::string text)
     return OCI_ERROR;
 }
 
+sword notConnected(OCIError *err)
+{
+    return fail(err, 3114, "ORA-03114: not connected to ORACLE");
+}
+
 size_t utf8Chars(const std::string &s)
 {
     return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -201,6 +206,7 @@ FAKE_EXPORT sword OCILogon2(OCIEnv *env, OCIError *err, OCISvcCtx **svc, const O
     state.user.assign(reinterpret_cast<const char *>(user), userLen);
     state.database.assign(reinterpret_cast<const char *>(database), databaseLen);
     state.logonMode = mode;
+    state.linkLost = false;
     if (std::string(reinterpret_cast<const char *>(password), passwordLen) != state.password)
         return fail(err, 1017, "ORA-01017: invalid username/password; logon denied");
     auto *e = reinterpret_cast<Env *>(env);
@@ -214,9 +220,11 @@ FAKE_EXPORT sword OCILogoff(OCISvcCtx *, OCIError *)
     return OCI_SUCCESS;
 }
 
-FAKE_EXPORT sword OCIStmtPrepare2(OCISvcCtx *, OCIStmt **stmt, OCIError *, const OraText *text,
+FAKE_EXPORT sword OCIStmtPrepare2(OCISvcCtx *, OCIStmt **stmt, OCIError *err, const OraText *text,
                                   ub4 textLen, const OraText *, ub4, ub4, ub4)
 {
+    if (state.linkLost)
+        return notConnected(err);
     ++state.prepares;
     auto *s = new Stmt;
     s->sql.assign(reinterpret_cast<const char *>(text), textLen);
@@ -239,6 +247,8 @@ FAKE_EXPORT sword OCIStmtExecute(OCISvcCtx *, OCIStmt *stmt, OCIError *err, ub4 
                                  const OCISnapshot *, OCISnapshot *, ub4 mode)
 {
     auto *s = reinterpret_cast<Stmt *>(stmt);
+    if (state.linkLost)
+        return notConnected(err);
     if (state.failCode && state.executions.size() == state.failAfter) {
         const int code = std::exchange(state.failCode, 0);
         return fail(err, code, state.failText);
@@ -270,7 +280,13 @@ FAKE_EXPORT sword OCITransRollback(OCISvcCtx *, OCIError *, ub4)
 FAKE_EXPORT sword OCIStmtFetch2(OCIStmt *stmt, OCIError *err, ub4 rows, ub2, sb4, ub4)
 {
     auto *s = reinterpret_cast<Stmt *>(stmt);
+    if (state.linkLost)
+        return notConnected(err);
     state.fetchSizes.push_back(rows);
+    if (state.fetchSizes.size() == state.loseAtFetch) {
+        state.linkLost = true;
+        return fail(err, 3113, "ORA-03113: end-of-file on communication channel");
+    }
     const size_t n = std::min<size_t>(rows, state.rows.size() - s->cursor);
     for (size_t r = 0; r < n; ++r) {
         const auto &row = state.rows[s->cursor + r];

@@ -53,6 +53,10 @@ struct FakeOci {
     int failCode = 0;                             // an execute fails with this ORA code,
     std::string failText;
     size_t failAfter = 0;                         // after this many recorded executions
+    // The link dies at this fetch (counted from 1; 0: never): that fetch fails with ORA-03113
+    // and every later call of the session with ORA-03114, until the next logon.
+    size_t loseAtFetch = 0;
+    bool linkLost = false;
 
     // Record.
     std::string user, database;

@@ -17,3 +17,13 @@ __attribute__((visibility("default"))) int r20probe_isConnected()
 }
 
 }
+
+extern "C" {
+
+// The number of rows of a query on the module's connection; its error goes to the caller.
+__attribute__((visibility("default"))) int r20probe_queryRows(const char *sql)
+{
+    return data::Global_Library->DBXConnection.query(QString::fromUtf8(sql)).recordCount();
+}
+
+}

@@ -1,0 +1,105 @@
+// r20 export on a full disk (a file-size limit on the process, as a full disk would stop its
+// writes): a clear error, the earlier files of those names unchanged and no temporary file left
+// behind. And beside other processes: two exports on one database folder at once, an export
+// while another process creates a demo database: each gives the files it gives alone.
+
+#include "demo_program.h"
+
+#include "tests/support/pdf_text.h"
+
+using namespace clitest;
+
+namespace {
+
+struct Output {
+    const char *option;
+    QStringList names;   // the files it writes, under "out"
+};
+
+} // namespace
+
+using FaultDiskFull = DemoExport;
+
+TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
+{
+    const Output outputs[] = {
+        {"--pdf", {"r20.pdf"}},
+        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"}},
+    };
+    for (const Output &output : outputs) {
+        QTemporaryDir work;
+        const QString out = work.filePath("out");
+        const QString tmp = work.filePath("tmp");
+        QDir().mkpath(out + "/csv");
+        QDir().mkpath(tmp);
+        const QString target = QString::fromLatin1(output.option) == u"--csv" ? out + "/csv" : out + "/r20.pdf";
+
+        const ProgramRun full = run(exportArgs() + QStringList{output.option, target});
+        ASSERT_EQ(full.code, cli::kOk) << full.err.toStdString();
+        qint64 size = 0;
+        for (const QString &name : output.names)
+            size = std::max(size, QFileInfo(out + u'/' + name).size());
+        ASSERT_GT(size, 4096);
+
+        for (const QString &name : output.names)
+            writeFile(out + u'/' + name, "the earlier file");
+        const std::map<QString, QByteArray> before = files(work.path());
+        // Nothing written; a part written; all but the last block written.
+        for (const int blocks : {0, 4, int(size / 1024) - 1}) {
+            SCOPED_TRACE(testing::Message() << output.option << " limited to " << blocks << " KiB");
+            const ProgramRun r = run(exportArgs() + QStringList{output.option, target}, blocks, tmp);
+            EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
+            EXPECT_TRUE(r.err.startsWith("r20 export: cannot write " + out, Qt::CaseInsensitive))
+                << r.err.toStdString();
+            EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+            EXPECT_EQ(files(work.path()), before);
+        }
+    }
+}
+
+namespace {
+
+void start(QProcess &p, const QProcessEnvironment &env, const QStringList &args)
+{
+    p.setProcessEnvironment(env);
+    p.start(kProgram, args);
+}
+
+} // namespace
+
+using ConcurrentExport = DemoExport;
+
+TEST_F(ConcurrentExport, TwoExportsOnOneFolderAtOnceAndOneBesideADemoCreation)
+{
+    QTemporaryDir work;
+    const auto exportTo = [&](const QString &name) {
+        return exportArgs() + QStringList{"--csv", work.filePath(name), "--pdf", work.filePath(name + "/r20.pdf")};
+    };
+    const ProgramRun alone = run(exportTo("alone"));
+    ASSERT_EQ(alone.code, cli::kOk) << alone.err.toStdString();
+    const std::map<QString, QByteArray> expected = files(work.filePath("alone"));
+
+    QProcess first, second, creator;
+    start(first, environment(), exportTo("first"));
+    start(second, environment(), exportTo("second"));
+    // Its own settings file: the demo database's role password goes there.
+    QProcessEnvironment creatorEnv = environment();
+    creatorEnv.insert(QStringLiteral("R20_SETTINGS"), work.filePath("other.ini"));
+    start(creator, creatorEnv, {"demo-db", "create", work.filePath("other-demo"), "--size", "bench"});
+    for (QProcess *p : {&first, &second, &creator}) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    for (const char *name : {"first", "second"}) {
+        std::map<QString, QByteArray> got = files(work.filePath(name));
+        // The PDF carries its creation time; its text is compared instead.
+        ASSERT_EQ(got.size(), expected.size()) << name;
+        for (const auto &[file, bytes] : expected) {
+            if (!file.endsWith(u".pdf")) {
+                EXPECT_EQ(got[file], bytes) << name << " " << file.toStdString();
+            }
+        }
+        EXPECT_EQ(testsupport::pdfText(work.filePath(QString::fromLatin1(name) + "/r20.pdf")),
+                  testsupport::pdfText(work.filePath("alone/r20.pdf")));
+    }
+}

@@ -1,0 +1,106 @@
+// What users type into the order and destination memos, at its worst: order lines that are no
+// numbers or overflow, a memo of 100,000 orders, destinations with quotes and 4,000-character
+// lines. A bad line stops the request with its own message; every value reaches the session
+// filter table as a bound value, unchanged, and the report is laid out over it.
+
+#include "plant.h"
+
+#include "reports/r20/report_context.h"
+#include "reports/r20/report_data.h"
+#include "reports/r20/report_generator.h"
+#include "reports/r20/request_keys.h"
+
+#include <gtest/gtest.h>
+
+using namespace r20test;
+
+namespace {
+
+class BadInput : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        plant_ = new Plant;
+        plant_->order(100);
+        plant_->item(1000, 100, 101);
+        plant_->lot(1, 1000, kD, 10, 21);
+        plant_->connect();
+    }
+    static void TearDownTestSuite() { delete plant_; }
+
+    static Plant *plant_;
+};
+
+Plant *BadInput::plant_ = nullptr;
+
+QStringList pageTexts(const std::vector<reporting::Page> &pages)
+{
+    QStringList list;
+    for (const reporting::Page &page : pages)
+        for (const reporting::TextItem *t : page.texts())
+            list << t->text;
+    return list;
+}
+
+} // namespace
+
+TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
+{
+    const char *lines[] = {"12x", "1e3", "0x10", "1.5", "1,5", "12 ", "--1", "+", "2147483648",
+                           "-2147483649", "99999999999999999999999999999999", "１２"};
+    for (const char *line : lines) {
+        SCOPED_TRACE(line);
+        r20::ReportFilters filters = filtersFor();
+        filters.ordersText = QStringLiteral("100\n") + QString::fromUtf8(line) + QStringLiteral("\n101");
+        r20::FormFlags flags;
+        r20::ReportData data(plant_->connection());
+        try {
+            data.run(filters, flags);
+            ADD_FAILURE() << "the request ran";
+        } catch (const r20::InvalidOrderNumber &e) {
+            EXPECT_EQ(e.what(), "'" + std::string(line) + "' is not a valid integer value");
+        }
+        EXPECT_EQ(plant_->key(1), QStringList{"100"});   // the lines before it
+    }
+    // The extremes of the range are numbers.
+    r20::ReportFilters filters = filtersFor();
+    filters.ordersText = QStringLiteral("2147483647\n-2147483648\n  +7");
+    r20::FormFlags flags;
+    r20::ReportData(plant_->connection()).run(filters, flags);
+    EXPECT_EQ(plant_->key(1), QStringList({"2147483647", "-2147483648", "7"}));
+}
+
+TEST_F(BadInput, AMemoOfAHundredThousandOrdersGoesWholeIntoTheFilterTable)
+{
+    QStringList lines;
+    for (int i = 1; i <= 100000; ++i)
+        lines << QString::number(i);
+    r20::ReportFilters filters = filtersFor();
+    filters.ordersText = lines.join(QStringLiteral("\r\n"));
+    r20::FormFlags flags;
+    r20::ReportData data(plant_->connection());
+    data.run(filters, flags);
+    EXPECT_EQ(plant_->key(1), lines);
+    EXPECT_EQ(rows(data.relatorio(), {"OP"}), QStringList{"100"});
+}
+
+TEST_F(BadInput, DestinationsWithQuotesAndLongLinesAreStoredAsTypedAndPrinted)
+{
+    const QString longLine = QString(4000, u'Ç');
+    const QStringList destinations = {"O'BRIEN", "\"UE\"", "UE'); DELETE TULMO.CLAUSULA_IN --",
+                                      "''", longLine};
+    r20::ReportFilters filters = filtersFor();
+    filters.destinationsText = destinations.join(u'\n');
+    r20::FormFlags flags;
+    r20::ReportData data(plant_->connection());
+    data.run(filters, flags);
+    EXPECT_EQ(plant_->key(3), destinations);
+    EXPECT_EQ(flags.filtrarDestino, 1);
+    EXPECT_EQ(data.relatorio().recordCount(), 0);   // no lot goes to such a destination
+
+    r20::ReportGenerator report(r20::reportServices(data, plant_->connection()));
+    const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, flags);
+    const QString printed = pageTexts(report.pages(data.relatorio(), context)).join(u'\n');
+    EXPECT_TRUE(printed.contains(QStringLiteral("O'BRIEN"))) << printed.left(400).toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("UE'); DELETE TULMO.CLAUSULA_IN --")));
+}
