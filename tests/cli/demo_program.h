@@ -68,7 +68,7 @@ protected:
 
     static QStringList exportArgs(const QString &connection = dir_->filePath("demo/connection.txt"))
     {
-        return {"export", "--connection-file", connection, "--production", "2025-02-20", "2025-02-24"};
+        return {"export", "--connection-file", connection, "--production", "2025-02-20,2025-02-24"};
     }
 
     static inline QTemporaryDir *dir_ = nullptr;

@@ -57,9 +57,9 @@ TEST_F(Secrets, NoPasswordRightOrWrongLeavesAnyCommand)
         QStringList args;   // $C the connection file, $O the output folder
     } commands[] = {
         {"sql", {"sql", "--connection-file", "$C", "SELECT * FROM TULMO_PCP.LINHA_PRODUCAO"}},
-        {"export", {"export", "--connection-file", "$C", "--production", "2025-02-20", "2025-02-24",
+        {"export", {"export", "--connection-file", "$C", "--production", "2025-02-20,2025-02-24",
                     "--csv", "$O", "--pdf", "$O/r20.pdf", "--xlsx", "$O/r20.xlsx"}},
-        {"preview", {"preview", "--connection-file", "$C", "--production", "2025-02-24", "2025-02-24",
+        {"preview", {"preview", "--connection-file", "$C", "--production", "2025-02-24",
                      "--auto-close", "200"}},
     };
     const struct {
