@@ -156,21 +156,8 @@ void ReportData::insereOrdensSemSaida()
 
 void ReportData::openRelatorio()
 {
-    const ReportFilters &f = filters_;
-    db::Params params;
-    params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
-    params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
-    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("filtrar_data_producao"), flag(flags_.filtrarDataProducao));
-    params.set(QStringLiteral("data_inicial"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("data_final"), db::Value::date(f.productionTo));
-    params.set(QStringLiteral("filtrar_data_abate"), flag(flags_.filtrarDataAbate));
-    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
-    params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags_.filtrarTipoPeca));
-    params.set(QStringLiteral("filtrar_destino"), flag(flags_.filtrarDestino));
     relatorio_ = db::DataSet();
-    relatorio_ = connection_.query(queries::relatorio(), params);
+    relatorio_ = connection_.query(queries::relatorio(), relatorioParams(filters_, flags_));
 }
 
 void ReportData::openEntries(double op, const QDate &productionDate)
@@ -185,6 +172,23 @@ void ReportData::openEntries(double op, const QDate &productionDate)
     const db::Params params = entriesParams(filters_, flags_, op, productionDate);
     relEntradas_ = connection_.query(queries::relEntradas(), params);
     relEntrTotalPorHabilit_ = connection_.query(queries::relEntrTotalPorHabilit(), params);
+}
+
+db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
+{
+    db::Params params;
+    params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
+    params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
+    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
+    params.set(QStringLiteral("filtrar_data_producao"), flag(flags.filtrarDataProducao));
+    params.set(QStringLiteral("data_inicial"), db::Value::date(f.productionFrom));
+    params.set(QStringLiteral("data_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
+    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
+    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags.filtrarTipoPeca));
+    params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
+    return params;
 }
 
 db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double op,

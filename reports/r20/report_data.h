@@ -65,6 +65,9 @@ private:
     SectionEntries sections_;   // the entries of every order section of the last run
 };
 
+// The parameters of Q_Relatorio.
+db::Params relatorioParams(const ReportFilters &filters, const FormFlags &flags);
+
 // The parameters of both per-order entries statements (Q_RelEntradas,
 // Q_RelEntrTotalPorHabilit) for one order and production date.
 db::Params entriesParams(const ReportFilters &filters, const FormFlags &flags, double op,

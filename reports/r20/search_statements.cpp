@@ -18,7 +18,10 @@ QString orderSearchStatement(const QDate &from, const QDate &to, int line)
         "select /*PRG #7867*/ 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
         "  from tulmo_pcp.tabela_pcp t\n"
         " where t.origem = 'P'\n"
-        "   and t.Data_Programacao between %1 and %2\n")
+        "   and t.Data_Programacao between %1 and %2\n"
+        "   and t.id_linha_producao in (select l.id_linha_producao from tulmo_pcp.linha_producao l\n"
+        "                                where l.codigo_empresa in (select codigo_empresa\n"
+        "                                                             from tulmo.empresas_permitidas))\n")
                       .arg(dateLiteral(from), dateLiteral(to));
     if (line != 0)
         sql += QStringLiteral("   and t.id_linha_producao = %1\n").arg(line);

@@ -8,8 +8,9 @@
 
 namespace r20 {
 
-// Production orders ("P") not in key 1, programmed between the two dates, of the line unless
-// it is 0. Columns SEL, "Ordem de Produção", "Descrição".
+// Production orders ("P") not in key 1, programmed between the two dates, on lines of the
+// companies the user may see, of the line unless it is 0. Columns SEL, "Ordem de Produção",
+// "Descrição".
 QString orderSearchStatement(const QDate &from, const QDate &to, int line);
 
 // Deboning destinations ("D") not in key 3, by abbreviation. Columns SEL, "Destino",

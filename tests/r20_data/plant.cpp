@@ -8,6 +8,8 @@ using embedded::Row;
 
 namespace {
 
+const QString kAddedUsersPassword = QStringLiteral("senha-de-teste");
+
 // A row's columns with some replaced or added by `extra`.
 Row merged(Row row, const Row &extra)
 {
@@ -112,16 +114,28 @@ Plant::~Plant()
         library_->DBXConnection.close();
 }
 
-db::Connection &Plant::connect(int company)
+db::Connection &Plant::connect(int company, const QString &user)
 {
     library_ = std::make_unique<data::TGlobal_Library>();
     db::Connection &c = library_->DBXConnection;
     c.setDatabase(QStringLiteral("sqlite:") + fixture_->folder());
-    c.setUserName(fixture_->userName());
-    c.setPassword(fixture_->password());
+    c.setUserName(user.isEmpty() ? fixture_->userName() : user);
+    c.setPassword(user.isEmpty() ? fixture_->password() : kAddedUsersPassword);
     c.setExtra(QStringLiteral("DEFAULT COMPANY"), QString::number(company));
     c.open();
     return c;
+}
+
+void Plant::addUser(const QString &name, const QList<int> &companies)
+{
+    fixture_->addUser(name, kAddedUsersPassword, companies);
+}
+
+void Plant::addLine(int id, const QString &name, int company)
+{
+    insert("TULMO_PCP.LINHA_PRODUCAO", {{"ID_LINHA_PRODUCAO", id}, {"DESCRICAO", name},
+                                        {"CODIGO_EMPRESA", company}, {"TIPO_PROCESSO", "D"},
+                                        {"ATIVA", 1}});
 }
 
 void Plant::order(int id, int line, std::optional<int> family, QDate runDay,

@@ -5,7 +5,8 @@
 // pieces), and a connection opened through the data module's session set-up.
 //
 // Dates: production day kD (2024-05-06) and slaughter day kS (2024-05-01).
-// Lines: 10 deboning, SIF 4321, "SALA 1"; 11 deboning without SIF or place; 12 slaughter.
+// Lines: 10 deboning, SIF 4321, "SALA 1"; 11 deboning without SIF or place; 12 slaughter; all
+// of company 1. Users: the fixture's TESTE sees companies 1 and 2; addUser adds others.
 // Products (sequential -> code, family reference): 101 -> 1001 PICANHA (1),
 // 102 -> 1002 ACEM (3), 103 -> 1003 COSTELA (2, no conservation), 104 -> 1004 FIGADO (none),
 // raw material 201 -> 2001 TRASEIRO BOI (1), 202 -> 2002 DIANTEIRO BOI (3),
@@ -63,8 +64,13 @@ public:
     embedded::Fixture &fixture() { return *fixture_; }
     void insert(const QString &table, const embedded::Row &row) { fixture_->insert(table, row); }
 
-    // Opens the connection as the module does: role, NLS, the company.
-    db::Connection &connect(int company = 1);
+    // Opens the connection as the module does: role, NLS, the company; as TESTE or as a user
+    // added by addUser.
+    db::Connection &connect(int company = 1, const QString &user = {});
+    // A user who may see only `companies`.
+    void addUser(const QString &name, const QList<int> &companies);
+    // An active deboning line of `company`, without SIF or place.
+    void addLine(int id, const QString &name, int company);
     db::Connection &connection() { return library_->DBXConnection; }
 
     // A production order (TABELA_PCP) and its deboning run (ORDEM_PRODUCAO id * 10, dated

@@ -1,5 +1,6 @@
 -- Q_EntradasSemSaidas: the production orders of the line and period with deboning weighings
--- and no production lot at all (key 4). The orders chosen in key 1 do not restrict it.
+-- and no production lot at all (key 4), on lines of the companies the user may see. The
+-- orders chosen in key 1 do not restrict it.
 SELECT /*PRG #7867*/ DISTINCT TP.ID_TABELA_PCP OP
   --Entradas sem saída
   FROM TULMO_PEC.PESAGEM_DESOSSA PD
@@ -17,6 +18,7 @@ SELECT /*PRG #7867*/ DISTINCT TP.ID_TABELA_PCP OP
    AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
    AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
    AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+   AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
    AND OP.ID_PROCEDENCIA = PR.ID_PROCEDENCIA
    AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
    AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL

@@ -160,6 +160,11 @@ SELECT /*PRG #7867*/
            AND i.id_tabela_pcp = tp.id_tabela_pcp
            AND emp.codigo_empresa = lp.codigo_empresa
            AND tp.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 4)) v
+ -- both branches: only orders on lines of the companies the user may see
+ WHERE v.op IN (SELECT t.id_tabela_pcp
+                  FROM tulmo_pcp.tabela_pcp t, tulmo_pcp.linha_producao ln
+                 WHERE ln.id_linha_producao = t.id_linha_producao
+                   AND ln.codigo_empresa IN (SELECT codigo_empresa FROM tulmo.empresas_permitidas))
  ORDER BY v.op NULLS LAST, v.data_producao NULLS LAST, v.prioridade NULLS LAST,
           v.habilitacao NULLS LAST, v.id_lote_separacao NULLS LAST, v.destino NULLS LAST,
           v.codigo_produto NULLS LAST
