@@ -11,17 +11,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(connection_text statement_adapter oracle_functions num_edit logo cli_options)
 
-packages=(clang libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-bash scripts/setup.sh packages
+R20_EXTRA_PACKAGES="clang libclang-rt-14-dev" bash scripts/setup.sh packages
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/#/r20_fuzz_}"

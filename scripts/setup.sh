@@ -12,6 +12,9 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils unzip
 )
+# More packages for a particular job (scripts/fuzz.sh adds clang), space-separated.
+read -r -a extra <<<"${R20_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
