@@ -1,27 +1,10 @@
 #include "cli/commands.h"
 
+#include "forms/runtime_dir.h"
+
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 
 #include <cstdio>
-
-namespace {
-
-// Without a user session there is no XDG_RUNTIME_DIR, and Qt says so on every run before it
-// falls back to a private folder of its own. Set that folder up as Qt would, quietly.
-void provideRuntimeDir()
-{
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-") + qEnvironmentVariable("USER", QStringLiteral("r20"));
-    if (!QDir().mkpath(dir)
-        || !QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,7 +14,7 @@ int main(int argc, char **argv)
         args << QString::fromLocal8Bit(argv[i]);
     if (!cli::showsWindows(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    provideRuntimeDir();
+    forms::provideRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("r20"));
     QApplication::setApplicationVersion(cli::version());

@@ -3,6 +3,7 @@
 #include "data/global_library.h"
 #include "data/module_format.h"
 #include "forms/messages.h"
+#include "forms/runtime_dir.h"
 #include "module/headless.h"
 #include "reports/r20/report_window.h"
 #include "search/instances.h"
@@ -85,6 +86,7 @@ void ModuleApplication::ensureGui()
     if (released_)
         throw std::runtime_error("The R20 module has been released (LibExit)");
     if (!QCoreApplication::instance()) {
+        forms::provideRuntimeDir();
         ownApplication_ = std::make_unique<QApplication>(appArgc, appArgv);
         QApplication::setQuitOnLastWindowClosed(false);
     }

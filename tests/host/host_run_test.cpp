@@ -32,6 +32,10 @@ protected:
     HostOutput run(QStringList args)
     {
         QProcess host;
+        // As on a machine without a user session: Qt's start-up must stay quiet all the same.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        host.setProcessEnvironment(env);
         host.start(QStringLiteral(R20_HOST_FILE),
                    QStringList{QStringLiteral("--connection-file"), connectionFile} + args);
         EXPECT_TRUE(host.waitForFinished(120000));
@@ -55,6 +59,7 @@ TEST_F(HostRun, WholeSequenceWithCompanyAndModalShows)
     EXPECT_EQ(r.out, "connected\ncompany 5\nshow 1 modal returned\nshow 2 modal returned\n"
                      "released\nunloaded\n");
     EXPECT_EQ(r.err.find("r20:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;
 }
 
 TEST_F(HostRun, NonModalShowsMakeNoClockCheck)
