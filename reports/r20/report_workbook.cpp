@@ -3,6 +3,7 @@
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/section_entries.h"
+#include "reports/r20/workbook_check.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -256,11 +257,14 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
 void putInPlace(const QString &workbook, const QString &path)
 {
     QFile in(workbook);
+    if (!in.open(QIODevice::ReadOnly))
+        cannotWrite(path, in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (!workbookIsWhole(bytes))
+        cannotWrite(path, QStringLiteral("the workbook could be written only in part"));
     QSaveFile out(path);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        cannotWrite(path, in.isOpen() ? out.errorString() : in.errorString());
     // commit() passes over a failure of its own last flush, so the flush is checked first.
-    if (out.write(in.readAll()) != in.size() || !out.flush() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
         cannotWrite(path, out.errorString());
 }
 

@@ -25,6 +25,7 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
     const Output outputs[] = {
         {"--pdf", {"r20.pdf"}},
         {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"}},
+        {"--xlsx", {"r20.xlsx"}},
     };
     for (const Output &output : outputs) {
         QTemporaryDir work;
@@ -32,7 +33,8 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
         const QString tmp = work.filePath("tmp");
         QDir().mkpath(out + "/csv");
         QDir().mkpath(tmp);
-        const QString target = QString::fromLatin1(output.option) == u"--csv" ? out + "/csv" : out + "/r20.pdf";
+        const QString option = QString::fromLatin1(output.option);
+        const QString target = option == u"--csv" ? out + "/csv" : out + u'/' + output.names.first();
 
         const ProgramRun full = run(exportArgs() + QStringList{output.option, target});
         ASSERT_EQ(full.code, cli::kOk) << full.err.toStdString();
@@ -44,14 +46,23 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
         for (const QString &name : output.names)
             writeFile(out + u'/' + name, "the earlier file");
         const std::map<QString, QByteArray> before = files(work.path());
-        // Nothing written; a part written; all but the last block written.
-        for (const int blocks : {0, 4, int(size / 1024) - 1}) {
+        // Nothing written; a part written (for the workbook, a sheet cut inside libxlsxwriter's
+        // own temporary files); all but the last block written.
+        std::vector<int> limits{0, 4};
+        if (size > 24 * 1024)
+            limits.push_back(20);
+        limits.push_back(int(size / 1024) - 1);
+        for (const int blocks : limits) {
             SCOPED_TRACE(testing::Message() << output.option << " limited to " << blocks << " KiB");
             const ProgramRun r = run(exportArgs() + QStringList{output.option, target}, blocks, tmp);
             EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
-            EXPECT_TRUE(r.err.startsWith("r20 export: cannot write " + out, Qt::CaseInsensitive))
+            // libxlsxwriter prints lines of its own before ours; ours is the last.
+            const QString message = r.err.trimmed().section(u'\n', -1);
+            EXPECT_TRUE(message.startsWith("r20 export: cannot write " + out, Qt::CaseInsensitive))
                 << r.err.toStdString();
-            EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+            if (option != u"--xlsx") {
+                EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+            }
             EXPECT_EQ(files(work.path()), before);
         }
     }
