@@ -7,6 +7,12 @@
 
 #include "tests/support/pdf_text.h"
 
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace clitest;
 
 namespace {
@@ -113,4 +119,56 @@ TEST_F(ConcurrentExport, TwoExportsOnOneFolderAtOnceAndOneBesideADemoCreation)
         EXPECT_EQ(testsupport::pdfText(work.filePath(QString::fromLatin1(name) + "/r20.pdf")),
                   testsupport::pdfText(work.filePath("alone/r20.pdf")));
     }
+}
+
+using FaultReadOnlyFolder = DemoExport;
+
+// A database folder nobody may write to: the module writes nothing there, so the report is the
+// one a writable folder gives. Root writes anywhere, so as root the export runs as "nobody".
+TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
+{
+    const bool root = ::geteuid() == 0;
+    if (root && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "setpriv is needed to run as another user";
+    QTemporaryDir work;
+    QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                           | QFile::ReadOther | QFile::ExeOther);
+    const QString db = work.filePath("db");
+    QDir().mkpath(db);
+    for (const QString &name : QDir(dir_->filePath("demo")).entryList(QDir::Files)) {
+        QFile::copy(dir_->filePath("demo/" + name), db + u'/' + name);
+        QFile::setPermissions(db + u'/' + name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+    QString text = QString::fromUtf8(contents(db + "/connection.txt"));
+    text.replace(dir_->filePath("demo"), db);
+    QFile::setPermissions(db + "/connection.txt", QFile::WriteOwner);
+    writeFile(db + "/connection.txt", text.toUtf8());
+    QFile::setPermissions(db + "/connection.txt", QFile::ReadOwner | QFile::ReadOther);
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const QString out = work.filePath("out");
+    QDir().mkpath(out + "/runtime");
+    QFile::setPermissions(out, QFileDevice::Permissions(0x7777));
+    if (root) {
+        ASSERT_EQ(::chown(QFile::encodeName(out + "/runtime").constData(), 65534, 65534), 0);
+    }
+
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("R20_ROLE_PASSWORD"),
+               QSettings(dir_->filePath("r20.ini"), QSettings::IniFormat).value("Session/RolePassword").toString());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out + "/runtime");
+    env.insert(QStringLiteral("HOME"), out);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    const QStringList args = exportArgs(db + "/connection.txt") + QStringList{"--csv", out + "/csv"};
+    if (root)
+        p.start(QStringLiteral("setpriv"), QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram} + args);
+    else
+        p.start(kProgram, args);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+
+    const ProgramRun writable = run(exportArgs() + QStringList{"--csv", work.filePath("writable")});
+    ASSERT_EQ(writable.code, cli::kOk) << writable.err.toStdString();
+    EXPECT_EQ(files(out + "/csv"), files(work.filePath("writable")));
+    EXPECT_EQ(QDir(db).entryList(QDir::Files).size(), QDir(dir_->filePath("demo")).entryList(QDir::Files).size());
 }
