@@ -174,18 +174,24 @@ int runExport(const Arguments &args, Io &io)
     const ExportOptions options = parseOptions(args);
     ReportRequest request(options.report);
     r20::ReportData &data = request.data();
+    std::optional<r20::ReportContext> context;   // what the PDF and the workbook both print
+    const auto reportContext = [&]() -> const r20::ReportContext & {
+        if (!context)
+            context = request.context();
+        return *context;
+    };
     if (!options.csvDir.isEmpty()) {
         writeCsvFiles(data, options.csvDir);
         io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {
         const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
-        r20::exportPdf(pdf, data.relatorio(), request.context(), request.services(), options.pdfA);
+        r20::exportPdf(pdf, data.relatorio(), reportContext(), request.services(), options.pdfA);
         io.out << pdf << ": written\n";
     }
     if (!options.xlsxFile.isEmpty()) {
         const QString xlsx = outputFile(options.xlsxFile, request.filters(), QStringLiteral(".xlsx"));
-        r20::writeWorkbook(xlsx, data, request.context());
+        r20::writeWorkbook(xlsx, data, reportContext());
         io.out << xlsx << ": written\n";
     }
     return kOk;

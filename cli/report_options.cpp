@@ -79,7 +79,9 @@ void applyDates(const ReportOptions &o, const QDate &today, r20::ReportFilters &
     f.slaughterTo = slaughter.to;
 }
 
-void connect(data::TGlobal_Library &library, const QString &file)
+} // namespace
+
+void openConnection(data::TGlobal_Library &library, const QString &file)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
@@ -90,8 +92,6 @@ void connect(data::TGlobal_Library &library, const QString &file)
     text.applyTo(connection);
     connection.open();
 }
-
-} // namespace
 
 QList<QCommandLineOption> filterOptions()
 {
@@ -162,7 +162,7 @@ ReportOptions reportOptions(const Arguments &args)
 
 ReportRequest::ReportRequest(const ReportOptions &options) : filters_(options.filters)
 {
-    connect(library_, options.connectionFile);
+    openConnection(library_, options.connectionFile);
     applyDates(options, data::DataHoraServidor(connection()).date(), filters_);
     r20::applyDateSwitches(filters_, flags_);
     data_ = std::make_unique<r20::ReportData>(connection());

@@ -18,6 +18,10 @@ namespace r20 { class ReportData; }
 
 namespace cli {
 
+// Connects the data module as the module does (its connection and session set-up) with the
+// connection text in `file`; an unreadable file is an error naming it.
+void openConnection(data::TGlobal_Library &library, const QString &file);
+
 // The filter options, shared by the commands that run the report's request, with
 // --connection-file.
 QList<QCommandLineOption> filterOptions();

@@ -5,11 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/csv.h"
-
-#include "data/global_library.h"
-#include "module/connection_text.h"
-
-#include <QFile>
+#include "cli/report_options.h"
 
 namespace cli {
 
@@ -23,16 +19,9 @@ int runSql(const Arguments &args, Io &io)
         usage(positional.isEmpty() ? QStringLiteral("missing the statement")
                                    : QStringLiteral("give the statement as one argument"));
 
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
-                                     .arg(file, input.errorString()).toStdString());
-    const r20module::ConnectionText text(QString::fromUtf8(input.readAll()));
-
     data::TGlobal_Library library;
+    openConnection(library, file);
     db::Connection &connection = library.DBXConnection;
-    text.applyTo(connection);
-    connection.open();
     writeCsv(connection.query(positional.first()), io.out);
     return kOk;
 }

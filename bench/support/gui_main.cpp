@@ -1,7 +1,8 @@
-// The main of the benchmarks that lay reports out: text is measured with the GUI's fonts, so
-// they run inside a QGuiApplication (offscreen unless a platform is named).
+// The main of the benchmarks that lay reports out or show windows: text is measured with the
+// GUI's fonts and widgets need their application, so they run inside a QApplication
+// (offscreen unless a platform is named).
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

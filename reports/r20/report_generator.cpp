@@ -96,8 +96,7 @@ void ReportGenerator::beforePrint()
 void ReportGenerator::beforeOrderSection()
 {
     const double op = rows_->value(u"OP").toDouble();
-    const db::Value &date = rows_->value(u"DATA_PRODUCAO");
-    const QDate productionDate = date.isNull() ? QDate() : date.toDateTime().date();
+    const QDate productionDate = productionDateOf(rows_->value(u"DATA_PRODUCAO"));
     entries_ = services_.loadEntries ? services_.loadEntries(op, productionDate) : EntriesData{};
     const bool grouped = context_->filters.groupEntriesByQualification;
     report_->at(u"ppSubReport1").visible = !grouped;

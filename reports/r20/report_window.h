@@ -62,8 +62,6 @@ public:
     // The filters as the controls hold them.
     ReportFilters filters() const;
     const FormFlags &flags() const { return flags_; }
-    // cds_LinhaProducao: the line list of the last showing.
-    const db::DataSet &lineList() const { return cds_LinhaProducao; }
 
     // InsereOrdemProducao: rewrites key 1 of the filter table from the order memo.
     void InsereOrdemProducao();
@@ -94,7 +92,6 @@ private:
     void btnOrdemProducaoClick();
     void b_pesquisaDestinoClick();
     void btnProdutoClick();
-    std::optional<QStringList> search(const QString &sql, bool multiple);
     void appendLines(QPlainTextEdit *memo, const QStringList &lines);
     // report_window_request.cpp
     ReportContext context() const;

@@ -140,13 +140,6 @@ void TF_RRastreabilidadeSinteseDesossaV6::InsereOrdemProducao()
     r20::InsereOrdemProducao(connection_, edtOrdemProducao->toPlainText());
 }
 
-std::optional<QStringList> TF_RRastreabilidadeSinteseDesossaV6::search(const QString &sql, bool multiple)
-{
-    if (!runSearch)
-        throw std::logic_error("no search dialog");
-    return runSearch(sql, multiple);
-}
-
 void TF_RRastreabilidadeSinteseDesossaV6::appendLines(QPlainTextEdit *memo, const QStringList &lines)
 {
     for (const QString &line : lines)
@@ -163,7 +156,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
     const QString sql = orderSearchStatement(production ? dtDataInicio->date() : dtDataAbateInicio->date(),
                                              production ? dtDataFim->date() : dtDataAbateFim->date(),
                                              filters().line);
-    const std::optional<QStringList> orders = search(sql, true);
+    const std::optional<QStringList> orders = runSearch(sql, true);
     if (!orders)
         return;
     appendLines(edtOrdemProducao, *orders);
@@ -179,7 +172,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
     for (const QString &destination : destinationList(edtDestinos->toPlainText()))
         listed.push_back(db::Value::text(destination));
     data::InsereListaClausulaIn(connection_, 3, listed);
-    const std::optional<QStringList> destinations = search(destinationSearchStatement(), true);
+    const std::optional<QStringList> destinations = runSearch(destinationSearchStatement(), true);
     if (!destinations)
         return;
     for (const QString &destination : *destinations) {
@@ -193,7 +186,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
 void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
 {
     edtProduto->setFocus();
-    const std::optional<QStringList> chosen = search(productSearchStatement(), false);
+    const std::optional<QStringList> chosen = runSearch(productSearchStatement(), false);
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return;
     edtProduto->setValue(controls::TNumEdit::TextToValue(chosen->first()));

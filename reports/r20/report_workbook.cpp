@@ -25,7 +25,7 @@ constexpr const char *kThree = "#,##0.000;-#,##0.000";
 constexpr const char *kDate = "dd/mm/yyyy";
 
 struct Formats {
-    lxw_format *header, *date, *whole, *three, *totalText, *totalWhole, *totalThree;
+    lxw_format *bold, *date, *whole, *three, *totalWhole, *totalThree;   // bold: headers, total captions
 };
 
 // A column of the output sheet: caption, field, display format.
@@ -60,7 +60,7 @@ public:
     void header(const QStringList &captions)
     {
         for (int c = 0; c < captions.size(); ++c)
-            text(0, c, captions[c], formats_.header);
+            text(0, c, captions[c], formats_.bold);
         worksheet_freeze_panes(sheet_, 1, 0);
         worksheet_autofilter(sheet_, 0, 0, 0, lxw_col_t(captions.size() - 1));
         row_ = 1;
@@ -132,8 +132,7 @@ Formats makeFormats(lxw_workbook *book)
 {
     return {numberFormat(book, nullptr, true), numberFormat(book, kDate, false),
             numberFormat(book, kWhole, false), numberFormat(book, kThree, false),
-            numberFormat(book, nullptr, true), numberFormat(book, kWhole, true),
-            numberFormat(book, kThree, true)};
+            numberFormat(book, kWhole, true), numberFormat(book, kThree, true)};
 }
 
 // Pieces, boxes and weight of a group of rows.
@@ -149,7 +148,7 @@ struct Totals {
 
 void totalRow(Sheet &sheet, const Formats &f, const QString &caption, const Totals &t)
 {
-    sheet.text(sheet.row(), 0, caption, f.totalText);
+    sheet.text(sheet.row(), 0, caption, f.bold);
     sheet.number(kPiecesColumn, t.pieces, f.totalWhole);
     sheet.number(kPiecesColumn + 1, t.boxes, f.totalWhole);
     sheet.number(kPiecesColumn + 2, t.weight, f.totalThree);

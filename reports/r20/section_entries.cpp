@@ -25,12 +25,13 @@ void writeSections(db::Connection &connection, const std::vector<OrderSection> &
         rows);
 }
 
+
+} // namespace
+
 QDate productionDateOf(const db::Value &value)
 {
     return value.isNull() ? QDate() : value.toDateTime().date();
 }
-
-} // namespace
 
 std::vector<OrderSection> orderSections(const db::DataSet &relatorio)
 {

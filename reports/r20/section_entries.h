@@ -26,6 +26,9 @@ struct OrderSection {
     int firstRow = 0;
 };
 
+// A row's DATA_PRODUCAO as a section's date: no date when it is null.
+QDate productionDateOf(const db::Value &value);
+
 // The order sections of the main rows (cds_Relatorio): the order and production date of the
 // first row of each run of rows with the same OP, and that row.
 std::vector<OrderSection> orderSections(const db::DataSet &relatorio);

@@ -45,11 +45,8 @@ protected:
             piece.order = order;
             p.piece(piece);
         }
-        p.fixture().setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
-        connectionFile_ = p.fixture().folder() + "/connection.txt";
-        QFile file(connectionFile_);
-        file.open(QIODevice::WriteOnly);
-        file.write(p.fixture().connectionText(1).toUtf8());
+        p.setServerDay(kD);
+        connectionFile_ = p.writeConnectionFile();
     }
     static void TearDownTestSuite() { delete plant_; }
 

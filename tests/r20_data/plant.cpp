@@ -1,5 +1,7 @@
 #include "plant.h"
 
+#include <QFile>
+
 #include <stdexcept>
 
 namespace r20test {
@@ -248,6 +250,31 @@ void Plant::setBandRule(int value)
         "UPDATE PARAMETROS SET UTILIZA_DESCLASSIFICACAO_BANDA = ? WHERE CODIGO_EMPRESA = 1"));
     st.bind(1, db::Value::int32(value));
     st.step();
+}
+
+void Plant::twoOrdersWithOutputs()
+{
+    order(100);
+    item(1000, 100, 101);
+    lot(1, 1000, kD, 10, 21);
+    order(101);
+    item(1010, 101, 102, 2);
+    lot(2, 1010, kD, 3, 7.5);
+    piece(Piece{});
+}
+
+void Plant::setServerDay(const QDate &day)
+{
+    fixture_->setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(day, QTime(12, 0))));
+}
+
+QString Plant::writeConnectionFile()
+{
+    const QString path = fixture_->folder() + QStringLiteral("/connection.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(fixture_->connectionText(1).toUtf8()) < 0)
+        throw std::runtime_error("cannot write the fixture's connection file");
+    return path;
 }
 
 QStringList Plant::key(int chave)

@@ -89,6 +89,13 @@ public:
     // A weighed piece and the rows it comes with; returns the weighing's id.
     int piece(const Piece &p);
     void setBandRule(int value);   // PARAMETROS.UTILIZA_DESCLASSIFICACAO_BANDA of company 1
+    // Orders 100 and 101 with a lot each on D (products 101 for sales order 1, 102 for 2) and
+    // one weighed piece of order 100.
+    void twoOrdersWithOutputs();
+    // The server's clock at noon of `day`.
+    void setServerDay(const QDate &day);
+    // The fixture user's connection text in the folder's connection.txt; returns its path.
+    QString writeConnectionFile();
 
     // The values under a key of the session filter table, as text, in row order.
     QStringList key(int chave);

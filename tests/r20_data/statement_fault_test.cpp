@@ -105,16 +105,8 @@ protected:
     static void SetUpTestSuite()
     {
         plant_ = new Plant;
-        Plant &p = *plant_;
-        p.order(100);
-        p.item(1000, 100, 101);
-        p.lot(1, 1000, kD, 10, 21);
-        p.order(101);
-        p.item(1010, 101, 102, 2);
-        p.lot(2, 1010, kD, 3, 7.5);
-        Piece piece;
-        p.piece(piece);
-        p.connect();
+        plant_->twoOrdersWithOutputs();
+        plant_->connect();
     }
     static void TearDownTestSuite() { delete plant_; }
 

@@ -39,7 +39,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
     plant.lot(1, 1000, kD, 10, 21);
     Piece piece;
     plant.piece(piece);
-    plant.fixture().setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
+    plant.setServerDay(kD);
     db::Connection &connection = plant.connect();
 
     r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &connection);

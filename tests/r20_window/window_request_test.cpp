@@ -37,21 +37,10 @@ protected:
     static void SetUpTestSuite()
     {
         plant_ = new Plant;
-        Plant &p = *plant_;
-        p.order(100);
-        p.item(1000, 100, 101);
-        p.lot(1, 1000, kD, 10, 21);
-        p.order(101);
-        p.item(1010, 101, 102, 2);
-        p.lot(2, 1010, kD, 3, 7.5);
-        Piece piece;
-        p.piece(piece);
-        p.fixture().setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
-        p.connect();
-        connectionFile_ = p.fixture().folder() + "/connection.txt";
-        QFile file(connectionFile_);
-        file.open(QIODevice::WriteOnly);
-        file.write(p.fixture().connectionText(1).toUtf8());
+        plant_->twoOrdersWithOutputs();
+        plant_->setServerDay(kD);
+        plant_->connect();
+        connectionFile_ = plant_->writeConnectionFile();
     }
     static void TearDownTestSuite() { delete plant_; }
 

@@ -50,7 +50,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
     plant.order(100);
     plant.item(1000, 100, 101);
     plant.lot(1, 1000, kD, 10, 21);
-    plant.fixture().setClockOffset(QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
+    plant.setServerDay(kD);
     const QString password = plant.fixture().password();
     const QString rolePassword = plant.fixture().rolePassword();
     const QString wrongRole = (rolePassword.startsWith(u'Z') ? QStringLiteral("Y") : QStringLiteral("Z"))

@@ -39,8 +39,7 @@ protected:
         plant_->insert("TULMO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 200}, {"DESCRICAO", "OP 200"},
                                                 {"ORIGEM", "P"}, {"DATA_PROGRAMACAO", kS},
                                                 {"ID_LINHA_PRODUCAO", 10}});
-        plant_->fixture().setClockOffset(
-            QDateTime::currentDateTime().secsTo(QDateTime(kD, QTime(12, 0))));
+        plant_->setServerDay(kD);
         plant_->connect();
     }
     static void TearDownTestSuite() { delete plant_; }
