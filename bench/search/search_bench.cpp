@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
