@@ -1,5 +1,6 @@
 #include "reporting/pdf_output.h"
 
+#include "reporting/background_sink.h"
 #include "reporting/error.h"
 #include "reporting/painter.h"
 
@@ -29,6 +30,11 @@ PdfOutput::PdfOutput(const QString &path, PdfOptions options) : path_(path), fil
 }
 
 PdfOutput::~PdfOutput()
+{
+    abandon();
+}
+
+void PdfOutput::abandon()
 {
     if (painter_.isActive())
         painter_.end();
@@ -69,11 +75,23 @@ void PdfOutput::finish()
         throw Error(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
 }
 
-void exportPdf(Report &report, const QString &path, const PdfOptions &pdf, const LayoutOptions &layout)
+void exportPdf(const QString &path, const PdfOptions &pdf,
+               const std::function<void(PageSink &)> &layOut)
 {
     PdfOutput out(path, pdf);
-    layoutReport(report, out, layout);
-    out.finish();
+    BackgroundSink painting(out, [&out](bool complete) {
+        if (complete)
+            out.finish();
+        else
+            out.abandon();
+    });
+    layOut(painting);
+    painting.finish();
+}
+
+void exportPdf(Report &report, const QString &path, const PdfOptions &pdf, const LayoutOptions &layout)
+{
+    exportPdf(path, pdf, [&](PageSink &sink) { layoutReport(report, sink, layout); });
 }
 
 } // namespace reporting

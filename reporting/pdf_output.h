@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPdfWriter;
@@ -29,6 +30,8 @@ public:
     void addPage(Page page) override;
     // Ends the document and puts the file in place; throws Error when it could not be written.
     void finish();
+    // Ends the document without putting the file in place.
+    void abandon();
     int pageCount() const { return pages_; }
 
 private:
@@ -40,6 +43,11 @@ private:
     QPainter painter_;
     int pages_ = 0;
 };
+
+// Writes the pages that `layOut` gives its sink into a PDF file: each page is painted on a
+// second thread while the next one is laid out.
+void exportPdf(const QString &path, const PdfOptions &pdf,
+               const std::function<void(PageSink &)> &layOut);
 
 // Lays the report out straight into a PDF file, one page at a time.
 void exportPdf(Report &report, const QString &path, const PdfOptions &pdf = {},

@@ -55,9 +55,9 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
 {
     reporting::PdfOptions pdf;
     pdf.pdfA = pdfA;
-    reporting::PdfOutput out(path, pdf);
-    generate(rows, context, out, std::move(options));
-    out.finish();
+    reporting::exportPdf(path, pdf, [&](reporting::PageSink &sink) {
+        generate(rows, context, sink, std::move(options));
+    });
 }
 
 // ppRelatorioBeforePrint
