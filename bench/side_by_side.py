@@ -5,8 +5,9 @@ printed to PDF by wkhtmltopdf), timed in one run, alternating, best of --runs.
   1. The whole report: `r20 export --pdf` of the large demo database (30 production days)
      against wkhtmltopdf printing the same rows, made into a page by peer_html.py from
      `r20 export --csv` of the same request.
-  2. The synthetic report: the PDF writer's pages per second (bench/reporting, layout and
-     layout + PDF) against wkhtmltopdf's on peer_html.py's synthetic page.
+  2. The synthetic report: pages per second (bench/reporting: the PDF writer alone, and the
+     export with layout and PDF side by side) against wkhtmltopdf's on peer_html.py's synthetic
+     page.
 
 Needs the release build (scripts/setup.sh release, or cmake --preset release && cmake --build
 --preset release), pdfinfo (poppler-utils) and wkhtmltopdf (Debian: apt-get install wkhtmltopdf;
@@ -71,15 +72,17 @@ def synthetic(build, peer, work, runs):
                              env=env).stdout
         b = {x["name"].split("/")[0]: x for x in json.loads(out)["benchmarks"]}
         layout_s = b["BM_Layout"]["real_time"] / 1000.0
+        writer_s = b["BM_PdfWriter"]["real_time"] / 1000.0
         total_s = b["BM_LayoutAndPdf"]["real_time"] / 1000.0
-        ours.append((total_s, layout_s, b["BM_LayoutAndPdf"]["pages"]))
+        ours.append((total_s, layout_s, writer_s, b["BM_LayoutAndPdf"]["pages"]))
         theirs.append(timed(["wkhtmltopdf", "--quiet", page, pdf]))
-    # Each best of its own: the PDF writer's share is the difference of the two.
-    total_s, layout_s, n = min(o[0] for o in ours), min(o[1] for o in ours), ours[0][2]
+    # Each best of its own.
+    total_s, layout_s, writer_s = (min(o[i] for o in ours) for i in range(3))
+    n = ours[0][3]
     peer_s = best(theirs)[0]
     peer_pages = pages(pdf)
     return {"r20_pages": n, "r20_layout_s": layout_s, "r20_layout_pdf_s": total_s,
-            "r20_pages_per_s": n / total_s, "r20_pdf_writer_pages_per_s": n / (total_s - layout_s),
+            "r20_pages_per_s": n / total_s, "r20_pdf_writer_pages_per_s": n / writer_s,
             "peer_pages": peer_pages, "peer_s": peer_s, "peer_pages_per_s": peer_pages / peer_s}
 
 

@@ -1,6 +1,7 @@
 // Pages per second and memory of the R20 report over a synthetic data set of about 1,000 pages:
-// layout alone, and layout written page by page into a PDF. The PDF run samples the resident
-// memory as pages are written, to show it does not grow with the pages already written.
+// layout alone, the PDF writer alone (pages laid out beforehand), and the export as the module
+// runs it (layout and PDF side by side on two threads). The export samples the resident memory
+// as pages are written, to show it does not grow with the pages already written.
 
 #include "reports/r20/report_generator.h"
 
@@ -83,7 +84,7 @@ public:
 // Passes pages on to the PDF and notes the resident memory after the first tenth and at the end.
 class SamplingSink : public reporting::PageSink {
 public:
-    explicit SamplingSink(reporting::PdfOutput &pdf) : pdf_(pdf) {}
+    explicit SamplingSink(reporting::PageSink &pdf) : pdf_(pdf) {}
     void addPage(reporting::Page page) override
     {
         pdf_.addPage(std::move(page));
@@ -95,7 +96,7 @@ public:
     double rssAt100 = 0, rssLast = 0;
 
 private:
-    reporting::PdfOutput &pdf_;
+    reporting::PageSink &pdf_;
 };
 
 void BM_Layout(benchmark::State &state)
@@ -121,22 +122,43 @@ void BM_LayoutAndPdf(benchmark::State &state)
     r20::ReportGenerator report(services());
     r20::ReportContext context;
     const QString path = QDir::temp().filePath("r20_bench.pdf");
-    SamplingSink *last = nullptr;
-    std::unique_ptr<SamplingSink> keep;
+    int pages = 0;
+    double rssAt100 = 0, rssLast = 0;
     for (auto _ : state) {
-        reporting::PdfOutput pdf(path);
-        keep = std::make_unique<SamplingSink>(pdf);
-        report.generate(rows, context, *keep);
-        pdf.finish();
-        last = keep.get();
+        reporting::exportPdf(path, {}, [&](reporting::PageSink &pdf) {
+            SamplingSink sampling(pdf);
+            report.generate(rows, context, sampling);
+            pages = sampling.pages;
+            rssAt100 = sampling.rssAt100;
+            rssLast = sampling.rssLast;
+        });
     }
-    state.counters["pages"] = last->pages;
-    state.counters["pages_per_s"] = benchmark::Counter(double(last->pages) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["rss_mb_after_100_pages"] = last->rssAt100;
-    state.counters["rss_mb_after_last_page"] = last->rssLast;
+    state.counters["pages"] = pages;
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["rss_mb_after_100_pages"] = rssAt100;
+    state.counters["rss_mb_after_last_page"] = rssLast;
     state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QFile::remove(path);
 }
 BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_PdfWriter(benchmark::State &state)
+{
+    db::DataSet rows = mainRows();
+    r20::ReportContext context;
+    const std::vector<reporting::Page> pages = r20::ReportGenerator(services()).pages(rows, context);
+    const QString path = QDir::temp().filePath("r20_bench_writer.pdf");
+    for (auto _ : state) {
+        reporting::PdfOutput pdf(path);
+        for (const reporting::Page &page : pages)
+            pdf.addPage(page);
+        pdf.finish();
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["pages_per_s"] = benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    QFile::remove(path);
+}
+// After the export, so that its memory figures do not include these pages.
+BENCHMARK(BM_PdfWriter)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
