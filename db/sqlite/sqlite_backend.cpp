@@ -35,7 +35,7 @@ bool sameHash(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-// True when the secret stored under `name` in `table` matches the password.
+// True when the salted hash that `sql` finds for `name` matches the password.
 bool checkSecret(Database &security, const char *sql, const QString &name, const QString &password)
 {
     Statement st = security.prepare(QLatin1String(sql));
