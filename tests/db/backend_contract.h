@@ -101,6 +101,7 @@ inline const std::vector<TypedColumn> &typedColumns()
         {"TOTAL", "NUMBER", Value::real(0.5), FieldType::Double, Value::real(0.5)},
         {"FATOR", "FLOAT", Value::real(2.5), FieldType::Double, Value::real(2.5)},
         {"MEDIA", "REAL", Value::real(0.25), FieldType::Double, Value::real(0.25)},
+        {"TARA", "BINARY_DOUBLE", Value::real(0.125), FieldType::Double, Value::real(0.125)},
         {"DATA_ABATE", "DATE", Value::dateTime(when), FieldType::DateTime, Value::dateTime(when)},
         {"DESCRICAO", "VARCHAR2(40)", Value::text(QStringLiteral("Coxão mole")), FieldType::String,
          Value::text(QStringLiteral("Coxão mole"))},
@@ -275,7 +276,8 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
             << e.context().toStdString();
         EXPECT_FALSE(e.context().contains(u"SELECT"));
     }
-    EXPECT_NO_THROW(c->query(QStringLiteral("SELECT 1 X FROM DUAL")));
+    EXPECT_EQ(this->driver.received(*c, QStringLiteral("SELECT :V V FROM DUAL"), db::Value::int32(5))
+                  .toDouble(), 5.0);
 }
 
 // A batch that fails at one row keeps none of its rows, also those of blocks sent before the

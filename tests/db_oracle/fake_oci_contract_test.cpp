@@ -41,6 +41,8 @@ FakeColumn describe(const contract::TypedColumn &c)
         return {name, SQLT_NUM, 22, 126, -127};
     if (type == u"REAL")
         return {name, SQLT_NUM, 22, 63, -127};
+    if (type == u"BINARY_DOUBLE")
+        return {name, SQLT_IBDOUBLE, 8, 0, 0};
     if (type == u"DATE")
         return {name, SQLT_DAT, 7, 0, 0};
     if (type == u"CLOB")
