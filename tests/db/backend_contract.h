@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace contract {
@@ -244,20 +245,20 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
         const char *sql;
         int code;
         const char *message;   // the whole text, or its start when it ends in "..."
-        Behaviour behaviour;
+        std::optional<Behaviour> caseNeeds, codeNeeds;   // what the case, or only its code, needs
     };
     const Case cases[] = {
-        {"SELECT :MISSING M FROM DUAL", 1008, "ORA-01008: not all variables bound (MISSING)",
-         Behaviour::BoundValues},
-        {"SELECT TO_NUMBER('abc') N FROM DUAL", 1722, "ORA-01722: invalid number...",
+        {"SELECT :MISSING M FROM DUAL", 1008, "ORA-01008: not all variables bound (MISSING)", {}, {}},
+        {"SELECT TO_NUMBER('abc') N FROM DUAL", 1722, "ORA-01722: invalid number...", {},
          Behaviour::FunctionErrorCode},
         {"SELECT * FROM TULMO.NAO_EXISTE", 942, "ORA-00942: table or view does not exist...",
-         Behaviour::MissingTableCode},
+         Behaviour::MissingTableCode, {}},
     };
+    const auto shows = [&](std::optional<Behaviour> b) { return !b || this->reasonToSkip(*b).isEmpty(); };
     auto c = this->driver.connect();
     for (const Case &k : cases) {
         SCOPED_TRACE(k.sql);
-        if (!this->reasonToSkip(k.behaviour).isEmpty())
+        if (!shows(k.caseNeeds))
             continue;
         QString expected = QString::fromLatin1(k.message);
         const bool whole = !expected.endsWith(u"...");
@@ -267,7 +268,9 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
             this->driver.failNextStatement(k.code, expected);
         db::Error e(QString{});
         const QString message = errorText([&] { c->query(QString::fromLatin1(k.sql)); }, &e);
-        EXPECT_EQ(e.code(), k.code) << message.toStdString();
+        if (shows(k.codeNeeds)) {
+            EXPECT_EQ(e.code(), k.code) << message.toStdString();
+        }
         if (whole)
             EXPECT_EQ(message, expected);
         else
