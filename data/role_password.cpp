@@ -1,11 +1,10 @@
 #include "data/role_password.h"
 
-#include "db/reserved_words.h"
+#include "db/identifier.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -28,8 +27,8 @@ QString settingsFilePath()
 
 bool isValidRolePassword(const QString &password)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Z][A-Z0-9]{0,29}$"));
-    return form.match(password).hasMatch() && !db::isOracleReservedWord(password);
+    return db::isPlainName(password, {.lowerCase = false, .underscore = false,
+                                      .dollarAndHash = false, .refuseReserved = true});
 }
 
 QString rolePassword()

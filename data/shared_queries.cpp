@@ -2,10 +2,10 @@
 
 #include "data/module_format.h"
 #include "db/error.h"
+#include "db/identifier.h"
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -32,9 +32,7 @@ const char *clausulaInColumn(db::Kind kind)
 // A name that goes into statement text: an identifier, optionally schema-qualified.
 void requireName(const QString &what, const QString &name)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$"));
-    if (!form.match(name).hasMatch())
+    if (!db::isPlainName(name, {.maxParts = 3, .maxLength = 0, .leadingUnderscore = true}))
         throw std::invalid_argument(
             QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name")
                 .arg(what, name).toStdString());

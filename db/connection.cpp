@@ -49,7 +49,7 @@ void Connection::open()
 {
     if (backend_)
         return;
-    backend_ = openBackend(params_);
+    backend_ = during(Action::Connect, [&] { return openBackend(params_); });
     if (afterConnect)
         afterConnect(*this);
 }
@@ -77,7 +77,7 @@ void Connection::execute(const QString &sql, const Params &params)
 {
     Backend &b = requireOpen();
     aboutToSend();
-    b.execute(sql, params);
+    during(Action::Execute, [&] { b.execute(sql, params); });
 }
 
 void Connection::executeBatch(const QString &sql, const std::vector<Params> &rows)
@@ -86,14 +86,14 @@ void Connection::executeBatch(const QString &sql, const std::vector<Params> &row
         return;
     Backend &b = requireOpen();
     aboutToSend();
-    b.executeBatch(sql, rows);
+    during(Action::Execute, [&] { b.executeBatch(sql, rows); });
 }
 
 DataSet Connection::query(const QString &sql, const Params &params)
 {
     Backend &b = requireOpen();
     aboutToSend();
-    return b.query(sql, params);
+    return during(Action::Execute, [&] { return b.query(sql, params); });
 }
 
 } // namespace db

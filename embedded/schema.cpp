@@ -2,6 +2,7 @@
 
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
+#include "db/sqlite/transaction.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,15 +61,10 @@ QString toSqliteDdl(const QString &ddl)
 void createSchema(db::sqlite::Database &database, const QString &schema)
 {
     // One transaction: one write to disk instead of one per table.
-    database.exec(QStringLiteral("BEGIN"));
-    try {
-        for (const QString &statement : splitStatements(toSqliteDdl(schemaDdl(schema))))
-            database.exec(statement);
-        database.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        database.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    db::sqlite::Transaction transaction(database);
+    for (const QString &statement : splitStatements(toSqliteDdl(schemaDdl(schema))))
+        database.exec(statement);
+    transaction.commit();
 }
 
 } // namespace embedded

@@ -1,9 +1,9 @@
 #include "embedded/schema_files.h"
 
+#include "db/identifier.h"
 #include "db/sqlite/database_folder.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -13,8 +13,7 @@ using db::sqlite::Database;
 
 QString checkedIdentifier(const QString &name)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
-    if (!form.match(name).hasMatch())
+    if (!db::isPlainName(name))
         throw std::invalid_argument(
             QStringLiteral("Invalid identifier \"%1\"").arg(name.left(40)).toStdString());
     return name.toUpper();
@@ -125,24 +124,19 @@ std::map<QString, long long> SchemaFiles::rowCounts() const
 void SchemaFiles::beginAll()
 {
     for (auto &[name, database] : databases_)
-        database->exec(QStringLiteral("BEGIN"));
+        transactions_.emplace_back(*database);
 }
 
 void SchemaFiles::commitAll()
 {
-    for (auto &[name, database] : databases_)
-        database->exec(QStringLiteral("COMMIT"));
+    for (db::sqlite::Transaction &transaction : transactions_)
+        transaction.commit();
+    transactions_.clear();
 }
 
 void SchemaFiles::rollbackAll()
 {
-    for (auto &[name, database] : databases_) {
-        try {
-            database->exec(QStringLiteral("ROLLBACK"));
-        } catch (const std::exception &) {
-            // no transaction open on this file
-        }
-    }
+    transactions_.clear();
 }
 
 } // namespace embedded

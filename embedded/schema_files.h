@@ -4,6 +4,7 @@
 // kept for reuse. Table and column names are checked before they go into statement text.
 
 #include "db/sqlite/sqlite_handle.h"
+#include "db/sqlite/transaction.h"
 #include "db/value.h"
 
 #include <QDate>
@@ -82,7 +83,8 @@ public:
     // Rows inserted through this object, by qualified table name.
     std::map<QString, long long> rowCounts() const;
 
-    // One transaction per schema file, for bulk loading.
+    // One transaction per schema file, for bulk loading; what is not committed when this
+    // object goes is rolled back.
     void beginAll();
     void commitAll();
     void rollbackAll();
@@ -90,6 +92,7 @@ public:
 private:
     std::map<QString, std::unique_ptr<db::sqlite::Database>> databases_;
     std::map<QString, std::unique_ptr<TableInserter>> inserters_;   // after databases_
+    std::vector<db::sqlite::Transaction> transactions_;   // open ones, rolled back first
 };
 
 // Checks a name that goes into statement text: a letter, then letters, digits, _, $ or #,

@@ -1,23 +1,21 @@
 #include "db/oracle/folder_copy.h"
 
 #include "db/error.h"
+#include "db/identifier.h"
+#include "db/oracle/oracle_backend.h"
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace db::oracle {
 
 namespace {
 
-constexpr size_t kBatchRows = 1000;
-
 // Table and column names go into statement text: letters, digits and _ only.
 QString checkedName(const QString &name)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,29}$"));
-    if (!form.match(name).hasMatch())
+    if (!isPlainName(name, {.dollarAndHash = false}))
         throw Error(QStringLiteral("Unexpected name in the database folder: %1").arg(name));
     return name.toUpper();
 }

@@ -36,12 +36,14 @@ Statement::Statement(Session &session, const QString &sql)
     const QByteArray text = sql.toUtf8();
     const Api &api = s_.api();
     try {
-        s_.check(api.StmtPrepare2(s_.svc(), &stmt_, s_.err(),
-                                  reinterpret_cast<const OraText *>(text.constData()),
-                                  ub4(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT));
-        ub2 type = 0;
-        s_.check(api.AttrGet(stmt_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, s_.err()));
-        isQuery_ = type == OCI_STMT_SELECT;
+        during(Action::Prepare, [&] {
+            s_.check(api.StmtPrepare2(s_.svc(), &stmt_, s_.err(),
+                                      reinterpret_cast<const OraText *>(text.constData()),
+                                      ub4(text.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT));
+            ub2 type = 0;
+            s_.check(api.AttrGet(stmt_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, s_.err()));
+            isQuery_ = type == OCI_STMT_SELECT;
+        });
     } catch (...) {
         if (stmt_)
             api.StmtRelease(stmt_, s_.err(), nullptr, 0, OCI_STRLS_CACHE_DELETE);
@@ -88,7 +90,9 @@ void Statement::execute(bool commit)
 {
     const ub4 iters = isQuery_ ? 0 : iterations_;
     const ub4 mode = isQuery_ || !commit ? OCI_DEFAULT : OCI_COMMIT_ON_SUCCESS;
-    s_.check(s_.api().StmtExecute(s_.svc(), stmt_, s_.err(), iters, 0, nullptr, nullptr, mode));
+    during(Action::Execute, [&] {
+        s_.check(s_.api().StmtExecute(s_.svc(), stmt_, s_.err(), iters, 0, nullptr, nullptr, mode));
+    });
 }
 
 ub4 Statement::rowsPerFetch(sb8 rowBytes)
@@ -101,6 +105,11 @@ DataSet Statement::query()
     execute();
     if (!isQuery_)
         return {};
+    return during(Action::Fetch, [&] { return fetchAll(); });
+}
+
+DataSet Statement::fetchAll()
+{
     std::vector<Column> columns = describe();
     sb8 rowBytes = 0;
     for (const Column &c : columns)

@@ -37,6 +37,7 @@ public:
 
 private:
     struct Column;
+    DataSet fetchAll();
     std::vector<Column> describe();
     void define(std::vector<Column> &columns, oci::ub4 rows);
     Value read(const Column &column, oci::ub4 row);

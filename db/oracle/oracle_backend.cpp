@@ -9,9 +9,6 @@ namespace db::oracle {
 
 namespace {
 
-// Rows sent per round trip by executeBatch.
-constexpr size_t kBatchRows = 1000;
-
 class OracleBackend final : public Backend {
 public:
     explicit OracleBackend(const ConnectParams &p) : session_(p.database, p.userName, p.password) {}

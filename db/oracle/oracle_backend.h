@@ -4,7 +4,12 @@
 
 #include "db/backend.h"
 
+#include <cstddef>
+
 namespace db::oracle {
+
+// Rows executeBatch sends per round trip (one array execute).
+inline constexpr std::size_t kBatchRows = 1000;
 
 // Logs on to params.database (a net service name or Easy Connect string) as params.userName.
 // Throws db::Error when the client library cannot be loaded (saying where it was looked for)

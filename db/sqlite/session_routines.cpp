@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <cstring>
 
 namespace db::sqlite {
 
@@ -92,18 +93,37 @@ Value reformatTraceabilityCode(const Value &, const Value &code)
     return Value::text(text.left(2) + u'.' + text.mid(2, 4) + u'.' + text.mid(6));
 }
 
+namespace {
+
+// SYSDATE and USER as the statement adapter writes them, and the package routines by their
+// Oracle names (the adapter finds them in statements by these names).
+const SqlFunctionDef kRoutines[] = {
+    {"ORA_SYSDATE", 0, fnSysdate},
+    {"ORA_USER", 0, fnUser},
+    {"TULMO.PKG_TULMO.SET_EMPRESA", 1, fnSetEmpresa},
+    {"TULMO.PKG_TULMO.GET_EMPRESA", 0, fnGetEmpresa},
+    {"TULMO.SET_NLS_PARAMETERS", 0, fnSetNls},
+    {"TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE", 3, fnFormata},
+    {"TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE", 2, fnReformata},
+};
+
+} // namespace
+
+const QStringList &packageRoutineNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const SqlFunctionDef &routine : kRoutines)
+            if (std::strchr(routine.name, '.'))
+                list << QLatin1String(routine.name);
+        return list;
+    }();
+    return names;
+}
+
 void registerSessionRoutines(sqlite3 *db, SessionState *s)
 {
-    const SqlFunctionDef defs[] = {
-        {"ORA_SYSDATE", 0, fnSysdate},
-        {"ORA_USER", 0, fnUser},
-        {"TULMO_PKG_TULMO_SET_EMPRESA", 1, fnSetEmpresa},
-        {"TULMO_PKG_TULMO_GET_EMPRESA", 0, fnGetEmpresa},
-        {"TULMO_SET_NLS_PARAMETERS", 0, fnSetNls},
-        {"TULMO_PCP_PKG_PARAMETROS_FORMATA_COD_RASTREABILIDADE", 3, fnFormata},
-        {"TULMO_PCP_PKG_PARAMETROS_REFORMATA_COD_RASTREABILIDADE", 2, fnReformata},
-    };
-    registerFunctions(db, defs, 0, s);
+    registerFunctions(db, kRoutines, 0, s);
 }
 
 } // namespace db::sqlite

@@ -6,6 +6,7 @@
 #include "db/value.h"
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -19,6 +20,10 @@ struct SessionState {
 };
 
 void registerSessionRoutines(sqlite3 *db, SessionState *state);
+
+// The package routines registered, by their Oracle names ("SCHEMA.PACKAGE.ROUTINE" or
+// "SCHEMA.ROUTINE"); sqlFunctionName() gives the SQL function each one is.
+const QStringList &packageRoutineNames();
 
 // Traceability code "CCSSSSDDMMYY": company (2 digits), SIF registration (4 digits) and the
 // slaughter or production date; digits beyond the width are cut from the left. Null date: null.

@@ -37,13 +37,19 @@ void release(void *registered)
 
 } // namespace
 
+QByteArray sqlFunctionName(const char *name)
+{
+    return QByteArray(name).replace('.', '_');
+}
+
 void registerFunctions(sqlite3 *db, const SqlFunctionDef *defs, std::size_t count, int flags,
                        void *userData)
 {
     for (std::size_t i = 0; i < count; ++i) {
         // SQLite owns the record from here on, and releases it also when registering fails.
         auto *registered = new Registered{defs[i].fn, userData};
-        const int rc = sqlite3_create_function_v2(db, defs[i].name, defs[i].argc, SQLITE_UTF8 | flags,
+        const QByteArray name = sqlFunctionName(defs[i].name);
+        const int rc = sqlite3_create_function_v2(db, name.constData(), defs[i].argc, SQLITE_UTF8 | flags,
                                                   registered, callGuarded, nullptr, nullptr, release);
         if (rc != SQLITE_OK)
             throw Error(QStringLiteral("Cannot register the SQL function %1: %2")

@@ -8,6 +8,7 @@
 #include "db/sqlite/session_routines.h"
 #include "db/sqlite/sqlite_handle.h"
 #include "db/sqlite/statement_adapter.h"
+#include "db/sqlite/transaction.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -34,7 +35,7 @@ bool sameHash(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-// True when the secret stored under `name` in `table` matches the password.
+// True when the salted hash that `sql` finds for `name` matches the password.
 bool checkSecret(Database &security, const char *sql, const QString &name, const QString &password)
 {
     Statement st = security.prepare(QLatin1String(sql));
@@ -230,7 +231,7 @@ auto SqliteBackend::naming(Step &&step) -> decltype(step())
 
 void SqliteBackend::execute(const QString &sql, const Params &params)
 {
-    const AdaptedStatement adapted = adaptStatement(sql);
+    const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind == AdaptedStatement::Kind::SetRole)
         return setRole(adapted.role, adapted.password);
     Statement st = db_.prepare(adapted.sql);
@@ -243,36 +244,31 @@ void SqliteBackend::execute(const QString &sql, const Params &params)
 
 void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &rows)
 {
-    const AdaptedStatement adapted = adaptStatement(sql);
+    const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("This statement cannot run as a batch"));
     Statement st = db_.prepare(adapted.sql);
-    db_.exec(QStringLiteral("BEGIN"));
-    try {
-        naming([&] {
-            for (const Params &row : rows) {
-                st.reset();
-                bindAll(st, row);
-                while (st.step()) {
-                }
+    Transaction transaction(db_);
+    naming([&] {
+        for (const Params &row : rows) {
+            st.reset();
+            bindAll(st, row);
+            while (st.step()) {
             }
-        });
-        db_.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        db_.exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+        }
+    });
+    transaction.commit();
 }
 
 DataSet SqliteBackend::query(const QString &sql, const Params &params)
 {
-    const AdaptedStatement adapted = adaptStatement(sql);
+    const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("ORA-24374: define not done before fetch or execute and fetch"),
                     24374);
     Statement st = db_.prepare(adapted.sql);
     bindAll(st, params);
-    return naming([&] { return readResult(st, sql); });
+    return during(Action::Fetch, [&] { return naming([&] { return readResult(st, sql); }); });
 }
 
 } // namespace

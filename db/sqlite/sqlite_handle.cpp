@@ -1,6 +1,7 @@
 #include "db/sqlite/sqlite_handle.h"
 
 #include "db/error.h"
+#include "db/sqlite/sqlite_values.h"
 
 #include <sqlite3.h>
 
@@ -58,11 +59,13 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db)
 {
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, &tail);
-    if (rc != SQLITE_OK)
-        db.fail(rc);
-    if (!stmt_)
-        throw Error(QStringLiteral("Empty statement"));
+    during(Action::Prepare, [&] {
+        const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, &tail);
+        if (rc != SQLITE_OK)
+            db.fail(rc);
+        if (!stmt_)
+            throw Error(QStringLiteral("Empty statement"));
+    });
 }
 
 Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_)
@@ -135,22 +138,9 @@ int Statement::columnCount() const
 
 Value Statement::column(int i) const
 {
-    switch (sqlite3_column_type(stmt_, i)) {
-    case SQLITE_INTEGER:
-        return Value::int64(sqlite3_column_int64(stmt_, i));
-    case SQLITE_FLOAT:
-        return Value::real(sqlite3_column_double(stmt_, i));
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
-        return Value::text(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, i)));
-    }
-    case SQLITE_BLOB: {
-        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt_, i));
-        return Value::bytes(QByteArray(data, sqlite3_column_bytes(stmt_, i)));
-    }
-    default:
-        return Value::null();
-    }
+    // Read while the statement is on this row and this thread: the value SQLite hands out here
+    // is valid until the next step, reset or finalize.
+    return fromSqliteValue(sqlite3_column_value(stmt_, i));
 }
 
 } // namespace db::sqlite

@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between SQLite function arguments/results and db::Value.
+// Conversions between SQLite values (column values, function arguments and results) and
+// db::Value: the one place that reads SQLite's storage classes.
 
 #include "db/value.h"
 

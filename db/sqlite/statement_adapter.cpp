@@ -3,22 +3,10 @@
 #include "db/error.h"
 #include "db/reserved_words.h"
 #include "db/sql_lexer.h"
+#include "db/sqlite/session_routines.h"
+#include "db/sqlite/sql_functions.h"
 
 namespace db::sqlite {
-
-const std::vector<RoutineName> &packageRoutines()
-{
-    static const std::vector<RoutineName> routines = {
-        {"TULMO.PKG_TULMO.SET_EMPRESA", "TULMO_PKG_TULMO_SET_EMPRESA"},
-        {"TULMO.PKG_TULMO.GET_EMPRESA", "TULMO_PKG_TULMO_GET_EMPRESA"},
-        {"TULMO.SET_NLS_PARAMETERS", "TULMO_SET_NLS_PARAMETERS"},
-        {"TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE",
-         "TULMO_PCP_PKG_PARAMETROS_FORMATA_COD_RASTREABILIDADE"},
-        {"TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
-         "TULMO_PCP_PKG_PARAMETROS_REFORMATA_COD_RASTREABILIDADE"},
-    };
-    return routines;
-}
 
 namespace {
 
@@ -148,29 +136,28 @@ bool rewriteOneConcatChain(QString &sql)
     return true;
 }
 
-// The registered routine whose dotted name starts at token i, and the index of its last token.
-const RoutineName *routineAt(const Tokens &t, size_t i, size_t *last)
+// The registered package routine whose dotted name starts at token i (upper case, empty when
+// none), and the index of its last token.
+QString routineAt(const Tokens &t, size_t i, size_t *last)
 {
     if (t[i].type != TokenType::Word)
-        return nullptr;
+        return {};
     const size_t before = prevSolid(t, i);
     if (before != size_t(-1) && t[before].isSymbol(u"."))
-        return nullptr;
+        return {};
     QString name = t[i].text.toString().toUpper();
     size_t end = i;
     for (;;) {
-        for (const RoutineName &r : packageRoutines()) {
-            if (name == QLatin1String(r.oracle)) {
-                *last = end;
-                return &r;
-            }
+        if (packageRoutineNames().contains(name)) {
+            *last = end;
+            return name;
         }
         const size_t dot = nextSolid(t, end);
         if (dot >= t.size() || !t[dot].isSymbol(u"."))
-            return nullptr;
+            return {};
         const size_t word = nextSolid(t, dot);
         if (word >= t.size() || t[word].type != TokenType::Word)
-            return nullptr;
+            return {};
         name += u'.' + t[word].text.toString().toUpper();
         end = word;
     }
@@ -188,8 +175,8 @@ QString rewriteTokens(const QString &sql)
         const bool afterDot = prev != size_t(-1) && t[prev].isSymbol(u".");
         const bool beforeDotOrCall = next < t.size() && (t[next].isSymbol(u".") || t[next].isSymbol(u"("));
         size_t last = 0;
-        if (const RoutineName *r = routineAt(t, i, &last)) {
-            out += QLatin1String(r->function);
+        if (const QString routine = routineAt(t, i, &last); !routine.isEmpty()) {
+            out += QLatin1String(sqlFunctionName(routine.toLatin1().constData()));
             const size_t after = nextSolid(t, last);
             if (after >= t.size() || !t[after].isSymbol(u"("))
                 out += QStringLiteral("()");

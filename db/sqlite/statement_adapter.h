@@ -23,14 +23,6 @@ struct AdaptedStatement {
     QString password;   // Kind::SetRole; never logged
 };
 
-// The routines the backend registers, as "SCHEMA.PACKAGE.NAME" or "SCHEMA.NAME", and the
-// SQL function each becomes.
-struct RoutineName {
-    const char *oracle;
-    const char *function;
-};
-const std::vector<RoutineName> &packageRoutines();
-
 // Throws db::Error for a malformed SET ROLE or BEGIN ... END block.
 AdaptedStatement adaptStatement(const QString &oracleSql);
 

@@ -30,12 +30,12 @@ QStringList column(DataSet ds, const char *field)
 
 } // namespace
 
+// A wrong user or password and a wrong role password are part of the backend contract
+// (sqlite_contract_test.cpp); here what only the embedded backend shows.
 TEST(SqliteBackend, LoginChecksUserPasswordAndRoleWithoutRevealingThem)
 {
     SqliteFixture fx;
     const QString denied = "ORA-01017: invalid username/password; logon denied";
-    EXPECT_EQ(errorOf([&] { fx.connect(false, "nobody", "x"); }), denied);
-    EXPECT_EQ(errorOf([&] { fx.connect(false, "DEMO", "wrong-pw"); }), denied);
     EXPECT_EQ(errorOf([&] { fx.connect(false, "DEMO", ""); }), denied);
     auto c = fx.connect(false, "demo");   // user names are not case-sensitive
     const QString roleError = errorOf([&] { c->execute("SET ROLE TULMO_USER IDENTIFIED BY WRONG99"); });
@@ -63,24 +63,6 @@ TEST(SqliteBackend, SchemaFilesAreReadOnly)
     EXPECT_EQ(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO").recordCount(), 3);
 }
 
-TEST(SqliteBackend, FilterTableRowsStayWithTheirSession)
-{
-    SqliteFixture fx;
-    auto a = fx.connect();
-    auto b = fx.connect();
-    const QString insert = "INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )";
-    a->execute(insert, {{"Chave", Value::int32(1)}, {"dados", Value::real(10)}});
-    a->executeBatch(insert, {{{"CHAVE", Value::int32(1)}, {"DADOS", Value::real(11)}},
-                             {{"CHAVE", Value::int32(2)}, {"DADOS", Value::real(12)}}});
-    b->execute(insert, {{"CHAVE", Value::int32(1)}, {"DADOS", Value::real(99)}});
-    EXPECT_EQ(column(a->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1 ORDER BY NUMERO"), "NUMERO"),
-              (QStringList{"10", "11"}));
-    EXPECT_EQ(column(b->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN"), "NUMERO"), QStringList{"99"});
-    a->execute("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", Value::int32(1)}});
-    EXPECT_EQ(column(a->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN"), "NUMERO"), QStringList{"12"});
-    EXPECT_EQ(b->query("SELECT NUMERO FROM TULMO.CLAUSULA_IN").recordCount(), 1);
-}
-
 TEST(SqliteBackend, CompaniesOfTheUserAndThePackageState)
 {
     SqliteFixture fx;
@@ -96,7 +78,9 @@ TEST(SqliteBackend, CompaniesOfTheUserAndThePackageState)
     EXPECT_EQ(demo->query("select USER from dual").value(0).toString(), "DEMO");
 }
 
-TEST(SqliteBackend, TypeMappingOfColumnsAndExpressions)
+// Declared columns are part of the backend contract; an expression has no declared type
+// here and is typed from its values.
+TEST(SqliteBackend, TypeMappingOfExpressions)
 {
     SqliteFixture fx;
     auto c = fx.connect();
@@ -106,10 +90,6 @@ TEST(SqliteBackend, TypeMappingOfColumnsAndExpressions)
         " FROM TULMO_PCP.LINHA_PRODUCAO ORDER BY 1");
     struct Case { const char *field; FieldType type; Kind kind; };
     const Case cases[] = {
-        {"ID_LINHA_PRODUCAO", FieldType::Int32, Kind::Int32}, {"ATIVA", FieldType::Int8, Kind::Int8},
-        {"CODIGO_EMPRESA", FieldType::Int16, Kind::Int16},    {"CAPACIDADE", FieldType::Double, Kind::Double},
-        {"INICIO", FieldType::DateTime, Kind::DateTime},      {"DESCRICAO", FieldType::String, Kind::UnicodeString},
-        {"SIF", FieldType::Int64, Kind::Int64},               {"PESO", FieldType::Double, Kind::Double},
         {"TOTAL", FieldType::Double, Kind::Double},           {"DIA", FieldType::DateTime, Kind::DateTime},
         {"N", FieldType::Double, Kind::Double},               {"Data", FieldType::DateTime, Kind::DateTime},
     };
@@ -127,7 +107,6 @@ TEST(SqliteBackend, EmptyTextIsNullAndNullsOrderAsWritten)
 {
     SqliteFixture fx;
     auto c = fx.connect();
-    EXPECT_TRUE(c->query("SELECT :t T FROM DUAL", {{"t", Value::text("")}}).value(0).isNull());
     EXPECT_TRUE(c->query("SELECT NVL('', 'x') || '' V FROM DUAL").value(0).toString() == "x");
     EXPECT_TRUE(c->query("SELECT '' || '' V FROM DUAL").value(0).isNull());
     const char *order = "SELECT DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO ORDER BY DESCRICAO ";
@@ -152,8 +131,6 @@ TEST(SqliteBackend, ParametersMatchWithoutCaseAndServeEveryOccurrence)
     EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), (QStringList{"1", "2", "3"}));
     p.set("ID_LINHA", Value::real(2));
     EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), QStringList{"2"});
-    EXPECT_EQ(errorOf([&] { c->query("SELECT :missing FROM DUAL"); }),
-              "ORA-01008: not all variables bound (MISSING)");
 }
 
 TEST(SqliteBackend, QuotedUnknownColumnFailsInsteadOfMatchingText)

@@ -91,16 +91,12 @@ TEST_F(OracleBackend, LogsOnInUtf8WithStatementCacheAndLogsOffOnClose)
     EXPECT_EQ(fake->liveEnvs, 0);
 }
 
-TEST_F(OracleBackend, WrongPasswordFailsWithTheDatabaseTextAndNoSecret)
+// The code and text of a wrong password are part of the backend contract
+// (fake_oci_contract_test.cpp); here, that a failed logon leaves nothing allocated.
+TEST_F(OracleBackend, FailedLogonLeavesNoEnvironment)
 {
     conn.setPassword(QStringLiteral("Wrong-Secret-77"));
-    try {
-        conn.open();
-        FAIL() << "logged on with a wrong password";
-    } catch (const Error &e) {
-        EXPECT_EQ(e.code(), 1017);
-        EXPECT_EQ(e.message(), "ORA-01017: invalid username/password; logon denied");
-    }
+    EXPECT_THROW(conn.open(), Error);
     EXPECT_FALSE(conn.isOpen());
     EXPECT_EQ(fake->liveEnvs, 0);
 }
@@ -186,62 +182,17 @@ TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
     EXPECT_EQ(conn.statementCount(), 1);
 }
 
-TEST_F(OracleBackend, FailingBatchIsUndoneAsAWhole)
+// The type mapping is part of the backend contract; here, how a query reaches the client.
+TEST_F(OracleBackend, QueryRunsWithoutRowsThenFetchesAndFreesItsDescriptors)
 {
-    conn.open();
-    std::vector<Params> rows(1500, Params{{QStringLiteral("DADOS"), Value::int32(1)}});
-    fake->failCode = 1400;
-    fake->failText = "ORA-01400: cannot insert NULL into (\"TULMO\".\"CLAUSULA_IN\".\"CHAVE\")";
-    fake->failAfter = 1;   // the second block fails
-    EXPECT_THROW(conn.executeBatch(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (NUMERO) VALUES (:DADOS)"), rows),
-                 Error);
-    ASSERT_EQ(fake->executions.size(), 1u);
-    EXPECT_EQ(fake->executions[0].mode, OCI_DEFAULT) << "the first block was not committed";
-    EXPECT_EQ(fake->rollbacks, 1);
-}
-
-TEST_F(OracleBackend, QueryDescribesEveryColumnAndDeliversTheTypeMapping)
-{
-    serve({{"ID_LINHA", SQLT_NUM, 22, 2, 0},
-           {"QTD", SQLT_NUM, 22, 4, 0},
-           {"ID_TABELA_PCP", SQLT_NUM, 22, 8, 0},
-           {"PESO", SQLT_NUM, 22, 12, 3},
-           {"TOTAL", SQLT_NUM, 22, 0, -127},
-           {"DATA_ABATE", SQLT_DAT, 7, 0, 0},
-           {"DESCRICAO", SQLT_CHR, 60, 0, 0},
-           {"LOGOTIPO", SQLT_BLOB, 4000, 0, 0},
+    serve({{"DATA_ABATE", SQLT_DAT, 7, 0, 0}, {"LOGOTIPO", SQLT_BLOB, 4000, 0, 0},
            {"OBS", SQLT_CLOB, 4000, 0, 0}},
-          {{FakeCell::num(7), FakeCell::num(1200), FakeCell::num(40123), FakeCell::num(12.345),
-            FakeCell::num(0.5), FakeCell::date(oracleDate(2025, 2, 24, 3, 0, 9)),
-            FakeCell::text("Coxão mole"), FakeCell::blob(std::string("BM\0\x01", 4)),
-            FakeCell::text("Observação")},
-           {FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null(),
-            FakeCell::null(), FakeCell::null(), FakeCell::null(), FakeCell::null()}});
+          {{FakeCell::date(oracleDate(2025, 2, 24, 3, 0, 9)), FakeCell::blob(std::string("BM\0\x01", 4)),
+            FakeCell::text("Observação")}});
     conn.open();
-    DataSet ds = conn.query(QStringLiteral("SELECT * FROM V WHERE A = :A"), {{QStringLiteral("a"), Value::int32(1)}});
-
-    const std::vector<std::pair<QString, FieldType>> expected = {
-        {"ID_LINHA", FieldType::Int8}, {"QTD", FieldType::Int16}, {"ID_TABELA_PCP", FieldType::Int32},
-        {"PESO", FieldType::Double}, {"TOTAL", FieldType::Double}, {"DATA_ABATE", FieldType::DateTime},
-        {"DESCRICAO", FieldType::String}, {"LOGOTIPO", FieldType::Blob}, {"OBS", FieldType::String}};
-    ASSERT_EQ(ds.fieldCount(), int(expected.size()));
-    for (int i = 0; i < ds.fieldCount(); ++i) {
-        EXPECT_EQ(ds.fields()[i].name, expected[i].first);
-        EXPECT_EQ(ds.fields()[i].type, expected[i].second) << qPrintable(expected[i].first);
-    }
-    ASSERT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(ds.value(u"ID_LINHA"), Value::int8(7));
-    EXPECT_EQ(ds.value(u"QTD"), Value::int16(1200));
-    EXPECT_EQ(ds.value(u"ID_TABELA_PCP"), Value::int32(40123));
-    EXPECT_EQ(ds.value(u"PESO"), Value::real(12.345));
-    EXPECT_EQ(ds.value(u"DATA_ABATE").toDateTime().toIso(), "2025-02-24 03:00:09");
-    EXPECT_EQ(ds.value(u"DESCRICAO"), Value::text(QStringLiteral("Coxão mole")));
-    EXPECT_EQ(ds.value(u"LOGOTIPO"), Value::bytes(QByteArray("BM\0\x01", 4)));
-    EXPECT_EQ(ds.value(u"OBS"), Value::text(QStringLiteral("Observação")));
-    ds.next();
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        EXPECT_TRUE(ds.value(i).isNull()) << i;
-
+    const DataSet ds = conn.query(QStringLiteral("SELECT * FROM V WHERE A = :A"),
+                                  {{QStringLiteral("a"), Value::int32(1)}});
+    ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(fake->executions[0].iters, 0u);   // a query is executed without rows, then fetched
     EXPECT_EQ(fake->executions[0].mode, OCI_DEFAULT);
     EXPECT_EQ(fake->liveDescriptors, 0);        // column descriptors and LOB locators freed
@@ -287,21 +238,38 @@ TEST_F(OracleBackend, UnreadableColumnTypeFailsNamingTheColumn)
     EXPECT_EQ(fake->liveDescriptors, 0);
 }
 
-TEST_F(OracleBackend, DatabaseErrorCarriesItsTextAndCodeAndTheSessionGoesOn)
+// The code and text of a failed statement are part of the backend contract; here, that the
+// client does not keep the failed statement for reuse.
+TEST_F(OracleBackend, FailedStatementIsNotCached)
 {
     conn.open();
     fake->failCode = 942;
     fake->failText = "ORA-00942: table or view does not exist";
-    try {
-        conn.execute(QStringLiteral("DELETE TULMO.NAO_EXISTE"));
-        FAIL();
-    } catch (const Error &e) {
-        EXPECT_EQ(e.code(), 942);
-        EXPECT_EQ(e.message(), "ORA-00942: table or view does not exist");
-    }
-    EXPECT_EQ(fake->releasesDropped, 1);   // a failed statement is not cached
+    EXPECT_THROW(conn.execute(QStringLiteral("DELETE TULMO.NAO_EXISTE")), Error);
+    EXPECT_EQ(fake->releasesDropped, 1);
     conn.execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN"));
     EXPECT_EQ(fake->executions.size(), 1u);
+    EXPECT_EQ(fake->releasesDropped, 1);
+}
+
+TEST_F(OracleBackend, ErrorsNameTheStepThatFailed)
+{
+    conn.open();
+    const auto actionOf = [&](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (const Error &e) {
+            return e.action();
+        }
+        return Action::Unknown;
+    };
+    fake->failCode = 1400;
+    fake->failText = "ORA-01400: cannot insert NULL";
+    EXPECT_EQ(actionOf([&] { conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (NULL)")); }),
+              Action::Execute);
+    serve({{"ID", SQLT_NUM, 22, 9, 0}}, {{FakeCell::num(1)}});
+    fake->loseAtFetch = 1;
+    EXPECT_EQ(actionOf([&] { conn.query(QStringLiteral("SELECT ID FROM T")); }), Action::Fetch);
 }
 
 TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)

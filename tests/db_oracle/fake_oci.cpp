@@ -274,6 +274,7 @@ FAKE_EXPORT sword OCIStmtExecute(OCISvcCtx *, OCIStmt *stmt, OCIError *err, ub4 
 FAKE_EXPORT sword OCITransRollback(OCISvcCtx *, OCIError *, ub4)
 {
     ++state.rollbacks;
+    state.rollbackAt.push_back(state.executions.size());
     return OCI_SUCCESS;
 }
 

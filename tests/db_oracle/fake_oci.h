@@ -65,6 +65,7 @@ struct FakeOci {
     std::vector<FakeExecution> executions;
     std::vector<std::uint32_t> fetchSizes;
     int prepares = 0, releases = 0, releasesDropped = 0, logoffs = 0, rollbacks = 0;
+    std::vector<size_t> rollbackAt;   // executions recorded before each rollback
     int liveEnvs = 0, liveDescriptors = 0;
 
     void reset() { *this = FakeOci(); }

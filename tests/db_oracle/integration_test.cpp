@@ -1,12 +1,14 @@
-// The OCI backend against a real Oracle test database (embedded/oracle/README.md). Runs only
-// when R20_ORACLE_DSN, R20_ORACLE_USER and R20_ORACLE_PASSWORD name one; the tests that enable
-// the role also need R20_ROLE_PASSWORD. Skipped otherwise.
+// The OCI backend against a real Oracle test database (embedded/oracle/README.md): the backend
+// contract (tests/db/backend_contract.h) and what only Oracle shows. Runs only when
+// R20_ORACLE_DSN, R20_ORACLE_USER and R20_ORACLE_PASSWORD name one; the tests that enable the
+// role also need R20_ROLE_PASSWORD. Skipped otherwise.
 
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/session_routines.h"
 #include "embedded/schema.h"
+#include "tests/db/backend_contract.h"
 
 #include <QRegularExpression>
 
@@ -20,47 +22,133 @@ namespace {
 
 QString env(const char *name) { return qEnvironmentVariable(name); }
 
+QString missingDatabase()
+{
+    if (env("R20_ORACLE_DSN").isEmpty() || env("R20_ORACLE_USER").isEmpty()
+        || env("R20_ORACLE_PASSWORD").isEmpty())
+        return QStringLiteral("no Oracle test database: set R20_ORACLE_DSN, R20_ORACLE_USER and "
+                              "R20_ORACLE_PASSWORD (see embedded/oracle/README.md)");
+    return {};
+}
+
+QString missingRole()
+{
+    if (env("R20_ROLE_PASSWORD").isEmpty())
+        return QStringLiteral("R20_ROLE_PASSWORD is not set: the role TULMO_USER cannot be enabled");
+    return {};
+}
+
+std::unique_ptr<Connection> connect()
+{
+    auto c = std::make_unique<Connection>();
+    c->setDatabase(env("R20_ORACLE_DSN"));
+    c->setUserName(env("R20_ORACLE_USER"));
+    c->setPassword(env("R20_ORACLE_PASSWORD"));
+    c->open();
+    return c;
+}
+
+// The module's session set-up: role, national-language settings, company.
+void setUpSession(Connection &c, double company)
+{
+    c.execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + env("R20_ROLE_PASSWORD"));
+    c.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
+    c.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"),
+              {{QStringLiteral("empresa"), Value::real(company)}});
+}
+
 class OracleDatabase : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (env("R20_ORACLE_DSN").isEmpty() || env("R20_ORACLE_USER").isEmpty()
-            || env("R20_ORACLE_PASSWORD").isEmpty())
-            GTEST_SKIP() << "no Oracle test database: set R20_ORACLE_DSN, R20_ORACLE_USER and "
-                            "R20_ORACLE_PASSWORD (see embedded/oracle/README.md)";
+        if (const QString why = missingDatabase(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         conn = connect();
-    }
-
-    static std::unique_ptr<Connection> connect()
-    {
-        auto c = std::make_unique<Connection>();
-        c->setDatabase(env("R20_ORACLE_DSN"));
-        c->setUserName(env("R20_ORACLE_USER"));
-        c->setPassword(env("R20_ORACLE_PASSWORD"));
-        c->open();
-        return c;
-    }
-
-    // The module's session set-up: role, national-language settings, company.
-    static void setUpSession(Connection &c, double company)
-    {
-        c.execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + env("R20_ROLE_PASSWORD"));
-        c.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
-        c.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"),
-                  {{QStringLiteral("empresa"), Value::real(company)}});
     }
 
     void requireRole()
     {
-        if (env("R20_ROLE_PASSWORD").isEmpty())
-            GTEST_SKIP() << "R20_ROLE_PASSWORD is not set: the role TULMO_USER cannot be enabled";
+        if (const QString why = missingRole(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
         setUpSession(*conn, 12);
     }
 
     std::unique_ptr<Connection> conn;
 };
 
+// The backend contract on a real Oracle. Values are written into the statement as literals
+// (they are the suite's own constants): Oracle has no table for them.
+QString literal(const contract::TypedColumn &c, bool null)
+{
+    const QString type = QString::fromLatin1(c.oracleType);
+    if (null)
+        return QStringLiteral("CAST(NULL AS %1)").arg(type);
+    const Value &v = c.stored;
+    if (v.kind() == db::Kind::DateTime)
+        return QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD HH24:MI:SS')").arg(v.toDateTime().toIso());
+    if (v.kind() == db::Kind::Bytes)
+        return QStringLiteral("TO_BLOB(HEXTORAW('%1'))").arg(QString::fromLatin1(v.toBytes().toHex()));
+    if (type == u"CLOB")
+        return QStringLiteral("TO_CLOB('%1')").arg(v.toString());
+    if (v.isNumeric())
+        return QStringLiteral("CAST(%1 AS %2)").arg(v.toString(), type);
+    return QStringLiteral("CAST('%1' AS %2)").arg(v.toString(), type);
+}
+
+class OracleDriver : public contract::BackendDriver {
+public:
+    QString unavailable() const override { return missingDatabase(); }
+    bool exactTexts() const override { return false; }
+
+    QString cannot(contract::Behaviour b) const override
+    {
+        if (b == contract::Behaviour::Batches || b == contract::Behaviour::FilterTablePerSession)
+            return missingRole();
+        return {};
+    }
+
+    std::unique_ptr<Connection> connect() override
+    {
+        auto c = ::connect();
+        if (missingRole().isEmpty())
+            setUpSession(*c, 12);
+        return c;
+    }
+
+    std::unique_ptr<Connection> withPassword(const QString &user, const QString &password) override
+    {
+        auto c = std::make_unique<Connection>();
+        c->setDatabase(env("R20_ORACLE_DSN"));
+        c->setUserName(user.isEmpty() ? env("R20_ORACLE_USER") : user);
+        c->setPassword(password);
+        return c;
+    }
+
+    QString serveTypedRows(const std::vector<contract::TypedColumn> &columns) override
+    {
+        QStringList rows;
+        for (int k : {1, 2}) {
+            QStringList values{QString::number(k) + QStringLiteral(" K")};
+            for (const contract::TypedColumn &c : columns)
+                values << literal(c, k == 2) + u' ' + QLatin1String(c.name);
+            rows << QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM DUAL");
+        }
+        return QStringLiteral("SELECT * FROM (") + rows.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") ORDER BY K");
+    }
+
+    Value received(Connection &c, const QString &sql, const Value &bound) override
+    {
+        return c.query(sql, {{QStringLiteral("V"), bound}}).value(u"V");
+    }
+};
+
 } // namespace
+
+namespace contract {
+using OracleBackend = ::testing::Types<OracleDriver>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Oracle, BackendContract, OracleBackend);
+} // namespace contract
 
 TEST_F(OracleDatabase, SessionSetUpEnablesTheRoleAndSetsTheCompany)
 {
@@ -71,85 +159,6 @@ TEST_F(OracleDatabase, SessionSetUpEnablesTheRoleAndSetsTheCompany)
     ds = conn->query(QStringLiteral("SELECT TO_CHAR(1.5) N, COUNT(*) R FROM SESSION_ROLES WHERE ROLE = 'TULMO_USER'"));
     EXPECT_EQ(ds.value(u"N").toString(), "1.5");
     EXPECT_EQ(ds.value(u"R").toInt32(), 1);
-}
-
-TEST_F(OracleDatabase, WrongRolePasswordFailsWithTheOraCodeAndNoSecret)
-{
-    try {
-        conn->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY WRONGROLEPASSWORD7"));
-        FAIL() << "the role was enabled with a wrong password";
-    } catch (const Error &e) {
-        EXPECT_EQ(e.code(), 1979) << e.what();
-        EXPECT_FALSE(e.message().contains(u"WRONGROLEPASSWORD7"));
-    }
-}
-
-TEST_F(OracleDatabase, WrongUserPasswordFailsWithOra01017)
-{
-    Connection c;
-    c.setDatabase(env("R20_ORACLE_DSN"));
-    c.setUserName(env("R20_ORACLE_USER"));
-    c.setPassword(QStringLiteral("Not-The-Password-31"));
-    try {
-        c.open();
-        FAIL();
-    } catch (const Error &e) {
-        EXPECT_EQ(e.code(), 1017) << e.what();
-        EXPECT_FALSE(e.message().contains(u"Not-The-Password-31"));
-    }
-}
-
-TEST_F(OracleDatabase, ColumnsArriveWithTheTypeMapping)
-{
-    const DataSet ds = conn->query(QStringLiteral(
-        "SELECT CAST(-7 AS NUMBER(2)) A, CAST(1200 AS NUMBER(4)) B, CAST(40123 AS NUMBER(8)) C,"
-        " CAST(123456789 AS NUMBER(10)) D, CAST(12.345 AS NUMBER(12,3)) E, CAST(0.5 AS NUMBER) F,"
-        " CAST(2.5 AS FLOAT) G, CAST(0.25 AS BINARY_DOUBLE) H, TRUNC(SYSDATE) I,"
-        " CAST('Coxão' AS VARCHAR2(20)) J, TO_CLOB('texto longo') K, TO_BLOB(HEXTORAW('424D00')) L,"
-        " COUNT(*) OVER () M FROM DUAL"));
-    const FieldType expected[] = {FieldType::Int8, FieldType::Int16, FieldType::Int32,
-                                  FieldType::Int64, FieldType::Double, FieldType::Double,
-                                  FieldType::Double, FieldType::Double, FieldType::DateTime,
-                                  FieldType::String, FieldType::String, FieldType::Blob,
-                                  FieldType::Double};
-    ASSERT_EQ(ds.fieldCount(), int(std::size(expected)));
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        EXPECT_EQ(ds.fields()[i].type, expected[i]) << qPrintable(ds.fields()[i].name);
-    EXPECT_EQ(ds.value(u"A"), Value::int8(-7));
-    EXPECT_EQ(ds.value(u"D"), Value::int64(123456789));
-    EXPECT_EQ(ds.value(u"E"), Value::real(12.345));
-    EXPECT_EQ(ds.value(u"I").toDateTime().date(), QDate::currentDate());
-    EXPECT_EQ(ds.value(u"J").toString(), QStringLiteral("Coxão"));
-    EXPECT_EQ(ds.value(u"K").toString(), "texto longo");
-    EXPECT_EQ(ds.value(u"L"), Value::bytes(QByteArray("BM\0", 3)));
-}
-
-TEST_F(OracleDatabase, BoundValuesComeBackUnchanged)
-{
-    const DateTime when = DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
-    const DataSet ds = conn->query(
-        QStringLiteral("SELECT :d D, :t T, :n N, :i I, :nul NUL FROM DUAL WHERE :i = :I"),
-        {{QStringLiteral("d"), Value::dateTime(when)}, {QStringLiteral("t"), Value::text(QStringLiteral("Ação"))},
-         {QStringLiteral("n"), Value::real(-0.125)}, {QStringLiteral("i"), Value::int64(1LL << 40)},
-         {QStringLiteral("nul"), Value::null()}});
-    ASSERT_EQ(ds.recordCount(), 1);
-    EXPECT_EQ(ds.value(u"D").toDateTime().toIso(), "2024-02-29 23:59:58");
-    EXPECT_EQ(ds.value(u"T").toString(), QStringLiteral("Ação"));
-    EXPECT_EQ(ds.value(u"N").toDouble(), -0.125);
-    EXPECT_EQ(ds.value(u"I").toInt64(), 1LL << 40);
-    EXPECT_TRUE(ds.value(u"NUL").isNull());
-}
-
-TEST_F(OracleDatabase, DatabaseErrorCarriesItsOraCode)
-{
-    try {
-        conn->query(QStringLiteral("SELECT * FROM TULMO.NAO_EXISTE"));
-        FAIL();
-    } catch (const Error &e) {
-        EXPECT_EQ(e.code(), 942);
-        EXPECT_TRUE(e.message().startsWith(u"ORA-00942")) << e.what();
-    }
-    EXPECT_EQ(conn->query(QStringLiteral("SELECT 1 X FROM DUAL")).recordCount(), 1);
 }
 
 TEST_F(OracleDatabase, EveryTableAndSessionObjectIsReadableThroughTheRole)
@@ -171,37 +180,6 @@ TEST_F(OracleDatabase, EveryTableAndSessionObjectIsReadableThroughTheRole)
     const DataSet logo = conn->query(QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
                                                     " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
     EXPECT_EQ(logo.fields().at(0).type, FieldType::Blob);
-}
-
-TEST_F(OracleDatabase, FilterTableKeepsEachSessionsRowsAcrossCommits)
-{
-    requireRole();
-    const QString insert = QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \n"
-                                          "VALUES ( :CHAVE , :DADOS )");
-    conn->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
-                  {{QStringLiteral("Chave"), Value::int32(9)}});
-    std::vector<Params> rows;
-    for (int i = 1; i <= 300; ++i)
-        rows.push_back({{QStringLiteral("CHAVE"), Value::int32(9)}, {QStringLiteral("DADOS"), Value::int32(i)}});
-    conn->executeBatch(insert, rows);
-    conn->execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )"),
-                  {{QStringLiteral("CHAVE"), Value::int32(9)}, {QStringLiteral("DADOS"), Value::date(QDate(2025, 1, 31))}});
-    conn->execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )"),
-                  {{QStringLiteral("CHAVE"), Value::int32(9)}, {QStringLiteral("DADOS"), Value::text(QStringLiteral("MI"))}});
-
-    const DataSet mine = conn->query(QStringLiteral(
-        "SELECT COUNT(NUMERO) N, SUM(NUMERO) S, MAX(DATA) D, MAX(CARACTER) C FROM TULMO.CLAUSULA_IN WHERE CHAVE = 9"));
-    EXPECT_EQ(mine.value(u"N").toInt32(), 300);
-    EXPECT_EQ(mine.value(u"S").toInt64(), 300 * 301 / 2);
-    EXPECT_EQ(mine.value(u"D").toDateTime(), DateTime::fromDate(QDate(2025, 1, 31)));
-    EXPECT_EQ(mine.value(u"C").toString(), "MI");
-
-    auto other = connect();
-    setUpSession(*other, 12);
-    EXPECT_EQ(other->query(QStringLiteral("SELECT COUNT(*) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = 9"))
-                  .value(u"N").toInt32(), 0);
-    conn->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
-                  {{QStringLiteral("Chave"), Value::int32(9)}});
 }
 
 TEST_F(OracleDatabase, TraceabilityCodesMatchTheEmbeddedDatabase)
