@@ -2,6 +2,7 @@
 
 #include "data/notification_log.h"
 #include "data/role_password.h"
+#include "data/shared_queries.h"
 #include "db/error.h"
 
 #include <QLocale>
@@ -46,11 +47,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &connection)
         throw db::Error(message.replace(role, QStringLiteral("***")), e.code());
     }
     connection.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
-    db::Params params;
-    params.set(QStringLiteral("empresa"),
-               db::Value::real(companyFromText(connection.extra(kDefaultCompany))));
-    connection.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"),
-                       params);
+    setSessionCompany(connection, companyFromText(connection.extra(kDefaultCompany)));
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)
