@@ -11,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>

@@ -34,7 +34,7 @@ bool sameHash(const QByteArray &a, const QByteArray &b)
     return diff == 0;
 }
 
-// True when the secret stored under `name` in `table` matches the password.
+// True when the salted hash that `sql` reads for `name` is the password's.
 bool checkSecret(Database &security, const char *sql, const QString &name, const QString &password)
 {
     Statement st = security.prepare(QLatin1String(sql));

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <vector>
+
 namespace r20 {
 
 using namespace reporting;

@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-using preview_test::executeWith;
-using preview_test::pdfPages;
-using preview_test::sampleReport;
+using testsupport::executeWith;
+using testsupport::pdfPages;
+using testsupport::sampleReport;
 
 TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace preview_test {
+namespace testsupport {
 
 namespace {
 
@@ -72,4 +72,4 @@ QStringList pdfPages(const QString &path)
     return pages;
 }
 
-} // namespace preview_test
+} // namespace testsupport

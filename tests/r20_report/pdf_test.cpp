@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20_test;
+using namespace testsupport;
 
 namespace {
 
