@@ -5,6 +5,7 @@
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
 #include "forms/page_viewer.h"
+#include "tests/support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,5 @@
 #include "preview_fixture.h"
 
-#include "tests/support/pdf_text.h"
-
 #include <QTest>
 #include <QTimer>
 
@@ -62,14 +60,6 @@ int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
         window.close();
     });
     return window.Execute(std::move(report));
-}
-
-QStringList pdfPages(const QString &path)
-{
-    QStringList pages = testsupport::pdfText(path).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
 }
 
 } // namespace testsupport

@@ -25,7 +25,4 @@ forms::PreviewReport sampleReport(int count, int *generations = nullptr);
 int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
                 const std::function<void()> &body);
 
-// The text pdftotext reads from a PDF file, one entry per page.
-QStringList pdfPages(const QString &path);
-
 } // namespace testsupport
