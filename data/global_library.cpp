@@ -4,6 +4,7 @@
 #include "data/role_password.h"
 #include "data/shared_queries.h"
 #include "db/error.h"
+#include "text/module_locale.h"
 
 #include <QLocale>
 
@@ -28,7 +29,7 @@ TGlobal_Library::~TGlobal_Library()
 
 double companyFromText(const QString &text)
 {
-    QLocale locale = QLocale::system();
+    QLocale locale = text::moduleLocale();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
