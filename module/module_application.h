@@ -4,7 +4,8 @@
 //
 // Lifetimes: created at load (Global_Library with it); the dialogs as soon as a QApplication
 // exists; report windows at each show request. LibExit frees the dialogs, then the data module.
-// At unload the object destroys the windows still alive, then its own QApplication, if any.
+// At unload the object destroys the windows still alive, the dialogs and the data module when
+// LibExit did not, then its own QApplication, if any.
 
 #include <QPointer>
 #include <QWidget>
