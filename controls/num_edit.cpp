@@ -3,7 +3,7 @@
 #include "forms/focus.h"
 #include "forms/handlers.h"
 #include "forms/messages.h"
-#include "text/module_locale.h"
+#include "plaintext/module_locale.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -58,7 +58,7 @@ std::optional<QChar> typedCharacter(const QKeyEvent *event)
 
 QString format(double value, int decimals, bool thousands)
 {
-    QLocale locale = text::moduleLocale();
+    QLocale locale = plaintext::moduleLocale();
     locale.setNumberOptions(thousands ? locale.numberOptions() & ~QLocale::OmitGroupSeparator
                                       : locale.numberOptions() | QLocale::OmitGroupSeparator);
     const QString text = locale.toString(value, 'f', decimals);
@@ -148,7 +148,7 @@ void TNumEdit::setValue(double value)
 
 double TNumEdit::TextToValue(const QString &text)
 {
-    const QChar separator = text::decimalSeparator();
+    const QChar separator = plaintext::decimalSeparator();
     QString buffer = QStringLiteral("0");
     bool hasSeparator = false;
     for (const QChar c : text) {
@@ -285,7 +285,7 @@ void TNumEdit::KeyPress(QChar &key)
         ValidateKey(key);
     if (key == u'-')
         ToggleSign(key);
-    if (!key.isNull() && key == text::decimalSeparator())
+    if (!key.isNull() && key == plaintext::decimalSeparator())
         GoToDecimalSeparator(key);
     if (!key.isNull())
         LimitDecimals(key);
@@ -293,7 +293,7 @@ void TNumEdit::KeyPress(QChar &key)
 
 void TNumEdit::ValidateKey(QChar &key)
 {
-    const QChar separator = text::decimalSeparator();
+    const QChar separator = plaintext::decimalSeparator();
     if (key == u',' || key == u'.')
         key = separator;
     const char16_t k = key.unicode();
@@ -336,7 +336,7 @@ void TNumEdit::GoToDecimalSeparator(QChar &key)
     if (allSelected())
         return;
     const QString current = text();
-    const qsizetype separatorAt = current.indexOf(text::decimalSeparator());
+    const qsizetype separatorAt = current.indexOf(plaintext::decimalSeparator());
     if (separatorAt >= 0) {
         setCursorPosition(int(separatorAt + 1));
         key = QChar();
@@ -353,7 +353,7 @@ void TNumEdit::GoToDecimalSeparator(QChar &key)
 void TNumEdit::LimitDecimals(QChar &key)
 {
     const QString current = text();
-    const qsizetype separatorAt = current.indexOf(text::decimalSeparator());
+    const qsizetype separatorAt = current.indexOf(plaintext::decimalSeparator());
     const int position = cursorPosition();
     if (separatorAt < 0 || hasSelectedText() || position <= separatorAt
         || current.size() - separatorAt - 1 < FDecimals || key.unicode() == backspaceKey)

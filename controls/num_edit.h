@@ -1,6 +1,6 @@
 #pragma once
 // TNumEdit: a single-line edit box for numbers with a fixed number of decimals, using the
-// decimal separator of the module's locale (text/module_locale.h).
+// decimal separator of the module's locale (plaintext/module_locale.h).
 //
 // - Only the keys that make up such a number are accepted; a refused key beeps. "," and "."
 //   both type the decimal separator; "-" toggles the sign; a second separator moves the caret

@@ -4,7 +4,7 @@
 #include "data/role_password.h"
 #include "data/shared_queries.h"
 #include "db/error.h"
-#include "text/module_locale.h"
+#include "plaintext/module_locale.h"
 
 #include <QLocale>
 
@@ -29,7 +29,7 @@ TGlobal_Library::~TGlobal_Library()
 
 double companyFromText(const QString &text)
 {
-    QLocale locale = text::moduleLocale();
+    QLocale locale = plaintext::moduleLocale();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text, &ok);

@@ -1,6 +1,6 @@
 #include "data/module_format.h"
 
-#include "text/module_locale.h"
+#include "plaintext/module_locale.h"
 
 #include <QLocale>
 
@@ -27,7 +27,7 @@ QString qtDateFormat()
         if (c == u'm' || c == u'M')
             out += u'M';
         else if (c == u'/')
-            out += quoted(text::dateSeparator());
+            out += quoted(plaintext::dateSeparator());
         else if (c == u'd' || c == u'y')
             out += c;
         else if (c == u'D' || c == u'Y')
@@ -57,7 +57,7 @@ QString formatShortDate(const QDate &date)
 
 QString formatDateTimeStamp(const QDateTime &dateTime)
 {
-    const QString sep = quoted(text::timeSeparator());
+    const QString sep = quoted(plaintext::timeSeparator());
     return formatShortDate(dateTime.date()) + u' '
         + QLocale::c().toString(dateTime.time(), QStringLiteral("HH") + sep + "mm" + sep + "ss");
 }
@@ -69,7 +69,7 @@ QString asText(const db::Value &value)
     case db::Kind::Double:
     case db::Kind::Currency:
         return QString::number(value.toDouble(), 'g', 15)
-            .replace(u'.', text::moduleLocale().decimalPoint());
+            .replace(u'.', plaintext::moduleLocale().decimalPoint());
     case db::Kind::DateTime: {
         const db::DateTime d = value.toDateTime();
         return d.hasTime() ? formatDateTimeStamp(d.toQDateTime()) : formatShortDate(d.date());

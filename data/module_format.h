@@ -2,7 +2,7 @@
 // How the module turns dates and field values into text when no format is named: the
 // module's short date format ("dd/mm/yyyy" by default), whose '/' stands for the date
 // separator, and the decimal and time separators, all of the module's locale
-// (text/module_locale.h).
+// (plaintext/module_locale.h).
 
 #include "db/value.h"
 

@@ -1,6 +1,6 @@
 #include "module/connection_text.h"
 
-#include "text/lines.h"
+#include "plaintext/lines.h"
 
 namespace r20module {
 
@@ -17,7 +17,7 @@ void addLine(QStringView line, std::vector<std::pair<QString, QString>> &entries
 
 ConnectionText::ConnectionText(QStringView text)
 {
-    for (const QString &line : text::splitLines(text))
+    for (const QString &line : plaintext::splitLines(text))
         addLine(line, entries_);
 }
 

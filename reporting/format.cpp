@@ -139,7 +139,7 @@ QString formatDate(const QDate &date, const QLocale &locale)
 {
     if (!date.isValid())
         return {};
-    const QChar sep = text::dateSeparator(locale);
+    const QChar sep = plaintext::dateSeparator(locale);
     return QStringLiteral("%1%2%3%2%4")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(sep)

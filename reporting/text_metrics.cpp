@@ -1,6 +1,6 @@
 #include "reporting/text_metrics.h"
 
-#include "text/lines.h"
+#include "plaintext/lines.h"
 
 #include <QFont>
 #include <QRegularExpression>
@@ -55,7 +55,7 @@ QStringList TextMetrics::wrap(const Font &font, const QString &text, double widt
         return lines;
     const QFontMetricsF &fm = metrics(font);
     const double limit = widthMm / kMmPerPixel;
-    for (const QString &paragraph : text::splitLines(text)) {
+    for (const QString &paragraph : plaintext::splitLines(text)) {
         QString line;
         // Words keep their trailing blanks, so a line breaks after the blank.
         static const QRegularExpression words(QStringLiteral("\\S*\\s*"));

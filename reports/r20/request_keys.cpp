@@ -1,13 +1,13 @@
 #include "reports/r20/request_keys.h"
 
 #include "data/shared_queries.h"
-#include "text/lines.h"
+#include "plaintext/lines.h"
 
 namespace r20 {
 
 QStringList memoLines(const QString &text)
 {
-    QStringList lines = text::splitLines(text);
+    QStringList lines = plaintext::splitLines(text);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();   // a memo's last line break starts no line
     return lines;

@@ -9,7 +9,7 @@
 #include <QChar>
 #include <QLocale>
 
-namespace text {
+namespace plaintext {
 
 QLocale moduleLocale();
 
@@ -21,4 +21,4 @@ QChar timeSeparator(const QLocale &locale = moduleLocale());
 // The locale's decimal mark; '.' when it has none.
 QChar decimalSeparator(const QLocale &locale = moduleLocale());
 
-} // namespace text
+} // namespace plaintext

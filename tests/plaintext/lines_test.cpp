@@ -1,4 +1,4 @@
-#include "text/lines.h"
+#include "plaintext/lines.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(SplitLines, EveryKindOfBreakStartsALineAndNothingIsTrimmed)
         {u" a \t\r\n b ", {" a \t", " b "}},
     };
     for (const LinesCase &c : cases)
-        EXPECT_EQ(text::splitLines(c.text), c.lines) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(plaintext::splitLines(c.text), c.lines) << QString::fromUtf16(c.text).toStdString();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "text/module_locale.h"
+#include "plaintext/module_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ TEST(ModuleLocale, SeparatorsAreReadFromTheLocaleFormats)
     };
     for (const SeparatorCase &c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
-        EXPECT_EQ(text::dateSeparator(c.locale), QChar(c.date));
-        EXPECT_EQ(text::timeSeparator(c.locale), QChar(c.time));
-        EXPECT_EQ(text::decimalSeparator(c.locale), QChar(c.decimal));
+        EXPECT_EQ(plaintext::dateSeparator(c.locale), QChar(c.date));
+        EXPECT_EQ(plaintext::timeSeparator(c.locale), QChar(c.time));
+        EXPECT_EQ(plaintext::decimalSeparator(c.locale), QChar(c.decimal));
     }
 }
 
@@ -33,9 +33,9 @@ TEST(ModuleLocale, IsQtsDefaultLocale)
     for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany),
                                   QLocale(QLocale::English, QLocale::UnitedStates)}) {
         QLocale::setDefault(locale);
-        EXPECT_EQ(text::moduleLocale(), locale);
-        EXPECT_EQ(text::dateSeparator(), text::dateSeparator(locale));
-        EXPECT_EQ(text::decimalSeparator(), text::decimalSeparator(locale));
+        EXPECT_EQ(plaintext::moduleLocale(), locale);
+        EXPECT_EQ(plaintext::dateSeparator(), plaintext::dateSeparator(locale));
+        EXPECT_EQ(plaintext::decimalSeparator(), plaintext::decimalSeparator(locale));
     }
     QLocale::setDefault(previous);
 }

@@ -5,11 +5,11 @@
 #include <QStringList>
 #include <QStringView>
 
-namespace text {
+namespace plaintext {
 
 // The lines of `text`, split at CR LF, lone CR or lone LF. Nothing is trimmed and every break
 // starts a line: a text that ends with a break ends with an empty line, and an empty text is
 // one empty line.
 QStringList splitLines(QStringView text);
 
-} // namespace text
+} // namespace plaintext

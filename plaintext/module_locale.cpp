@@ -1,6 +1,6 @@
-#include "text/module_locale.h"
+#include "plaintext/module_locale.h"
 
-namespace text {
+namespace plaintext {
 
 namespace {
 
@@ -35,4 +35,4 @@ QChar decimalSeparator(const QLocale &locale)
     return mark.isEmpty() ? QChar(u'.') : mark.at(0);
 }
 
-} // namespace text
+} // namespace plaintext

@@ -1,6 +1,6 @@
-#include "text/lines.h"
+#include "plaintext/lines.h"
 
-namespace text {
+namespace plaintext {
 
 QStringList splitLines(QStringView text)
 {
@@ -18,4 +18,4 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
-} // namespace text
+} // namespace plaintext
