@@ -3,6 +3,7 @@
 #include "forms/focus.h"
 #include "forms/handlers.h"
 #include "forms/messages.h"
+#include "plaintext/module_locale.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -20,12 +22,6 @@ namespace controls {
 namespace {
 
 constexpr char16_t backspaceKey = 8, copyKey = 3, pasteKey = 22, cutKey = 24;
-
-QChar decimalSeparator()
-{
-    const QString separator = QLocale().decimalPoint();
-    return separator.isEmpty() ? QChar(u'.') : separator.at(0);
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -62,7 +58,7 @@ std::optional<QChar> typedCharacter(const QKeyEvent *event)
 
 QString format(double value, int decimals, bool thousands)
 {
-    QLocale locale;
+    QLocale locale = plaintext::moduleLocale();
     locale.setNumberOptions(thousands ? locale.numberOptions() & ~QLocale::OmitGroupSeparator
                                       : locale.numberOptions() | QLocale::OmitGroupSeparator);
     const QString text = locale.toString(value, 'f', decimals);
@@ -152,7 +148,7 @@ void TNumEdit::setValue(double value)
 
 double TNumEdit::TextToValue(const QString &text)
 {
-    const QChar separator = decimalSeparator();
+    const QChar separator = plaintext::decimalSeparator();
     QString buffer = QStringLiteral("0");
     bool hasSeparator = false;
     for (const QChar c : text) {
@@ -289,7 +285,7 @@ void TNumEdit::KeyPress(QChar &key)
         ValidateKey(key);
     if (key == u'-')
         ToggleSign(key);
-    if (!key.isNull() && key == decimalSeparator())
+    if (!key.isNull() && key == plaintext::decimalSeparator())
         GoToDecimalSeparator(key);
     if (!key.isNull())
         LimitDecimals(key);
@@ -297,7 +293,7 @@ void TNumEdit::KeyPress(QChar &key)
 
 void TNumEdit::ValidateKey(QChar &key)
 {
-    const QChar separator = decimalSeparator();
+    const QChar separator = plaintext::decimalSeparator();
     if (key == u',' || key == u'.')
         key = separator;
     const char16_t k = key.unicode();
@@ -340,7 +336,7 @@ void TNumEdit::GoToDecimalSeparator(QChar &key)
     if (allSelected())
         return;
     const QString current = text();
-    const qsizetype separatorAt = current.indexOf(decimalSeparator());
+    const qsizetype separatorAt = current.indexOf(plaintext::decimalSeparator());
     if (separatorAt >= 0) {
         setCursorPosition(int(separatorAt + 1));
         key = QChar();
@@ -357,7 +353,7 @@ void TNumEdit::GoToDecimalSeparator(QChar &key)
 void TNumEdit::LimitDecimals(QChar &key)
 {
     const QString current = text();
-    const qsizetype separatorAt = current.indexOf(decimalSeparator());
+    const qsizetype separatorAt = current.indexOf(plaintext::decimalSeparator());
     const int position = cursorPosition();
     if (separatorAt < 0 || hasSelectedText() || position <= separatorAt
         || current.size() - separatorAt - 1 < FDecimals || key.unicode() == backspaceKey)

@@ -1,6 +1,6 @@
 #pragma once
 // TNumEdit: a single-line edit box for numbers with a fixed number of decimals, using the
-// locale's decimal separator (QLocale's default).
+// decimal separator of the module's locale (plaintext/module_locale.h).
 //
 // - Only the keys that make up such a number are accepted; a refused key beeps. "," and "."
 //   both type the decimal separator; "-" toggles the sign; a second separator moves the caret

@@ -2,7 +2,9 @@
 
 #include "data/notification_log.h"
 #include "data/role_password.h"
+#include "data/shared_queries.h"
 #include "db/error.h"
+#include "plaintext/module_locale.h"
 
 #include <QLocale>
 
@@ -27,7 +29,7 @@ TGlobal_Library::~TGlobal_Library()
 
 double companyFromText(const QString &text)
 {
-    QLocale locale = QLocale::system();
+    QLocale locale = plaintext::moduleLocale();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
@@ -46,11 +48,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &connection)
         throw db::Error(message.replace(role, QStringLiteral("***")), e.code());
     }
     connection.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
-    db::Params params;
-    params.set(QStringLiteral("empresa"),
-               db::Value::real(companyFromText(connection.extra(kDefaultCompany))));
-    connection.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"),
-                       params);
+    setSessionCompany(connection, companyFromText(connection.extra(kDefaultCompany)));
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)

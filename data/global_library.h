@@ -28,7 +28,7 @@ public:
     void SaveLog(const QString &msg, const QString &Nome);
 };
 
-// "DEFAULT COMPANY" as a number written with the computer's decimal separator; 0 when the
+// "DEFAULT COMPANY" as a number written with the module locale's decimal separator; 0 when the
 // text is empty or no number.
 double companyFromText(const QString &text);
 

@@ -1,5 +1,7 @@
 #include "data/module_format.h"
 
+#include "plaintext/module_locale.h"
+
 #include <QLocale>
 
 namespace data {
@@ -10,15 +12,6 @@ QString &shortDatePattern()
 {
     static QString pattern = QStringLiteral("dd/mm/yyyy");
     return pattern;
-}
-
-// The first character of a locale format that is neither a letter nor a quote.
-QChar separatorIn(const QString &format, QChar fallback)
-{
-    for (QChar c : format)
-        if (!c.isLetter() && c != u'\'' && !c.isSpace())
-            return c;
-    return fallback;
 }
 
 QString quoted(QChar c)
@@ -34,7 +27,7 @@ QString qtDateFormat()
         if (c == u'm' || c == u'M')
             out += u'M';
         else if (c == u'/')
-            out += quoted(dateSeparator());
+            out += quoted(plaintext::dateSeparator());
         else if (c == u'd' || c == u'y')
             out += c;
         else if (c == u'D' || c == u'Y')
@@ -57,16 +50,6 @@ QString shortDateFormat()
     return shortDatePattern();
 }
 
-QChar dateSeparator()
-{
-    return separatorIn(QLocale::system().dateFormat(QLocale::ShortFormat), u'/');
-}
-
-QChar timeSeparator()
-{
-    return separatorIn(QLocale::system().timeFormat(QLocale::LongFormat), u':');
-}
-
 QString formatShortDate(const QDate &date)
 {
     return QLocale::c().toString(date, qtDateFormat());
@@ -74,7 +57,7 @@ QString formatShortDate(const QDate &date)
 
 QString formatDateTimeStamp(const QDateTime &dateTime)
 {
-    const QString sep = quoted(timeSeparator());
+    const QString sep = quoted(plaintext::timeSeparator());
     return formatShortDate(dateTime.date()) + u' '
         + QLocale::c().toString(dateTime.time(), QStringLiteral("HH") + sep + "mm" + sep + "ss");
 }
@@ -86,7 +69,7 @@ QString asText(const db::Value &value)
     case db::Kind::Double:
     case db::Kind::Currency:
         return QString::number(value.toDouble(), 'g', 15)
-            .replace(u'.', QLocale::system().decimalPoint());
+            .replace(u'.', plaintext::moduleLocale().decimalPoint());
     case db::Kind::DateTime: {
         const db::DateTime d = value.toDateTime();
         return d.hasTime() ? formatDateTimeStamp(d.toQDateTime()) : formatShortDate(d.date());

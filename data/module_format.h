@@ -1,7 +1,8 @@
 #pragma once
 // How the module turns dates and field values into text when no format is named: the
-// module's short date format ("dd/mm/yyyy" by default), whose '/' stands for the computer's
-// date separator, and the computer's decimal and time separators.
+// module's short date format ("dd/mm/yyyy" by default), whose '/' stands for the date
+// separator, and the decimal and time separators, all of the module's locale
+// (plaintext/module_locale.h).
 
 #include "db/value.h"
 
@@ -14,14 +15,11 @@ namespace data {
 void setShortDateFormat(const QString &pattern);
 QString shortDateFormat();
 
-QChar dateSeparator();   // of the computer's regional settings
-QChar timeSeparator();
-
 QString formatShortDate(const QDate &date);
-// The short date, then " hh:mm:ss" with the computer's time separator.
+// The short date, then " hh:mm:ss" with the locale's time separator.
 QString formatDateTimeStamp(const QDateTime &dateTime);
 
-// A value as a field shows it as text: numbers with the computer's decimal separator,
+// A value as a field shows it as text: numbers with the locale's decimal separator,
 // dates in the short date format (with the time when it has one), text as it is.
 QString asText(const db::Value &value);
 

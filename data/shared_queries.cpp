@@ -106,6 +106,13 @@ db::Value EmpresaAtual(db::Connection &connection)
     return db::Value::int32(rows.value(u"EMPRESA").toInt32());
 }
 
+void setSessionCompany(db::Connection &connection, double empresa)
+{
+    db::Params params;
+    params.set(QStringLiteral("empresa"), db::Value::real(empresa));
+    connection.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"), params);
+}
+
 db::Value BuscaCampo(db::Connection &connection, const QString &tabela, const QString &campo,
                      const QString &campoChave, const QString &filtroExtra,
                      const db::Value &valorChave)

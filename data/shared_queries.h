@@ -1,6 +1,7 @@
 #pragma once
 // The small shared routines on the module's connection: the session filter table
-// TULMO.CLAUSULA_IN and four one-statement reads. Each call sends exactly one statement.
+// TULMO.CLAUSULA_IN, the session's company and four one-statement reads. Each call sends
+// exactly one statement, except InsereListaClausulaIn (one batch per run of one column).
 
 #include "db/connection.h"
 
@@ -21,7 +22,6 @@ void LimpaClausulaIn(db::Connection &connection, std::int32_t chave);
 // Any other kind raises "Tipo de dado inválido!" and sends nothing.
 void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::Value &dados);
 
-// The database server's date and time (whole seconds).
 // Inserts every value under the key, in order, as InsereClausulaIn would one by one: the
 // value's kind chooses the column. A refused kind raises "Tipo de dado inválido!" before
 // anything is sent. Consecutive values of the same column go in one batch; an empty list
@@ -29,10 +29,14 @@ void InsereClausulaIn(db::Connection &connection, std::int32_t chave, const db::
 void InsereListaClausulaIn(db::Connection &connection, std::int32_t chave,
                            const std::vector<db::Value> &valores);
 
+// The database server's date and time (whole seconds).
 db::DateTime DataHoraServidor(db::Connection &connection);
 
 // The session's current company, as a 32-bit integer value (null reads as 0).
 db::Value EmpresaAtual(db::Connection &connection);
+
+// Makes `empresa` the session's current company (TULMO.PKG_TULMO.SET_EMPRESA).
+void setSessionCompany(db::Connection &connection, double empresa);
 
 // The first row's `campo` of `tabela` where `campoChave` equals the bound key value, as text;
 // null when no row matches. Table, field and key column must be plain or qualified names.

@@ -12,15 +12,15 @@
 namespace {
 
 struct JsonUnits {
-    std::unique_ptr<ujson::_Boolean> falso;
-    std::unique_ptr<ujson::_Boolean> verdadeiro;
+    std::unique_ptr<ujson::Boolean_> falso;
+    std::unique_ptr<ujson::Boolean_> verdadeiro;
     std::unique_ptr<ujson::NULL_> nulo;
     std::unique_ptr<udedadosparajson::TListasCamposJSON> listas;
 
     JsonUnits()
     {
-        falso = std::make_unique<ujson::_Boolean>(false);
-        verdadeiro = std::make_unique<ujson::_Boolean>(true);
+        falso = std::make_unique<ujson::Boolean_>(false);
+        verdadeiro = std::make_unique<ujson::Boolean_>(true);
         nulo = std::make_unique<ujson::NULL_>();
         listas = std::make_unique<udedadosparajson::TListasCamposJSON>(
             udedadosparajson::CriaListasCamposJSON());
@@ -41,12 +41,12 @@ const JsonUnits jsonUnits;
 
 namespace ujson {
 
-const _Boolean *_Boolean::_TRUE()
+const Boolean_ *Boolean_::TRUE_()
 {
     return jsonUnits.verdadeiro.get();
 }
 
-const _Boolean *_Boolean::_FALSE()
+const Boolean_ *Boolean_::FALSE_()
 {
     return jsonUnits.falso.get();
 }

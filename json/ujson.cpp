@@ -36,24 +36,24 @@ QString TZAbstractObject::ClassName() const
     return QStringLiteral("TZAbstractObject");
 }
 
-std::unique_ptr<TZAbstractObject> _Boolean::Clone() const
+std::unique_ptr<TZAbstractObject> Boolean_::Clone() const
 {
-    return std::make_unique<_Boolean>(fvalue);
+    return std::make_unique<Boolean_>(fvalue);
 }
 
-QString _Boolean::toString() const
+QString Boolean_::toString() const
 {
     return fvalue ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString _Boolean::ClassName() const
+QString Boolean_::ClassName() const
 {
     return QStringLiteral("_Boolean");
 }
 
-const _Boolean *_Boolean::valueOf(bool b)
+const Boolean_ *Boolean_::valueOf(bool b)
 {
-    return b ? _TRUE() : _FALSE();
+    return b ? TRUE_() : FALSE_();
 }
 
 bool NULL_::equals(const TZAbstractObject *value) const

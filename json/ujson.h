@@ -39,17 +39,21 @@ public:
     virtual QString ClassName() const;
 };
 
-class _Boolean : public TZAbstractObject {
+// The system names the boolean class _Boolean and its shared values _TRUE and _FALSE. A
+// leading underscore followed by a capital is reserved to the C++ implementation, so here the
+// underscore goes at the end (Boolean_, TRUE_, FALSE_, as with NULL_ below); ClassName() still
+// answers "_Boolean".
+class Boolean_ : public TZAbstractObject {
 public:
-    explicit _Boolean(bool b) : fvalue(b) {}
+    explicit Boolean_(bool b) : fvalue(b) {}
 
     std::unique_ptr<TZAbstractObject> Clone() const override;
     QString toString() const override;   // "true" / "false"
     QString ClassName() const override;
 
-    static const _Boolean *_TRUE();
-    static const _Boolean *_FALSE();
-    static const _Boolean *valueOf(bool b);
+    static const Boolean_ *TRUE_();
+    static const Boolean_ *FALSE_();
+    static const Boolean_ *valueOf(bool b);
 
 private:
     bool fvalue;

@@ -1,5 +1,7 @@
 #include "module/connection_text.h"
 
+#include "plaintext/lines.h"
+
 namespace r20module {
 
 namespace {
@@ -15,17 +17,8 @@ void addLine(QStringView line, std::vector<std::pair<QString, QString>> &entries
 
 ConnectionText::ConnectionText(QStringView text)
 {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        addLine(text.mid(start, i - start), entries_);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        addLine(text.mid(start), entries_);
+    for (const QString &line : plaintext::splitLines(text))
+        addLine(line, entries_);
 }
 
 ConnectionText ConnectionText::fromHost(const char *text)

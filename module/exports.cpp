@@ -3,6 +3,7 @@
 
 #include "module/exports.h"
 
+#include "data/shared_queries.h"
 #include "module/connection_text.h"
 #include "module/module_application.h"
 #include "module/module_connection.h"
@@ -45,20 +46,13 @@ R20_EXPORT void R20_CALL DBSyncXE(std::int32_t, std::int32_t, const char *parame
 
 R20_EXPORT void R20_CALL SetEmpresa(double empresa)
 {
-    guarded([&] {
-        db::Params params;
-        params.set(QStringLiteral("empresa"), db::Value::real(empresa));
-        moduleConnection().execute(
-            QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"), params);
-    });
+    guarded([&] { data::setSessionCompany(moduleConnection(), empresa); });
 }
 
 R20_EXPORT void R20_CALL Ex_F_RRastreabilidadeSinteseDesossaV6(std::int32_t, std::uint8_t modal)
 {
     guarded([&] {
-        auto *window = ModuleApplication::instance().createReportWindow();
-        F_RRastreabilidadeSinteseDesossaV6 = window;
-        MostraFormulario(window, modal != 0);
+        MostraFormulario(ModuleApplication::instance().createReportWindow(), modal != 0);
     });
 }
 

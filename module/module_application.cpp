@@ -16,8 +16,6 @@
 
 namespace r20module {
 
-QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
-
 using search::F_PesquisaGlobal7;
 using search::F_PesquisaGlobal7Report;
 

@@ -4,7 +4,8 @@
 //
 // Lifetimes: created at load (Global_Library with it); the dialogs as soon as a QApplication
 // exists; report windows at each show request. LibExit frees the dialogs, then the data module.
-// At unload the object destroys the windows still alive, then its own QApplication, if any.
+// At unload the object destroys the windows still alive, the dialogs and the data module when
+// LibExit did not, then its own QApplication, if any.
 
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,8 @@ public:
     // Frees a window of ours now (a modal window after it closed).
     void freeWindow(QWidget *window);
 
+    // Frees the search dialogs, then the data module (closing the connection); windows stay
+    // until unload. Afterwards ensureGui refuses, so no export can run on freed objects.
     void libExit();
 
 private:
@@ -49,9 +52,6 @@ private:
     bool released_ = false;
     std::vector<QPointer<QWidget>> windows_;
 };
-
-// The most recently created report window; read only by the show request.
-extern QPointer<r20::TF_RRastreabilidadeSinteseDesossaV6> F_RRastreabilidadeSinteseDesossaV6;
 
 // Runs the deferred deletions waiting in this thread, so no object of ours stays queued.
 void flushDeferredDeletes();

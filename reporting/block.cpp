@@ -122,7 +122,24 @@ Block measureElements(const std::vector<Element> &elements, double designHeight,
             measured[i].height = e.height;
     }
 
-    // Actual tops: an element that follows another moves down as far as that one grew.
+    // Actual tops, and the cycle guard
+    //
+    // An element shifted relative to another (named in shiftRelativeTo) stands below where that
+    // one actually ends: the anchor's actual top, plus its measured height, plus the design gap
+    // between the two. Anchors may follow others in turn, so a top is worked out by walking up
+    // the chain of anchors, and remembered once known. A name that no element of the list carries
+    // leaves the element at its design top; of two elements with one name, the later is the
+    // anchor.
+    //
+    // A design can make elements follow each other in a ring (A below B and B below A, or A below
+    // itself). No placement satisfies a ring, and the walk would never end. A chain of distinct
+    // elements has at most n - 1 links, so a walk that reaches depth n is going round a ring:
+    // there the element reached keeps its design top, and the walk unwinds, each element taking
+    // its place below the anchor's top as computed on the way back. The last value computed for
+    // an element is the one it keeps. So a ring prints, finitely and always the same way, with
+    // its shifts honoured along the walk except the one where the walk was cut. A chain that
+    // reaches no ring never walks that deep, and every element outside a ring stands exactly
+    // below its anchor as printed.
     std::vector<double> top(n, std::nan(""));
     std::function<double(int, int)> topOf = [&](int i, int depth) -> double {
         if (!std::isnan(top[i]))

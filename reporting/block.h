@@ -7,6 +7,7 @@
 #include "reporting/page_model.h"
 
 #include <functional>
+#include <vector>
 
 namespace reporting {
 

@@ -135,19 +135,11 @@ QString defaultNumberText(double v, const QLocale &locale)
 
 } // namespace
 
-QChar dateSeparator(const QLocale &locale)
-{
-    for (QChar c : locale.dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter() && !c.isSpace() && c != u'\'')
-            return c;
-    return u'/';
-}
-
 QString formatDate(const QDate &date, const QLocale &locale)
 {
     if (!date.isValid())
         return {};
-    const QChar sep = dateSeparator(locale);
+    const QChar sep = plaintext::dateSeparator(locale);
     return QStringLiteral("%1%2%3%2%4")
         .arg(date.day(), 2, 10, QLatin1Char('0'))
         .arg(sep)

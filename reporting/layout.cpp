@@ -1,3 +1,59 @@
+// How a report flows down its pages
+// ==================================
+//
+// A Run lays one report over its data set. It moves the data to the first row, calls the
+// report's before-print callback, prints the title band, then the groups and detail rows, and
+// last the summary band with the data on the last row. A subreport whose data has no rows prints
+// nothing at all, not even its title or summary (its before-print callback still runs).
+//
+// Groups. The rows are cut into runs of equal break value (null equals null, numbers compare as
+// numbers, anything else as text), level by level. For each run: the group's sums are reset; a
+// group that starts on a new page breaks the page unless nothing is on it yet; a group kept
+// together is measured whole (its header, every nested run or detail row, its footer) and, when
+// that does not fit the rest of the page but fits an empty one, the page breaks first. Measuring
+// calls each band's before-print callback, which runs again when the band is placed. A band that
+// holds a subreport cannot be measured and counts as taller than any page, so a run with one is
+// never moved for keeping together. Then the header prints on the run's first row, the nested
+// level or the detail rows (each row added to the sums before its detail band prints), and the
+// footer on the run's last row.
+//
+// Bands. Before a band prints, its before-print and before-generate callbacks run; either may
+// hide it. A band without subreports is measured for the current row into a Block and handed to
+// the PageFlow, which places it at the cursor when it fits. When it does not, it splits if it can
+// (the lines of multi-line texts that fit stay, the others continue at the top of the next page,
+// with the elements marked for it printed again there); otherwise it moves whole to the next
+// page, unless it is already at the top of one, where it runs over the bottom.
+//
+// Pages. The PageFlow opens a page only when something is first placed on it, so the page header
+// is measured, callbacks and all, with the data on the row that starts the page, and the page
+// number counts up then. The footer's design height is kept free on every page; the footer itself
+// is measured when the page closes, with the data moved for that moment to the row of the main
+// report's last band placed (a band holding subreports counts once it is done). Each finished
+// page goes to the sink at once. A report that placed nothing still gets one page.
+//
+// Subreports. A band holding subreports (directly or in a region) is not placed as a block. If the
+// page already holds something and the band's design height does not fit, the page breaks first.
+// The band's other elements are drawn at their places in the band, measured from the band's top,
+// without moving the cursor. Its subreports, and regions holding subreports, print in the order of
+// their tops: each is a child Run of its report on the same PageFlow, so its bands fall on the main
+// report's pages, its page breaks close those pages with the main report's header and footer, and
+// it has no page header or footer of its own. A subreport starts at its design top within the band
+// while the flow is still on the band's first page, but never above the cursor; once an earlier one
+// has moved to a later page, it starts at the cursor. So subreports side by side in the design
+// print one after the other. A subreport takes at least its design height. A region holding
+// subreports draws its other children at the region's place and runs its subreports the same way,
+// in the order of its children.
+//
+// Followers. In such a band, an element shifted relative to another prints below where that one
+// actually ended, on whichever page that is, keeping the design gap between them (and moving to
+// the next page like any block when it does not fit there); followers of followers chain the same
+// way. In a band without subreports the shift is worked out when the band is measured
+// (block.cpp).
+//
+// The band's end is the lowest point reached on the last page any of its parts reached, each
+// part adding the design space left below it in the band. When the band is done the cursor moves
+// down to that end if the flow is still on that page.
+
 #include "reporting/layout.h"
 
 #include "reporting/block.h"

@@ -8,6 +8,7 @@
 #include "reporting/page_model.h"
 
 #include "db/value.h"
+#include "plaintext/module_locale.h"
 
 #include <QDate>
 #include <QLocale>
@@ -19,7 +20,7 @@ namespace reporting {
 
 struct LayoutOptions {
     QDate printDate = QDate::currentDate();   // what the print-date variable shows
-    QLocale locale;                           // separators of display patterns
+    QLocale locale = plaintext::moduleLocale();   // separators of display patterns
     // The text of a value printed without a display pattern, and of the print date. When not
     // set: formatValue() and formatDate() of reporting/format.h with `locale`.
     std::function<QString(const db::Value &)> valueText;

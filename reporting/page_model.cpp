@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace reporting {
 
 QFont toQFont(const Font &font)
@@ -46,10 +48,6 @@ std::vector<const TextItem *> Page::texts() const
             out.push_back(t);
     return out;
 }
-
-} // namespace reporting
-
-namespace reporting {
 
 std::vector<const PageItem *> Page::itemsOf(const QString &source) const
 {

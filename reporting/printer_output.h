@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <vector>
+
 class QPrinter;
 
 namespace reporting {

@@ -1,5 +1,7 @@
 #include "reporting/text_metrics.h"
 
+#include "plaintext/lines.h"
+
 #include <QFont>
 #include <QRegularExpression>
 
@@ -53,8 +55,7 @@ QStringList TextMetrics::wrap(const Font &font, const QString &text, double widt
         return lines;
     const QFontMetricsF &fm = metrics(font);
     const double limit = widthMm / kMmPerPixel;
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    for (const QString &paragraph : text.split(breaks)) {
+    for (const QString &paragraph : plaintext::splitLines(text)) {
         QString line;
         // Words keep their trailing blanks, so a line breaks after the blank.
         static const QRegularExpression words(QStringLiteral("\\S*\\s*"));

@@ -5,6 +5,7 @@
 #include <QSortFilterProxyModel>
 
 #include <map>
+#include <vector>
 
 class QTableView;
 

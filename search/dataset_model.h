@@ -7,6 +7,8 @@
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 namespace search {
 
 class DataSetModel : public QAbstractTableModel {

@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int kOrders = 200;
@@ -30,7 +32,7 @@ db::DataSet reportRows()
 {
     const QStringList qualifications{"MI", "UE", "USA"};
     const QStringList destinations{"MERCADO INTERNO", "ALEMANHA", "CHINA", "ESTADOS UNIDOS", "HOLANDA"};
-    std::vector<r20_test::ProductRow> rows;
+    std::vector<testsupport::ProductRow> rows;
     for (int op = 1; op <= kOrders; ++op)
         for (const QString &q : qualifications)
             for (const QString &d : destinations)
@@ -38,19 +40,19 @@ db::DataSet reportRows()
                     rows.push_back({.op = op, .qualification = q, .destination = d, .product = 1000 + p,
                                     .description = p % 3 ? "PICANHA" : "CONTRA FILE COM OSSO RESFRIADO",
                                     .pieces = 12.0 + p, .boxes = 3.0 + p, .weight = 123.456 * (p + 1)});
-    return r20_test::productRows(rows);
+    return testsupport::productRows(rows);
 }
 
 struct SyntheticReport {
     db::DataSet rows = reportRows();
-    r20_test::FakeServices fake;
+    testsupport::FakeServices fake;
     std::unique_ptr<r20::ReportGenerator> generator;
     r20::ReportContext context;
 
     SyntheticReport()
     {
         for (int op = 1; op <= kOrders; ++op)
-            fake.entries[op] = std::vector<r20_test::EntryRow>(12, r20_test::EntryRow{.op = op});
+            fake.entries[op] = std::vector<testsupport::EntryRow>(12, testsupport::EntryRow{.op = op});
         generator = std::make_unique<r20::ReportGenerator>(fake.services());
     }
     std::vector<reporting::Page> pages() { return generator->pages(rows, context); }

@@ -20,9 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

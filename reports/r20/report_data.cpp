@@ -5,6 +5,7 @@
 #include "reports/r20/request_keys.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace r20 {
 

@@ -1,5 +1,6 @@
 #include "reports/r20/report_generator.h"
 
+#include "reports/r20/report_elements.h"
 #include "reports/r20/report_layout.h"
 
 #include "data/module_format.h"
@@ -15,12 +16,12 @@ ReportGenerator::ReportGenerator(ReportServices services)
       report_(buildReportLayout(nullptr, &entries_.detailed, &entries_.byQualification))
 {
     report_->beforePrint = [this] { beforePrint(); };
-    report_->group(u"ppGroup3")->header.beforeGenerate = [this] { beforeOrderSection(); };
-    report_->group(u"GroupLOTE")->header.beforePrint = [this] { beforeLotHeader(); };
-    auto &entriesList = *report_->at(u"ppSubReport1").as<reporting::SubReport>()->report;
+    report_->group(element::orderGroup)->header.beforeGenerate = [this] { beforeOrderSection(); };
+    report_->group(element::usLotGroup)->header.beforePrint = [this] { beforeLotHeader(); };
+    auto &entriesList = *report_->at(element::detailedEntries).as<reporting::SubReport>()->report;
     entriesList.detail.beforePrint = [this] { beforeEntryRow(); };
-    lotCaption_ = &report_->at(u"ppLabel22");
-    entryDescription_ = &entriesList.at(u"ppDBMemoDescricaoMP");
+    lotCaption_ = &report_->at(element::usLotCaption);
+    entryDescription_ = &entriesList.at(element::entryDescription);
 }
 
 ReportGenerator::~ReportGenerator() = default;
@@ -63,7 +64,7 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
 // ppRelatorioBeforePrint
 void ReportGenerator::beforePrint()
 {
-    Element &logo = report_->at(u"ppImage1");
+    Element &logo = report_->at(element::logo);
     if (logo.visible && !logoTried_) {
         logoTried_ = true;
         try {
@@ -75,21 +76,24 @@ void ReportGenerator::beforePrint()
     }
 
     const ReportFilters &f = context_->filters;
-    for (const char16_t *name : {u"ppLineAssinatura1", u"ppLineAssinatura2", u"ppLabelAssinatura1",
-                                 u"ppLabelAssinatura2"})
+    for (const QString &name : {element::signatureLine1, element::signatureLine2,
+                                element::signatureCaption1, element::signatureCaption2})
         report_->at(name).visible = f.showSignatures;
-    report_->at(u"ppLabelEmissao").visible = context_->flags.ImprimiDataEmissao;
-    report_->at(u"ppSystemVariableEmissao").visible = context_->flags.ImprimiDataEmissao;
-    report_->group(u"GroupLOTE")->header.visible = f.breakByUsLot;
+    report_->at(element::issueDateCaption).visible = context_->flags.ImprimiDataEmissao;
+    report_->at(element::issueDate).visible = context_->flags.ImprimiDataEmissao;
+    report_->group(element::usLotGroup)->header.visible = f.breakByUsLot;
 
     const HeaderCaptions c = headerCaptions(*context_);
-    const std::pair<const char16_t *, const QString *> captions[] = {
-        {u"ppLabel20", &c.line},         {u"ppLabel24", &c.dates},
-        {u"ppLabel16", &c.orders},       {u"pplbldestino", &c.destinations},
-        {u"pplblTipoPeca", &c.pieceTypes}, {u"ppLblProduto", &c.product},
+    const std::pair<const QString &, const QString &> captions[] = {
+        {element::lineCaption, c.line},
+        {element::datesCaption, c.dates},
+        {element::ordersCaption, c.orders},
+        {element::destinationsCaption, c.destinations},
+        {element::pieceTypesCaption, c.pieceTypes},
+        {element::productCaption, c.product},
     };
     for (const auto &[name, text] : captions)
-        report_->at(name).as<reporting::Label>()->caption = *text;
+        report_->at(name).as<reporting::Label>()->caption = text;
 }
 
 // ppGroupHeaderBand3BeforeGenerate: once per order section, on the section's first row.
@@ -99,8 +103,8 @@ void ReportGenerator::beforeOrderSection()
     const QDate productionDate = productionDateOf(rows_->value(u"DATA_PRODUCAO"));
     entries_ = services_.loadEntries ? services_.loadEntries(op, productionDate) : EntriesData{};
     const bool grouped = context_->filters.groupEntriesByQualification;
-    report_->at(u"ppSubReport1").visible = !grouped;
-    report_->at(u"ppSubRptRelEntrTotalPorHabilit").visible = grouped;
+    report_->at(element::detailedEntries).visible = !grouped;
+    report_->at(element::entriesByQualification).visible = grouped;
 }
 
 // ppGroupHeaderBand6BeforePrint

@@ -1,6 +1,10 @@
 #include "reports/r20/report_layout.h"
 
+#include "reports/r20/report_elements.h"
+
 #include <QColor>
+
+#include <vector>
 
 namespace r20 {
 
@@ -31,15 +35,15 @@ Band pageHeader()
 {
     const Font caption = arial(9, false, true);
     return band("ppHeaderBand1", 49.2, {
-        picture("ppImage1", 2.1, 2.1, 47.9, 16.1),
+        picture(element::logo, 2.1, 2.1, 47.9, 16.1),
         withHeight(field("ppDBTextProcesso", "PROCESSO", 53.4, 3.4, 131.2, arial(14, true), Align::Right), 5.8),
         hline("ppLineCabecalho1", 0, 18.8, kPrintableWidth),
-        label("ppLabel20", "Linha de Produção:", 2.1, 19.3, caption),
-        label("ppLabel24", "Data Produção:", 7.4, 23.3, caption),
-        label("ppLabel16", "Ordem Produção:", 4.2, 27.3, caption),
-        label("pplbldestino", "Destino: ", 16.9, 31.2, caption),
-        label("pplblTipoPeca", "Tipo Peça: ", 13.8, 35.2, caption),
-        label("ppLblProduto", "Produto: ", 16.9, 39.2, caption),
+        label(element::lineCaption, "Linha de Produção:", 2.1, 19.3, caption),
+        label(element::datesCaption, "Data Produção:", 7.4, 23.3, caption),
+        label(element::ordersCaption, "Ordem Produção:", 4.2, 27.3, caption),
+        label(element::destinationsCaption, "Destino: ", 16.9, 31.2, caption),
+        label(element::pieceTypesCaption, "Tipo Peça: ", 13.8, 35.2, caption),
+        label(element::productCaption, "Produto: ", 16.9, 39.2, caption),
         filledRect("ppShapeCodigo", 174.4, 37.0, 10.6, 6.4, kHeaderGrey),
         withHeight(label("ppLabelCodigo", "R20", 175.7, 37.8, arial(11, true), Align::Right, 7.1), 4.7),
         hline("ppLineCabecalho2", 0, 43.9, 185.2),
@@ -55,16 +59,16 @@ Band pageFooter()
     // The page number grows to the right of its place, so numbers of several digits stay clear
     // of "Pag.:".
     return band("ppFooterBand1", 24.1, {
-        hline("ppLineAssinatura1", 0, 13.2, 56.9),
-        label("ppLabelAssinatura1", "Inspetor da Rastreabilidade", 10.1, 13.2, signature, Align::Center, 36.8),
-        hline("ppLineAssinatura2", 125.4, 13.2, 56.9),
-        label("ppLabelAssinatura2", "Supervisor da Rastreabilidade", 134.1, 13.2, signature, Align::Center, 39.2),
+        hline(element::signatureLine1, 0, 13.2, 56.9),
+        label(element::signatureCaption1, "Inspetor da Rastreabilidade", 10.1, 13.2, signature, Align::Center, 36.8),
+        hline(element::signatureLine2, 125.4, 13.2, 56.9),
+        label(element::signatureCaption2, "Supervisor da Rastreabilidade", 134.1, 13.2, signature, Align::Center, 39.2),
         hline("ppLineRodape", 0, 19.3, 185.2),
         label("ppLabelFabricante", "TREVALDO Software", 0, 19.8, text),
         label("ppLabelUsuario", "Usuario:", 64.3, 19.8, text, Align::Right, 13.5),
         field("ppDBTextUsuario", "NOME_USUARIO", 79.4, 19.8, 0, text),
-        label("ppLabelEmissao", "Emissão:", 131.2, 19.8, text),
-        systemVariable("ppSystemVariableEmissao", SystemVariable::PrintDate, 145.0, 19.8, 14.3, text),
+        label(element::issueDateCaption, "Emissão:", 131.2, 19.8, text),
+        systemVariable(element::issueDate, SystemVariable::PrintDate, 145.0, 19.8, 14.3, text),
         label("ppLabelPagina", "Pag.:", 170.4, 19.8, text),
         systemVariable("ppSystemVariablePagina", SystemVariable::PageNumber, 179.1, 19.8, 0, text),
     });
@@ -131,7 +135,7 @@ std::shared_ptr<Report> detailedEntries(db::DataSet *data)
     Element op = field("ppDBTextOP1", "OP", 38.3, 0.3, 12.4, f, Align::Right);
     op.reprintOnOverflow = true;
     r->detail = band("ppDetailBand2", 4.2, {
-        multiLine(field("ppDBMemoDescricaoMP", "DESCRICAO", 0.3, 0.3, 36.8, arial(8, true))),
+        multiLine(field(element::entryDescription, "DESCRICAO", 0.3, 0.3, 36.8, arial(8, true))),
         op,
         field("ppDBTextRastreabilidade1", "RASTREABILIDADE", 52.4, 0.3, 25.7, f),
         multiLine(field("ppDBMemoCertificado", "CERTIFICADO_SANITARIO", 79.1, 0.3, 33.6, f)),
@@ -205,8 +209,8 @@ Band orderHeader(db::DataSet *entries, db::DataSet *entriesByQualification)
 {
     return band("ppGroupHeaderBand3", 16.1, {
         region("rgnSubReports", 0, 0.5, 185.2, 5.6, {
-            subReport("ppSubReport1", 0, 0.8, 185.2, 4.0, detailedEntries(entries)),
-            subReport("ppSubRptRelEntrTotalPorHabilit", 0, 0.8, 185.2, 4.0, groupedEntries(entriesByQualification)),
+            subReport(element::detailedEntries, 0, 0.8, 185.2, 4.0, detailedEntries(entries)),
+            subReport(element::entriesByQualification, 0, 0.8, 185.2, 4.0, groupedEntries(entriesByQualification)),
         }),
         productCaptions(),
     });
@@ -226,7 +230,7 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
                         }));
     order.newPage = true;
 
-    Group orderSection = group("ppGroup3", "OP", orderHeader(entries, entriesByQualification),
+    Group orderSection = group(element::orderGroup, "OP", orderHeader(entries, entriesByQualification),
                                band("ppGroupFooterBand3", 0));
 
     Group qualification = group("ppGroup4", "HABILITACAO",
@@ -235,9 +239,9 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
                                 }),
                                 band("ppGroupFooterBand4", 0));
 
-    Group usLot = group("GroupLOTE", "ID_LOTE_SEPARACAO",
+    Group usLot = group(element::usLotGroup, "ID_LOTE_SEPARACAO",
                         band("ppGroupHeaderBand6", 5.6, {
-                            label("ppLabel22", "Lote EUA:", 4.4, 1.1, arial(7, true), Align::Right, 11.7),
+                            label(element::usLotCaption, "Lote EUA:", 4.4, 1.1, arial(7, true), Align::Right, 11.7),
                             field("ppDBTextLote", "ID_LOTE_SEPARACAO", 16.7, 1.2, 53.1, arial(7)),
                         }),
                         band("ppGroupFooterBand6", 0));

@@ -1,7 +1,8 @@
 #pragma once
 // The layout of report R20 (ppRelatorio): page set-up, page header and footer, the order,
 // qualification, US-lot and destination groups with their totals, the product rows, and the two
-// entries subreports in the order header. Elements carry the names the generation logic uses.
+// entries subreports in the order header. Elements carry the names the generation logic uses
+// (report_elements.h).
 
 #include "reporting/definition.h"
 

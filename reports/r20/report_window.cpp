@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <vector>
+
 namespace r20 {
 
 namespace {

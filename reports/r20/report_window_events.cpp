@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <vector>
+
 namespace r20 {
 
 namespace {

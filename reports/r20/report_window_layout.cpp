@@ -6,6 +6,7 @@
 #include "controls/date_edit.h"
 #include "controls/num_edit.h"
 #include "data/module_format.h"
+#include "plaintext/module_locale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +29,7 @@ QString dateEditFormat()
 {
     QString format = data::shortDateFormat();
     format.replace(u'm', u'M');
-    format.replace(u'/', data::dateSeparator());
+    format.replace(u'/', plaintext::dateSeparator());
     return format;
 }
 

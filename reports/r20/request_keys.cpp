@@ -1,15 +1,13 @@
 #include "reports/r20/request_keys.h"
 
 #include "data/shared_queries.h"
-
-#include <QRegularExpression>
+#include "plaintext/lines.h"
 
 namespace r20 {
 
 QStringList memoLines(const QString &text)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(breaks);
+    QStringList lines = plaintext::splitLines(text);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();   // a memo's last line break starts no line
     return lines;

@@ -2,6 +2,7 @@
 #include "cli/csv.h"
 
 #include "embedded/fixture.h"
+#include "tests/support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+using testsupport::pdfText;
 
 namespace {
 
@@ -226,15 +231,6 @@ QString runProgram(const QStringList &args, const QProcessEnvironment &env, int 
     p.waitForFinished(120000);
     *code = p.exitCode();
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
-// The report's text as pdftotext reads it back, pages separated by form feeds.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList csvFields(const QString &line)

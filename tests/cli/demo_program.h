@@ -13,7 +13,7 @@
 
 #include <map>
 
-namespace clitest {
+namespace testsupport {
 
 inline const QString kProgram = QStringLiteral(R20_BINARY_DIR "/bin/r20");
 
@@ -103,4 +103,4 @@ inline std::map<QString, QByteArray> files(const QString &folder)
     return all;
 }
 
-} // namespace clitest
+} // namespace testsupport

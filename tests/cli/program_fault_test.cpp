@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace clitest;
+#include <algorithm>
+#include <vector>
+
+using namespace testsupport;
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <QSettings>
 
-using namespace clitest;
+using namespace testsupport;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "data/global_library.h"
 #include "data/module_format.h"
+#include "plaintext/module_locale.h"
 
 #include <QLocale>
 
@@ -28,14 +29,14 @@ TEST(DefaultCompany, ReadsADecimalNumberOrZero)
 TEST(ModuleFormat, ShortDateIsDayMonthFourDigitYear)
 {
     data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
-    const QString sep = data::dateSeparator();
+    const QString sep = plaintext::dateSeparator();
     EXPECT_EQ(data::formatShortDate(QDate(2025, 2, 4)), "04" + sep + "02" + sep + "2025");
 }
 
 TEST(ModuleFormat, FieldTextOfValues)
 {
     data::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
-    const QString sep = data::dateSeparator();
+    const QString sep = plaintext::dateSeparator();
     EXPECT_EQ(data::asText(db::Value::int32(7)), u"7");
     EXPECT_EQ(data::asText(db::Value::real(2.5)), withDecimalPoint("2", "5"));
     EXPECT_EQ(data::asText(db::Value::real(3.0)), u"3");
@@ -44,8 +45,8 @@ TEST(ModuleFormat, FieldTextOfValues)
     EXPECT_EQ(data::asText(db::Value::date(QDate(2025, 2, 24))), "24" + sep + "02" + sep + "2025");
     EXPECT_EQ(data::asText(db::Value::dateTime(db::DateTime::fromQDateTime(
                   QDateTime(QDate(2025, 2, 24), QTime(13, 4, 5))))),
-              "24" + sep + "02" + sep + "2025 13" + data::timeSeparator() + "04"
-                  + data::timeSeparator() + "05");
+              "24" + sep + "02" + sep + "2025 13" + plaintext::timeSeparator() + "04"
+                  + plaintext::timeSeparator() + "05");
 }
 
 } // namespace

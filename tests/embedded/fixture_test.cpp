@@ -114,14 +114,8 @@ TEST_F(FixtureTest, ConnectsThroughTheEmbeddedBackend)
     connection.setDatabase(QStringLiteral("sqlite:") + fx.folder());
     connection.setUserName(fx.userName());
     connection.setPassword(fx.password());
-    try {
-        connection.open();
-        connection.execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + fx.rolePassword());
-    } catch (const std::exception &e) {
-        if (QString::fromUtf8(e.what()).contains(QLatin1String("not yet")))
-            GTEST_SKIP() << "embedded backend not available yet";
-        throw;
-    }
+    connection.open();
+    connection.execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + fx.rolePassword());
     db::DataSet rows = connection.query(
         QStringLiteral("SELECT SIGLA FROM TULMO_PEC.DESTINO_ABATE WHERE ID_DESTINO_ABATE = 1"));
     ASSERT_EQ(rows.recordCount(), 1);

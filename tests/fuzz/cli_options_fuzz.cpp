@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     QStringList args{data[0] % 2 ? QStringLiteral("sql") : QStringLiteral("export")};
-    for (const QByteArray &piece : fuzzsupport::pieces(data + 1, size - 1))
+    for (const QByteArray &piece : testsupport::pieces(data + 1, size - 1))
         args << QString::fromUtf8(piece);
     // Every file or folder named is one that cannot exist.
     const QString nowhere = QStringLiteral("/nonexistent/r20-fuzz");

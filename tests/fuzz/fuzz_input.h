@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace fuzzsupport {
+namespace testsupport {
 
 // The input cut at NUL bytes.
 inline QList<QByteArray> pieces(const std::uint8_t *data, std::size_t size)
@@ -15,4 +15,4 @@ inline QList<QByteArray> pieces(const std::uint8_t *data, std::size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)).split('\0');
 }
 
-} // namespace fuzzsupport
+} // namespace testsupport

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(database(), sql, -1, &st, nullptr) != SQLITE_OK)
         return 0;
-    const QList<QByteArray> args = fuzzsupport::pieces(data + 1, size - 1);
+    const QList<QByteArray> args = testsupport::pieces(data + 1, size - 1);
     for (int i = 0; i < sqlite3_bind_parameter_count(st); ++i)
         bind(st, i + 1, args.value(i));
     while (sqlite3_step(st) == SQLITE_ROW)

@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) int r20_json_probe_summary(cha
     for (const auto &lista : udedadosparajson::ListasCamposJSON())
         entradas += lista.size();
     return std::snprintf(buf, std::size_t(size), "%zu %s %s %s", entradas,
-                         qPrintable(ujson::_Boolean::_FALSE()->toString()),
-                         qPrintable(ujson::_Boolean::_TRUE()->toString()),
+                         qPrintable(ujson::Boolean_::FALSE_()->toString()),
+                         qPrintable(ujson::Boolean_::TRUE_()->toString()),
                          qPrintable(ujson::NULL_::shared()->toString()));
 }

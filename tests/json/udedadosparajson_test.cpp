@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace udedadosparajson;
 using enum TJSONTipoCampo;

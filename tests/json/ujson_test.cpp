@@ -1,32 +1,44 @@
 #include "json/ujson.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace ujson;
 
 namespace {
 
-QString addressOf(const void *p)
+static_assert(sizeof(void *) == 8, "the expected texts below are those of a 64-bit build");
+
+// `text` reads "<name> <address>": the object's address as 16 upper-case hex digits.
+void expectNameAndAddress(const QString &text, const char *name, const void *object)
 {
-    return QString::asprintf("%0*llX", int(2 * sizeof(void *)),
-                             static_cast<unsigned long long>(reinterpret_cast<quintptr>(p)));
+    static const QRegularExpression form(QStringLiteral("^(\\S+) <([0-9A-F]{16})>$"));
+    const QRegularExpressionMatch m = form.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    EXPECT_EQ(m.captured(1), QLatin1String(name));
+    bool ok = false;
+    EXPECT_EQ(m.captured(2).toULongLong(&ok, 16), reinterpret_cast<quintptr>(object));
+    EXPECT_TRUE(ok);
 }
 
 } // namespace
 
 TEST(BooleanValue, ValueOfReturnsTheSharedValuesAndCreateANewOne)
 {
-    const _Boolean *verdadeiro = _Boolean::valueOf(true);
+    const Boolean_ *verdadeiro = Boolean_::valueOf(true);
     ASSERT_NE(verdadeiro, nullptr);
-    EXPECT_EQ(_Boolean::valueOf(true), verdadeiro);
-    EXPECT_EQ(verdadeiro, _Boolean::_TRUE());
-    EXPECT_EQ(_Boolean::valueOf(false), _Boolean::_FALSE());
-    EXPECT_NE(_Boolean::_TRUE(), _Boolean::_FALSE());
-    EXPECT_EQ(_Boolean::_TRUE()->toString(), u"true");
-    EXPECT_EQ(_Boolean::_FALSE()->toString(), u"false");
+    EXPECT_EQ(Boolean_::valueOf(true), verdadeiro);
+    EXPECT_EQ(verdadeiro, Boolean_::TRUE_());
+    EXPECT_EQ(Boolean_::valueOf(false), Boolean_::FALSE_());
+    EXPECT_NE(Boolean_::TRUE_(), Boolean_::FALSE_());
+    EXPECT_EQ(Boolean_::TRUE_()->toString(), u"true");
+    EXPECT_EQ(Boolean_::FALSE_()->toString(), u"false");
 
     // equals is identity: a fresh true is not the shared true.
-    const _Boolean novo(true);
+    const Boolean_ novo(true);
     EXPECT_EQ(novo.toString(), u"true");
     EXPECT_FALSE(novo.equals(verdadeiro));
     EXPECT_FALSE(verdadeiro->equals(&novo));
@@ -36,12 +48,16 @@ TEST(BooleanValue, ValueOfReturnsTheSharedValuesAndCreateANewOne)
 
 TEST(BooleanValue, CloneGivesANewObjectWithTheSameValue)
 {
-    for (const _Boolean *compartilhado : {_Boolean::_TRUE(), _Boolean::_FALSE()}) {
+    const std::pair<const Boolean_ *, const char16_t *> cases[] = {
+        {Boolean_::TRUE_(), u"true"},
+        {Boolean_::FALSE_(), u"false"},
+    };
+    for (const auto &[compartilhado, texto] : cases) {
         const std::unique_ptr<TZAbstractObject> copia = compartilhado->Clone();
-        ASSERT_NE(dynamic_cast<const _Boolean *>(copia.get()), nullptr);
-        EXPECT_NE(copia.get(), _Boolean::_TRUE());
-        EXPECT_NE(copia.get(), _Boolean::_FALSE());
-        EXPECT_EQ(copia->toString(), compartilhado->toString());
+        ASSERT_NE(dynamic_cast<const Boolean_ *>(copia.get()), nullptr);
+        EXPECT_NE(copia.get(), Boolean_::TRUE_());
+        EXPECT_NE(copia.get(), Boolean_::FALSE_());
+        EXPECT_EQ(copia->toString(), texto);
         EXPECT_FALSE(copia->equals(compartilhado));
     }
 }
@@ -58,11 +74,11 @@ TEST(NullValue, EqualsNoneAndAnyNullButNoOtherValue)
     EXPECT_TRUE(nulo->equals(nullptr));
     EXPECT_TRUE(nulo->equals(&outro));
     EXPECT_TRUE(outro.equals(nulo));
-    EXPECT_FALSE(nulo->equals(_Boolean::_FALSE()));
-    EXPECT_FALSE(nulo->equals(_Boolean::_TRUE()));
+    EXPECT_FALSE(nulo->equals(Boolean_::FALSE_()));
+    EXPECT_FALSE(nulo->equals(Boolean_::TRUE_()));
     EXPECT_FALSE(nulo->equals(&simples));
     // The other way round only identity counts.
-    EXPECT_FALSE(_Boolean::_FALSE()->equals(nulo));
+    EXPECT_FALSE(Boolean_::FALSE_()->equals(nulo));
     EXPECT_FALSE(simples.equals(nulo));
 }
 
@@ -84,14 +100,13 @@ TEST(AbstractObject, CloneIsNotImplementedForTheBaseAndNull)
 TEST(AbstractObject, ToStringGivesClassNameAndAddress)
 {
     const TZAbstractObject simples;
-    EXPECT_EQ(simples.toString(), "TZAbstractObject <" + addressOf(&simples) + ">");
-    EXPECT_EQ(addressOf(&simples).size(), int(2 * sizeof(void *)));
+    expectNameAndAddress(simples.toString(), "TZAbstractObject", &simples);
 
     // The base form names the run-time class.
-    const _Boolean falso(false);
+    const Boolean_ falso(false);
     const NULL_ nulo;
-    EXPECT_EQ(falso.TZAbstractObject::toString(), "_Boolean <" + addressOf(&falso) + ">");
-    EXPECT_EQ(nulo.TZAbstractObject::toString(), "NULL <" + addressOf(&nulo) + ">");
+    expectNameAndAddress(falso.TZAbstractObject::toString(), "_Boolean", &falso);
+    expectNameAndAddress(nulo.TZAbstractObject::toString(), "NULL", &nulo);
 }
 
 TEST(AbstractObject, EqualsOnlyItselfAndInstanceOfAnyValue)

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-using preview_test::executeWith;
-using preview_test::sampleReport;
+using testsupport::executeWith;
+using testsupport::sampleReport;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
 #include "forms/page_viewer.h"
+#include "tests/support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-using preview_test::executeWith;
-using preview_test::pdfPages;
-using preview_test::sampleReport;
+using testsupport::executeWith;
+using testsupport::pdfPages;
+using testsupport::sampleReport;
 
 TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 {

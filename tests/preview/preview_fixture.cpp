@@ -1,13 +1,11 @@
 #include "preview_fixture.h"
 
-#include "tests/support/pdf_text.h"
-
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-namespace preview_test {
+namespace testsupport {
 
 namespace {
 
@@ -64,12 +62,4 @@ int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
     return window.Execute(std::move(report));
 }
 
-QStringList pdfPages(const QString &path)
-{
-    QStringList pages = testsupport::pdfText(path).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-} // namespace preview_test
+} // namespace testsupport

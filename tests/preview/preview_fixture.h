@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace preview_test {
+namespace testsupport {
 
 // `count` A4 pages, each taller than the window: "Página N" at the top, forty lines "Linha L da
 // página N" and "Fim da página N" at the bottom. "Picanha" stands once on page 2 and twice on
@@ -25,7 +25,4 @@ forms::PreviewReport sampleReport(int count, int *generations = nullptr);
 int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
                 const std::function<void()> &body);
 
-// The text pdftotext reads from a PDF file, one entry per page.
-QStringList pdfPages(const QString &path);
-
-} // namespace preview_test
+} // namespace testsupport

@@ -14,13 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using forms::TextMatch;
-using preview_test::executeWith;
-using preview_test::sampleReport;
+using testsupport::executeWith;
+using testsupport::sampleReport;
 
 TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
 {
-    const auto pages = preview_test::samplePages(5);
+    const auto pages = testsupport::samplePages(5);
     const int extra = 41;   // the item after the title and the forty lines
     const struct {
         const char *word;

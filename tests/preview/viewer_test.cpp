@@ -22,7 +22,7 @@ class PreviewViewer : public testing::Test {
 protected:
     void SetUp() override
     {
-        viewer.setPages(preview_test::samplePages(3));
+        viewer.setPages(testsupport::samplePages(3));
         viewer.resize(700, 400);
         viewer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));

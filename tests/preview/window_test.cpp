@@ -18,11 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 using forms::Zoom;
 using forms::ZoomMode;
-using preview_test::executeWith;
-using preview_test::sampleReport;
+using testsupport::executeWith;
+using testsupport::sampleReport;
 
 TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 {

@@ -14,7 +14,7 @@
 
 #include <set>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

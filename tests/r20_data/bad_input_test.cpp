@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20test;
+#include <vector>
+
+using namespace testsupport;
 
 namespace {
 

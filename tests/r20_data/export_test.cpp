@@ -11,10 +11,11 @@
 #include <QXmlStreamReader>
 
 #include <map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

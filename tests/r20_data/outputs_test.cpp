@@ -9,7 +9,7 @@
 
 #include <functional>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

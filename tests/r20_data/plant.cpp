@@ -2,9 +2,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <stdexcept>
 
-namespace r20test {
+namespace testsupport {
 
 using embedded::Row;
 
@@ -333,4 +334,4 @@ QStringList rows(const db::DataSet &data, const QStringList &columns)
     return out;
 }
 
-} // namespace r20test
+} // namespace testsupport

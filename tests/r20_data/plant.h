@@ -27,7 +27,7 @@
 #include <optional>
 #include <vector>
 
-namespace r20test {
+namespace testsupport {
 
 inline const QDate kD(2024, 5, 6);
 inline const QDate kS(2024, 5, 1);
@@ -116,4 +116,4 @@ r20::ReportFilters filtersFor(QDate from = kD, QDate to = kD);
 // YYYY-MM-DD (with the time only when it has one), null as "-".
 QStringList rows(const db::DataSet &data, const QStringList &columns);
 
-} // namespace r20test
+} // namespace testsupport

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

@@ -20,8 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
-using namespace r20test;
+using namespace testsupport;
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace r20_test {
+namespace testsupport {
 
 namespace {
 
@@ -38,7 +38,7 @@ db::DataSet productRows(const std::vector<ProductRow> &rows)
             text(r.lot),
         });
     }
-    return testing_support::table({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+    return testsupport::table({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
                                "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
                                "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO",
                                "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"},
@@ -53,7 +53,7 @@ db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
                         db::Value::text("CS-77"), db::Value::real(r.total), db::Value::real(r.weight),
                         db::Value::text("4021")});
-    return testing_support::table({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+    return testsupport::table({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
                                "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"},
                                   std::move(data));
 }
@@ -66,7 +66,7 @@ db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
                         db::Value::text("CS-77"), db::Value::text(r.qualification), db::Value::real(r.total),
                         db::Value::real(r.weight), db::Value::text("4021")});
-    return testing_support::table({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+    return testsupport::table({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
                                "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"},
                                   std::move(data));
 }
@@ -96,4 +96,4 @@ reporting::LayoutOptions fixedOptions()
     return o;
 }
 
-} // namespace r20_test
+} // namespace testsupport

@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-namespace r20_test {
+namespace testsupport {
 
 // One row of cds_Relatorio; the rows of a test are given in the query's order.
 struct ProductRow {
@@ -50,4 +50,4 @@ struct FakeServices {
 
 reporting::LayoutOptions fixedOptions();   // C locale, issue date 05/03/2024
 
-} // namespace r20_test
+} // namespace testsupport

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20_test;
+#include <vector>
+
+using namespace testsupport;
 using reporting::Page;
 using reporting::TextItem;
-using testing_support::findItem;
-using testing_support::findItems;
-using testing_support::findText;
+using testsupport::findItem;
+using testsupport::findItems;
+using testsupport::findText;
 
 namespace {
 

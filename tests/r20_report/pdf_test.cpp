@@ -1,28 +1,17 @@
 // End to end: the report of a small fixture written to PDF and read back with pdftotext.
 
 #include "fixture.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-using namespace r20_test;
+using namespace testsupport;
 
 namespace {
-
-QStringList pdfPages(const QString &path)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 bool has(const QString &page, const QString &pattern)
 {

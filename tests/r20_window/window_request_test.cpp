@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20test;
+#include <vector>
+
+using namespace testsupport;
 using testsupport::MessageLog;
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace r20test;
+using namespace testsupport;
 using testsupport::MessageLog;
 
 namespace {

@@ -11,14 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 using namespace reporting;
 using testing::ElementsAre;
-using testing_support::findItem;
-using testing_support::findItems;
-using testing_support::findText;
-using testing_support::pageLines;
-using testing_support::table;
+using testsupport::findItem;
+using testsupport::findItems;
+using testsupport::findText;
+using testsupport::pageLines;
+using testsupport::table;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <map>
 
-namespace testing_support {
+namespace testsupport {
 
 QStringList pageLines(const reporting::Page &page)
 {
@@ -53,4 +53,4 @@ db::DataSet table(const QStringList &fields, std::vector<std::vector<db::Value>>
     return db::DataSet(std::move(f), std::move(rows));
 }
 
-} // namespace testing_support
+} // namespace testsupport

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace testing_support {
+namespace testsupport {
 
 // The texts of a page as lines: items with the same top joined by " | ", left to right.
 QStringList pageLines(const reporting::Page &page);
@@ -24,4 +24,4 @@ const reporting::TextItem *findText(const reporting::Page &page, const QString &
 // A data set from field names and rows of values.
 db::DataSet table(const QStringList &fields, std::vector<std::vector<db::Value>> rows);
 
-} // namespace testing_support
+} // namespace testsupport

@@ -5,6 +5,7 @@
 #include "reporting/painter.h"
 #include "reporting/pdf_output.h"
 #include "reporting/printer_output.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace reporting;
+using testsupport::pdftotext;
 
 namespace {
 
@@ -123,7 +128,7 @@ TEST_F(PdfOut, WritesA4PagesWithEmbeddedFontsAndTitle)
     EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans\\S*\\s+.*\\byes\\b"))) << fonts.toStdString();
 
     // The text's box starts at the page margin: 12.7 mm = 36 pt.
-    const QString bbox = run("pdftotext", {"-bbox", "-f", "1", "-l", "1", path("a.pdf"), "-"});
+    const QString bbox = pdftotext({"-bbox", "-f", "1", "-l", "1"}, path("a.pdf"));
     const QRegularExpression word("xMin=\"([0-9.]+)\"[^>]*>Hello<");
     const auto m = word.match(bbox);
     ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
@@ -139,7 +144,7 @@ TEST_F(PdfOut, PdfAOptionWritesAnArchivalDocument)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("pdfaid:part")) << "PDF/A identification missing";
-    EXPECT_TRUE(run("pdftotext", {path("a1b.pdf"), "-"}).contains("Hello report"));
+    EXPECT_TRUE(pdftotext({}, path("a1b.pdf")).contains("Hello report"));
 }
 
 TEST_F(PdfOut, UnwritablePathFailsAndAnUnfinishedFileIsNotLeft)
@@ -168,11 +173,11 @@ TEST_F(PdfOut, PrinterGetsTheChosenPagesOnTheWholeSheet)
     printer.setFromTo(2, 3);
     printPages(pages, printer);
 
-    const QString text = run("pdftotext", {path("printed.pdf"), "-"});
+    const QString text = pdftotext({}, path("printed.pdf"));
     EXPECT_FALSE(text.contains("Page1"));
     EXPECT_TRUE(text.contains("Page2"));
     EXPECT_TRUE(text.contains("Page3"));
-    const QString bbox = run("pdftotext", {"-bbox", "-f", "1", "-l", "1", path("printed.pdf"), "-"});
+    const QString bbox = pdftotext({"-bbox", "-f", "1", "-l", "1"}, path("printed.pdf"));
     const auto m = QRegularExpression("xMin=\"([0-9.]+)\"[^>]*>Page2<").match(bbox);
     ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
     EXPECT_NEAR(m.captured(1).toDouble(), 36.0, 1.0);

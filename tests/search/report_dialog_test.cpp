@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using search::TF_PesquisaGlobal7Report;
 using testsupport::columnTexts;
 using testsupport::whileShown;

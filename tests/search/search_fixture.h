@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "tests/data/session_fixture.h"
 
+#include <vector>
 
 namespace testsupport {
 

@@ -1,0 +1,38 @@
+#pragma once
+// The names of the report's elements and groups that the generation logic reaches by name: the
+// layout gives them, the generator looks them up.
+
+#include <QString>
+
+namespace r20::element {
+
+// Groups.
+inline const QString orderGroup = QStringLiteral("ppGroup3");    // one section per order
+inline const QString usLotGroup = QStringLiteral("GroupLOTE");
+
+// Page header: the logo and the captions that summarise the filters.
+inline const QString logo = QStringLiteral("ppImage1");
+inline const QString lineCaption = QStringLiteral("ppLabel20");
+inline const QString datesCaption = QStringLiteral("ppLabel24");
+inline const QString ordersCaption = QStringLiteral("ppLabel16");
+inline const QString destinationsCaption = QStringLiteral("pplbldestino");
+inline const QString pieceTypesCaption = QStringLiteral("pplblTipoPeca");
+inline const QString productCaption = QStringLiteral("ppLblProduto");
+
+// Page footer: the signature lines and the issue date.
+inline const QString signatureLine1 = QStringLiteral("ppLineAssinatura1");
+inline const QString signatureLine2 = QStringLiteral("ppLineAssinatura2");
+inline const QString signatureCaption1 = QStringLiteral("ppLabelAssinatura1");
+inline const QString signatureCaption2 = QStringLiteral("ppLabelAssinatura2");
+inline const QString issueDateCaption = QStringLiteral("ppLabelEmissao");
+inline const QString issueDate = QStringLiteral("ppSystemVariableEmissao");
+
+// Order header: the two entries subreports and the detailed one's description.
+inline const QString detailedEntries = QStringLiteral("ppSubReport1");
+inline const QString entriesByQualification = QStringLiteral("ppSubRptRelEntrTotalPorHabilit");
+inline const QString entryDescription = QStringLiteral("ppDBMemoDescricaoMP");
+
+// US-lot header.
+inline const QString usLotCaption = QStringLiteral("ppLabel22");
+
+} // namespace r20::element
