@@ -2,6 +2,7 @@
 
 #include "data/module_format.h"
 #include "db/error.h"
+#include "errors/error.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -35,9 +36,8 @@ void requireName(const QString &what, const QString &name)
     static const QRegularExpression form(
         QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$"));
     if (!form.match(name).hasMatch())
-        throw std::invalid_argument(
-            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name")
-                .arg(what, name).toStdString());
+        throw errors::Error(
+            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name").arg(what, name));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ const char *requireClausulaInColumn(db::Kind kind)
 {
     const char *column = clausulaInColumn(kind);
     if (!column)
-        throw std::runtime_error("Tipo de dado inválido!");
+        throw errors::ModuleError(errors::Message::InvalidDataType);
     return column;
 }
 

@@ -3,6 +3,7 @@
 
 #include "module/exports.h"
 
+#include "errors/error.h"
 #include "module/connection_text.h"
 #include "module/module_application.h"
 #include "module/module_connection.h"
@@ -24,7 +25,7 @@ void guarded(F &&body)
     } catch (const std::exception &) {
         throw;
     } catch (...) {
-        throw std::runtime_error("Unexpected error in the R20 module");
+        throw errors::ModuleError(errors::Message::UnexpectedModuleError);
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
             data.run(filters, flags);
             ADD_FAILURE() << "the request ran";
         } catch (const r20::InvalidOrderNumber &e) {
-            EXPECT_EQ(e.what(), "'" + std::string(line) + "' is not a valid integer value");
+            EXPECT_EQ(e.what(), "'" + std::string(line) + "' não é um número inteiro válido.");
         }
         EXPECT_EQ(plant_->key(1), QStringList{"100"});   // the lines before it
     }
