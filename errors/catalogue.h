@@ -62,10 +62,11 @@ enum class Message {
     UnexpectedModuleError,
     RolePasswordNotSet,
     RolePasswordMalformed,
+
+    Count   // not a message: the number of ids above
 };
 
-// Keep equal to the last id plus one.
-inline constexpr int kMessageCount = int(Message::RolePasswordMalformed) + 1;
+inline constexpr int kMessageCount = int(Message::Count);
 
 // The catalogue's text for the id, placeholders as written.
 QString pattern(Message id);
