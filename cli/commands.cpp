@@ -20,7 +20,7 @@ QString version()
 
 void usage(const QString &message)
 {
-    throw UsageError(message.toStdString());
+    throw UsageError(message);
 }
 
 QString Arguments::value(const QString &name) const
@@ -98,6 +98,9 @@ int runCommand(const Command &command, const QStringList &args, Io &io)
     } catch (const UsageError &e) {
         io.err << "r20 " << command.name << ": " << e.what() << "\n" << usageText(parser, command);
         return kUsage;
+    } catch (const errors::Error &e) {
+        io.err << "r20 " << command.name << ": " << e.message() << "\n";
+        return kFailed;
     } catch (const std::exception &e) {
         io.err << "r20 " << command.name << ": " << e.what() << "\n";
         return kFailed;

@@ -3,6 +3,8 @@
 // QCommandLineParser set-up: its own options plus --help and --version; --help prints its usage
 // and exits 0, an unknown option or a malformed value exits 2 with one line and the usage.
 
+#include "errors/error.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -10,7 +12,6 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include <stdexcept>
 #include <vector>
 
 namespace cli {
@@ -24,9 +25,9 @@ struct Io {
 
 // Thrown by a command for a malformed command line; run() prints it with the usage and
 // returns kUsage.
-class UsageError : public std::runtime_error {
+class UsageError : public errors::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using errors::Error::Error;
 };
 [[noreturn]] void usage(const QString &message);
 

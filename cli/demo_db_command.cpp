@@ -18,13 +18,12 @@ embedded::CreateOptions createOptions(const Arguments &args)
     const QString size = args.isSet(QStringLiteral("size")) ? args.value(QStringLiteral("size"))
                                                             : QStringLiteral("demo");
     if (!embedded::parseDataSize(size, &options.size))
-        throw UsageError(QStringLiteral("--size must be demo or bench, not \"%1\"")
-                             .arg(size).toStdString());
+        throw UsageError(QStringLiteral("--size must be demo or bench, not \"%1\"").arg(size));
     if (args.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = args.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
-            throw UsageError("--seed must be a whole number from 0 to 18446744073709551615");
+            throw UsageError(QStringLiteral("--seed must be a whole number from 0 to 18446744073709551615"));
     }
     if (args.isSet(QStringLiteral("date")))
         options.baseDate = parseDate(QStringLiteral("date"), args.value(QStringLiteral("date")));
@@ -68,7 +67,7 @@ int runDemoDb(const Arguments &args, Io &io)
     }
     try {
         data::storeRolePassword(settings, created.rolePassword);
-    } catch (const std::exception &e) {
+    } catch (const errors::Error &e) {
         io.err << "r20 demo-db: the database was created, but its role password could not be "
                   "stored: " << e.what() << "\nRemove " << created.folder
                << " and create it again with --settings FILE.\n";

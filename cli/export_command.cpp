@@ -11,6 +11,7 @@
 
 #include "cli/csv.h"
 #include "cli/report_options.h"
+#include "errors/error.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/report_generator.h"
@@ -116,8 +117,7 @@ private:
 
     [[noreturn]] void fail(const QString &why)
     {
-        throw std::runtime_error(
-            QStringLiteral("cannot write %1: %2").arg(file_.fileName(), why).toStdString());
+        throw errors::Error(QStringLiteral("cannot write %1: %2").arg(file_.fileName(), why));
     }
 
     QSaveFile file_;
@@ -135,7 +135,7 @@ void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
 {
     QDir dir(dirPath);
     if (!dir.mkpath(QStringLiteral(".")))
-        throw std::runtime_error(QStringLiteral("cannot create %1").arg(dirPath).toStdString());
+        throw errors::Error(QStringLiteral("cannot create %1").arg(dirPath));
     db::DataSet &main = data.relatorio();
     CsvFile relatorio(dir.filePath(QStringLiteral("relatorio.csv")), header(main));
     relatorio.rows(main);

@@ -1,6 +1,7 @@
 #include "cli/report_options.h"
 
 #include "data/shared_queries.h"
+#include "errors/error.h"
 #include "module/connection_text.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
@@ -85,8 +86,7 @@ void openConnection(data::TGlobal_Library &library, const QString &file)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1: %2")
-                                     .arg(file, input.errorString()).toStdString());
+        throw errors::Error(QStringLiteral("cannot read %1: %2").arg(file, input.errorString()));
     const r20module::ConnectionText text(QString::fromUtf8(input.readAll()));
     db::Connection &connection = library.DBXConnection;
     text.applyTo(connection);

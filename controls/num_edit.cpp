@@ -1,5 +1,6 @@
 #include "controls/num_edit.h"
 
+#include "errors/error.h"
 #include "forms/focus.h"
 #include "forms/handlers.h"
 #include "forms/messages.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <stdexcept>
 
 namespace controls {
 
@@ -167,8 +167,7 @@ double TNumEdit::TextToValue(const QString &text)
     const double value = QLocale::c().toDouble(buffer);
     if (!std::isfinite(value)) {
         const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("…") : text;
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um número válido.").arg(shown).toStdString());
+        throw errors::ModuleError(errors::Message::InvalidNumber, {shown});
     }
     return text.startsWith(u'-') ? -value : value;
 }
@@ -196,7 +195,7 @@ bool TNumEdit::readValue(double *value) const
     try {
         *value = Value();
         return true;
-    } catch (const std::runtime_error &) {
+    } catch (const errors::Error &) {
         return false;
     }
 }

@@ -53,7 +53,7 @@ public:
 
     // Digits and the first decimal separator count, everything else is skipped; a "-" as the
     // first character makes the value negative. "" reads 0, ",5" reads 0.5. Throws
-    // std::runtime_error for a number too large for a double.
+    // errors::ModuleError for a number too large for a double.
     static double TextToValue(const QString &text);
     // The value as text with exactly `decimals` decimals, without (fixed) or with (number)
     // thousand separators.

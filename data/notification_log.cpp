@@ -1,14 +1,13 @@
 #include "data/notification_log.h"
 
 #include "data/module_format.h"
+#include "errors/error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
-
-#include <stdexcept>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -52,9 +51,7 @@ QString NotificationLog::filePath(const QString &name, const QDateTime &now) con
 {
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':')
         || name.contains(QStringLiteral("..")))
-        throw std::invalid_argument(
-            QStringLiteral("Invalid log name \"%1\": it may not contain '/', '\\', ':' or '..'")
-                .arg(name).toStdString());
+        throw errors::ModuleError(errors::Message::InvalidLogName, {name});
     const QString base = name.isEmpty() ? QStringLiteral("Notificacoes_") : name;
     return QDir(folder_).filePath(base + now.toString(u"yyMMdd") + QStringLiteral(".txt"));
 }
@@ -80,13 +77,11 @@ void NotificationLog::save(const QString &message, const QString &name) const
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw std::runtime_error(QStringLiteral("Cannot open the log file %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw errors::ModuleError(errors::Message::CannotOpenLog, {path, file.errorString()});
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot write the log file %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw errors::ModuleError(errors::Message::CannotWriteLog, {path, file.errorString()});
 }
 
 } // namespace data

@@ -24,12 +24,12 @@ public:
                              Clock clock = &QDateTime::currentDateTime);
 
     // The file of a log name for the clock's current day; "Notificacoes_" for an empty name.
-    // Throws std::invalid_argument for a name that would leave the folder.
+    // Throws errors::ModuleError for a name that would leave the folder.
     QString filePath(const QString &name) const;
 
     // Appends the notification. A message holding "INICIO" is written alone; one holding
     // "FIM" alone and followed by an empty line; any other one after a time stamp and " - ".
-    // Returns quietly when the folder cannot be made; throws std::runtime_error when the file
+    // Returns quietly when the folder cannot be made; throws errors::ModuleError when the file
     // cannot be opened or written.
     void save(const QString &message, const QString &name) const;
 

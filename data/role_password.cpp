@@ -1,6 +1,7 @@
 #include "data/role_password.h"
 
 #include "db/identifier.h"
+#include "errors/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,13 +41,9 @@ QString rolePassword()
         password = QSettings(source, QSettings::IniFormat).value(kKey).toString();
     }
     if (password.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("The role password is not set (R20_ROLE_PASSWORD or %1 in %2)")
-                .arg(kKey, source).toStdString());
+        throw errors::ModuleError(errors::Message::RolePasswordNotSet, {kKey, source});
     if (!isValidRolePassword(password))
-        throw std::runtime_error(
-            QStringLiteral("The role password in %1 is malformed: upper-case letters and digits "
-                           "only, starting with a letter, at most 30, and no reserved word of Oracle").arg(source).toStdString());
+        throw errors::ModuleError(errors::Message::RolePasswordMalformed, {source});
     return password;
 }
 
@@ -56,15 +53,14 @@ void storeRolePassword(const QString &settingsFile, const QString &password)
     // Owner-only before the secret is written, not after.
     QFile file(settingsFile);
     if (!file.open(QIODevice::Append) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-        throw std::runtime_error(QStringLiteral("Cannot write %1").arg(settingsFile).toStdString());
+        throw errors::ModuleError(errors::Message::CannotWriteFile, {settingsFile});
     file.close();
     {
         QSettings settings(settingsFile, QSettings::IniFormat);
         settings.setValue(kKey, password);
         settings.sync();
         if (settings.status() != QSettings::NoError)
-            throw std::runtime_error(
-                QStringLiteral("Cannot write %1").arg(settingsFile).toStdString());
+            throw errors::ModuleError(errors::Message::CannotWriteFile, {settingsFile});
     }
 }
 

@@ -13,7 +13,7 @@ namespace data {
 
 QString settingsFilePath();
 
-// Throws std::runtime_error when the setting is missing or malformed.
+// Throws errors::ModuleError when the setting is missing or malformed.
 QString rolePassword();
 
 bool isValidRolePassword(const QString &password);

@@ -3,6 +3,7 @@
 #include "data/module_format.h"
 #include "db/error.h"
 #include "db/identifier.h"
+#include "errors/error.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -33,9 +34,8 @@ const char *clausulaInColumn(db::Kind kind)
 void requireName(const QString &what, const QString &name)
 {
     if (!db::isPlainName(name, {.maxParts = 3, .maxLength = 0, .leadingUnderscore = true}))
-        throw std::invalid_argument(
-            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name")
-                .arg(what, name).toStdString());
+        throw errors::Error(
+            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name").arg(what, name));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ const char *requireClausulaInColumn(db::Kind kind)
 {
     const char *column = clausulaInColumn(kind);
     if (!column)
-        throw std::runtime_error("Tipo de dado inválido!");
+        throw errors::ModuleError(errors::Message::InvalidDataType);
     return column;
 }
 

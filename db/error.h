@@ -5,8 +5,7 @@
 // context for the log. Neither the statement text nor a bound value is ever part of an
 // error: they may hold what a user typed, or a password.
 
-#include <stdexcept>
-#include <string>
+#include "errors/error.h"
 
 #include <QString>
 
@@ -15,12 +14,11 @@ namespace db {
 // What the access layer was doing when the error came.
 enum class Action { Unknown, Connect, Prepare, Execute, Fetch, Commit };
 
-class Error : public std::runtime_error {
+class Error : public errors::Error {
 public:
-    explicit Error(const QString &message, int code = 0)
-        : std::runtime_error(message.toStdString()), code_(code) {}
-    // The database's message, exactly as the user sees it; the context is not part of it.
-    QString message() const { return QString::fromStdString(what()); }
+    explicit Error(const QString &message, int code = 0) : errors::Error(message), code_(code) {}
+    // message(): the database's message, exactly as the user sees it; the context is not part
+    // of it.
     int code() const { return code_; }   // the backend's error number, 0 when none
 
     Action action() const { return action_; }

@@ -4,14 +4,13 @@
 #include "db/sqlite/sqlite_handle.h"
 #include "embedded/schema.h"
 #include "embedded/schema_files.h"
+#include "errors/error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
-#include <stdexcept>
 
 namespace embedded {
 
@@ -44,11 +43,9 @@ void requireEmptyFolder(const QString &folder)
     if (!info.exists())
         return;
     if (!info.isDir())
-        throw std::runtime_error(
-            QStringLiteral("%1 exists and is not a folder").arg(folder).toStdString());
+        throw errors::Error(QStringLiteral("%1 exists and is not a folder").arg(folder));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        throw std::runtime_error(
-            QStringLiteral("Folder %1 is not empty; choose a new folder").arg(folder).toStdString());
+        throw errors::Error(QStringLiteral("Folder %1 is not empty; choose a new folder").arg(folder));
 }
 
 // Removes what a failed creation left: the folder's contents, and the folder itself when
@@ -113,21 +110,19 @@ void writeSecretFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw errors::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     // Restrict the permissions before the secret is written.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     file.write(text.toUtf8());
     if (!file.commit())
-        throw std::runtime_error(QStringLiteral("Cannot write %1: %2")
-                                     .arg(path, file.errorString()).toStdString());
+        throw errors::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 void createEmptyDatabase(const QString &folder)
 {
     requireEmptyFolder(folder);
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QStringLiteral("Cannot create folder %1").arg(folder).toStdString());
+        throw errors::Error(QStringLiteral("Cannot create folder %1").arg(folder));
     for (const QString &schema : db::sqlite::schemaNames()) {
         db::sqlite::Database database(db::sqlite::schemaFilePath(folder, schema), true);
         createSchema(database, schema);

@@ -44,7 +44,7 @@ struct CreatedDatabase {
 
 // Creates the demo database in a folder that does not exist or is empty; anything else is
 // refused, so an existing database is never overwritten. On failure the files created so
-// far are removed. Throws std::runtime_error or db::Error.
+// far are removed. Throws errors::Error or db::Error.
 CreatedDatabase createDatabase(const QString &folder, const CreateOptions &options);
 
 // Creates the schema files (no rows), an empty security file and the server settings (clock

@@ -1,11 +1,12 @@
 #include "embedded/demo_logo.h"
 
+#include "errors/error.h"
+
 #include <QBuffer>
 #include <QImage>
 
 #include <cstdlib>
 #include <iterator>
-#include <stdexcept>
 
 namespace embedded {
 
@@ -48,7 +49,7 @@ QByteArray demoLogoBmp(int variant)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "BMP"))
-        throw std::runtime_error("Cannot encode the demo logo as BMP");
+        throw errors::Error(QStringLiteral("Cannot encode the demo logo as BMP"));
     return bytes;
 }
 

@@ -3,6 +3,7 @@
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
 #include "db/sqlite/transaction.h"
+#include "errors/error.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,11 +16,10 @@ QString schemaDdl(const QString &schema)
 {
     const QString name = schema.toUpper();
     if (!db::sqlite::schemaNames().contains(name))
-        throw std::runtime_error(QStringLiteral("Unknown schema %1").arg(schema).toStdString());
+        throw errors::Error(QStringLiteral("Unknown schema %1").arg(schema));
     QFile file(QStringLiteral(":/embedded/schema/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Schema resource %1 is missing").arg(file.fileName()).toStdString());
+        throw errors::Error(QStringLiteral("Schema resource %1 is missing").arg(file.fileName()));
     return QString::fromUtf8(file.readAll());
 }
 

@@ -13,7 +13,7 @@ class Database;
 
 namespace embedded {
 
-// The DDL text of a schema, as written (Oracle types). Throws std::runtime_error for an
+// The DDL text of a schema, as written (Oracle types). Throws errors::Error for an
 // unknown schema.
 QString schemaDdl(const QString &schema);
 

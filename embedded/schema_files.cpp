@@ -2,6 +2,7 @@
 
 #include "db/identifier.h"
 #include "db/sqlite/database_folder.h"
+#include "errors/error.h"
 
 #include <QFileInfo>
 
@@ -14,8 +15,7 @@ using db::sqlite::Database;
 QString checkedIdentifier(const QString &name)
 {
     if (!db::isPlainName(name))
-        throw std::invalid_argument(
-            QStringLiteral("Invalid identifier \"%1\"").arg(name.left(40)).toStdString());
+        throw errors::Error(QStringLiteral("Invalid identifier \"%1\"").arg(name.left(40)));
     return name.toUpper();
 }
 
@@ -23,12 +23,11 @@ std::pair<QString, QString> splitQualifiedTable(const QString &qualifiedTable)
 {
     const QStringList parts = qualifiedTable.split(QLatin1Char('.'));
     if (parts.size() != 2)
-        throw std::invalid_argument(QStringLiteral("Table \"%1\" is not written SCHEMA.TABLE")
-                                        .arg(qualifiedTable.left(80)).toStdString());
+        throw errors::Error(QStringLiteral("Table \"%1\" is not written SCHEMA.TABLE")
+                                        .arg(qualifiedTable.left(80)));
     const QString schema = checkedIdentifier(parts[0]);
     if (!db::sqlite::schemaNames().contains(schema))
-        throw std::invalid_argument(
-            QStringLiteral("Unknown schema %1").arg(schema).toStdString());
+        throw errors::Error(QStringLiteral("Unknown schema %1").arg(schema));
     return {schema, checkedIdentifier(parts[1])};
 }
 
@@ -44,7 +43,7 @@ TableInserter::TableInserter(Database &database, const QString &table, const QSt
 void TableInserter::add(std::initializer_list<Cell> values)
 {
     if (int(values.size()) != columnCount_)
-        throw std::invalid_argument("Wrong number of values for the insert");
+        throw errors::Error(QStringLiteral("Wrong number of values for the insert"));
     statement_.reset();
     int index = 1;
     for (const Cell &cell : values)
@@ -56,7 +55,7 @@ void TableInserter::add(std::initializer_list<Cell> values)
 void TableInserter::add(const std::vector<db::Value> &values)
 {
     if (int(values.size()) != columnCount_)
-        throw std::invalid_argument("Wrong number of values for the insert");
+        throw errors::Error(QStringLiteral("Wrong number of values for the insert"));
     statement_.reset();
     for (int i = 0; i < columnCount_; ++i)
         statement_.bind(i + 1, values[std::size_t(i)]);
@@ -69,8 +68,7 @@ SchemaFiles::SchemaFiles(const QString &folder)
     for (const QString &schema : db::sqlite::schemaNames()) {
         const QString path = db::sqlite::schemaFilePath(folder, schema);
         if (!QFileInfo::exists(path))
-            throw std::runtime_error(
-                QStringLiteral("Schema file %1 does not exist").arg(path).toStdString());
+            throw errors::Error(QStringLiteral("Schema file %1 does not exist").arg(path));
         databases_[schema] = std::make_unique<Database>(path);
     }
 }
@@ -81,8 +79,7 @@ Database &SchemaFiles::database(const QString &schema)
 {
     const auto it = databases_.find(schema.toUpper());
     if (it == databases_.end())
-        throw std::invalid_argument(
-            QStringLiteral("Unknown schema %1").arg(schema.left(40)).toStdString());
+        throw errors::Error(QStringLiteral("Unknown schema %1").arg(schema.left(40)));
     return *it->second;
 }
 
@@ -90,7 +87,7 @@ TableInserter &SchemaFiles::inserter(const QString &qualifiedTable, const QStrin
 {
     const auto [schema, table] = splitQualifiedTable(qualifiedTable);
     if (columns.isEmpty())
-        throw std::invalid_argument("An insert needs at least one column");
+        throw errors::Error(QStringLiteral("An insert needs at least one column"));
     QStringList names;
     for (const QString &column : columns)
         names << checkedIdentifier(column);

@@ -96,11 +96,11 @@ private:
 };
 
 // Checks a name that goes into statement text: a letter, then letters, digits, _, $ or #,
-// at most 30 characters. Throws std::invalid_argument otherwise.
+// at most 30 characters. Throws errors::Error otherwise.
 QString checkedIdentifier(const QString &name);
 
 // Splits "SCHEMA.TABLE" into its checked, upper-cased parts; the schema must be one of the
-// database's schemas. Throws std::invalid_argument otherwise.
+// database's schemas. Throws errors::Error otherwise.
 std::pair<QString, QString> splitQualifiedTable(const QString &qualifiedTable);
 
 } // namespace embedded

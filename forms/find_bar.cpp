@@ -1,5 +1,6 @@
 #include "forms/find_bar.h"
 
+#include "errors/catalogue.h"
 #include "forms/page_viewer.h"
 
 #include <QGuiApplication>
@@ -128,9 +129,10 @@ void FindBar::showCurrent()
     if (edtLocalizar->text().isEmpty())
         lblOcorrencias->clear();
     else if (matches_.empty())
-        lblOcorrencias->setText(QStringLiteral("Texto não encontrado"));
+        lblOcorrencias->setText(errors::text(errors::Message::TextNotFound));
     else
-        lblOcorrencias->setText(QStringLiteral("%1 de %2").arg(current_ + 1).arg(matches_.size()));
+        lblOcorrencias->setText(errors::text(errors::Message::MatchOfMatches,
+                                                {QString::number(current_ + 1), QString::number(matches_.size())}));
 }
 
 } // namespace forms

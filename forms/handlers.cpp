@@ -1,5 +1,7 @@
 #include "forms/handlers.h"
 
+#include "db/error.h"
+#include "errors/error.h"
 #include "forms/abort.h"
 #include "forms/messages.h"
 
@@ -14,10 +16,15 @@ void handleException(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const SilentAbort &) {
         return;
+    } catch (const db::Error &e) {
+        // The database's own message (often English) as the detail of the module's text.
+        text = errors::text(errors::Message::DatabaseError, {e.message()});
+    } catch (const errors::Error &e) {
+        text = e.message();
     } catch (const std::exception &e) {
         text = QString::fromUtf8(e.what());
     } catch (...) {
-        text = QStringLiteral("Erro desconhecido.");
+        text = errors::text(errors::Message::UnknownError);
     }
     // Shown outside the catch block: the box runs a nested event loop.
     showError(text);

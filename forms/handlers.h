@@ -10,7 +10,7 @@
 namespace forms {
 
 // The default error handler, for code that catches on its own: shows the error's text in the
-// error box; the silent abort shows nothing.
+// error box, a database error inside the module's own text; the silent abort shows nothing.
 void handleException(std::exception_ptr error);
 
 // Runs the handler; returns false when it ended with an error or the silent abort.

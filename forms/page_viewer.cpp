@@ -1,5 +1,6 @@
 #include "forms/page_viewer.h"
 
+#include "errors/catalogue.h"
 #include "reporting/painter.h"
 
 #include <QPainter>
@@ -70,7 +71,7 @@ void PageViewer::setPages(std::vector<reporting::Page> pages)
     current_ = -1;
     showPage(pages_.empty() ? -1 : 0);
     if (pages_.empty())
-        setStatusText(QStringLiteral("O relatório não tem páginas"));
+        setStatusText(errors::text(errors::Message::ReportHasNoPages));
 }
 
 void PageViewer::showPage(int index)
@@ -175,7 +176,8 @@ void PageViewer::setStatusText(const QString &text)
 void PageViewer::showPageStatus()
 {
     if (page())
-        setStatusText(QStringLiteral("Página %1 de %2").arg(currentPage()).arg(pageCount()));
+        setStatusText(errors::text(errors::Message::PageOfPages,
+                                   {QString::number(currentPage()), QString::number(pageCount())}));
 }
 
 void PageViewer::setHighlights(std::vector<TextMatch> matches, int current)

@@ -1,6 +1,7 @@
 #include "forms/preview7.h"
 
 #include "controls/num_edit.h"
+#include "errors/error.h"
 #include "forms/find_bar.h"
 #include "forms/focus.h"
 #include "forms/global_form7.h"
@@ -31,7 +32,6 @@
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace forms {
 
@@ -381,7 +381,7 @@ void TCF_Preview7::NumEdit1Enter()
     if (Executed || generationError_)
         return;
     try {
-        BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Gerando o relatório..."));
+        BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::GeneratingReport));
         ppViewer1->setPages(report_.generate ? report_.generate() : std::vector<reporting::Page>());
         Thumbnails->setPages(&ppViewer1->pages());
         Thumbnails->setCurrentPage(ppViewer1->currentPage());
@@ -399,8 +399,7 @@ void TCF_Preview7::NumEdit1Exit()
 {
     const double value = NumEdit1->Value();
     if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
-        throw std::runtime_error(
-            QStringLiteral("'%1' não é um número de página válido.").arg(NumEdit1->text()).toStdString());
+        throw errors::ModuleError(errors::Message::InvalidPageNumber, {NumEdit1->text()});
     ppViewer1->gotoPage(int(value));
     ppViewer1PageChange();   // a number outside the report shows the page gone to
 }
@@ -478,7 +477,7 @@ void TCF_Preview7::B_ImprimeClick()
     QPrinter printer(QPrinter::HighResolution);
     if (!ChoosePrinter(printer, ppViewer1->pageCount()))
         return;
-    const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Imprimindo..."));
+    const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::Printing));
     reporting::printPages(ppViewer1->pages(), printer);
 }
 
@@ -488,13 +487,13 @@ void TCF_Preview7::B_SalvaPdfClick()
     if (path.isEmpty())
         return;
     {
-        const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Salvando o PDF..."));
+        const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::SavingPdf));
         reporting::PdfOutput pdf(path, {false, report_.title});
         for (const reporting::Page &page : ppViewer1->pages())
             pdf.addPage(page);
         pdf.finish();
     }
-    ppViewer1->setStatusText(QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
+    ppViewer1->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
 }
 
 void TCF_Preview7::B_ExportaExcelClick()
@@ -505,10 +504,10 @@ void TCF_Preview7::B_ExportaExcelClick()
     if (path.isEmpty())
         return;
     {
-        const BusyStatus busy(ppViewer1, L_Status, QStringLiteral("Exportando para o Excel..."));
+        const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::ExportingWorkbook));
         report_.exportWorkbook(path);
     }
-    ppViewer1->setStatusText(QStringLiteral("Planilha salva em %1").arg(QDir::toNativeSeparators(path)));
+    ppViewer1->setStatusText(errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
 }
 
 void TCF_Preview7::SpeedButton3Click()

@@ -19,7 +19,7 @@ T number(const std::string &option, const std::string &text)
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end)
-        throw std::invalid_argument(option + ": not a number: " + text);
+        throw UsageError(option + ": not a number: " + text);
     return value;
 }
 
@@ -28,7 +28,7 @@ ShowMode showMode(const std::string &text)
     if (text == "modal") return ShowMode::Modal;
     if (text == "non-modal") return ShowMode::NonModal;
     if (text == "none") return ShowMode::None;
-    throw std::invalid_argument("--show: expected modal, non-modal or none, not " + text);
+    throw UsageError("--show: expected modal, non-modal or none, not " + text);
 }
 
 } // namespace
@@ -39,7 +39,7 @@ Options parseOptions(const std::vector<std::string> &args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string &name = args[i];
         if (i + 1 >= args.size())
-            throw std::invalid_argument(name + ": a value is missing");
+            throw UsageError(name + ": a value is missing");
         const std::string &value = args[++i];
         if (name == "--connection-file") o.connectionFile = value;
         else if (name == "--company") o.company = number<double>(name, value);
@@ -47,16 +47,16 @@ Options parseOptions(const std::vector<std::string> &args)
         else if (name == "--shows") o.shows = number<int>(name, value);
         else if (name == "--auto-close") o.autoCloseMs = number<int>(name, value);
         else if (name == "--module") o.module = value;
-        else throw std::invalid_argument("unknown option " + name);
+        else throw UsageError("unknown option " + name);
     }
     if (o.connectionFile.empty())
-        throw std::invalid_argument("--connection-file is required");
+        throw UsageError("--connection-file is required");
     if (o.shows < 0)
-        throw std::invalid_argument("--shows: must not be negative");
+        throw UsageError("--shows: must not be negative");
     if (o.autoCloseMs && *o.autoCloseMs < 0)
-        throw std::invalid_argument("--auto-close: must not be negative");
+        throw UsageError("--auto-close: must not be negative");
     if (o.company && !std::isfinite(*o.company))
-        throw std::invalid_argument("--company: not a finite number");
+        throw UsageError("--company: not a finite number");
     return o;
 }
 

@@ -2,10 +2,24 @@
 // Command line of r20-host.
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace r20host {
+
+// r20-host links no Qt, as a host of the module need not, so its errors are standard
+// exceptions of its own rather than errors::Error, whose text is a QString.
+class UsageError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A step of the run that failed on the host's side (not an error of the module).
+class HostError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 enum class ShowMode { None, Modal, NonModal };
 
@@ -20,7 +34,7 @@ struct Options {
 
 extern const char *const kUsage;
 
-// Throws std::invalid_argument with a readable message.
+// Throws UsageError with a readable message.
 Options parseOptions(const std::vector<std::string> &args);
 
 } // namespace r20host

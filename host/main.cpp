@@ -61,7 +61,7 @@ std::string readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read the connection file " + path);
+        throw HostError("cannot read the connection file " + path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -72,7 +72,7 @@ F resolve(Handle library, const char *name)
 {
     void *address = symbol(library, name);
     if (!address)
-        throw std::runtime_error(std::string("the module does not export ") + name);
+        throw HostError(std::string("the module does not export ") + name);
     return reinterpret_cast<F>(address);
 }
 

@@ -3,7 +3,7 @@
 namespace ujson {
 
 NotImplmentedFeature::NotImplmentedFeature()
-    : std::runtime_error("Rotina Não Implementada")
+    : errors::ModuleError(errors::Message::RoutineNotImplemented)
 {
 }
 

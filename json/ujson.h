@@ -4,18 +4,18 @@
 // The shared false, true and null values are built when the library loads and
 // freed when it unloads (json_load.cpp); callers never free them.
 
+#include "errors/error.h"
+
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
 
 namespace ujson {
 
 // Raised by value operations a class does not implement.
-class NotImplmentedFeature : public std::runtime_error {
+class NotImplmentedFeature : public errors::ModuleError {
 public:
     NotImplmentedFeature();
-    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // Values have identity: they are handled by pointer and never copied.

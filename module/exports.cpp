@@ -4,6 +4,7 @@
 #include "module/exports.h"
 
 #include "data/shared_queries.h"
+#include "errors/error.h"
 #include "module/connection_text.h"
 #include "module/module_application.h"
 #include "module/module_connection.h"
@@ -25,7 +26,7 @@ void guarded(F &&body)
     } catch (const std::exception &) {
         throw;
     } catch (...) {
-        throw std::runtime_error("Unexpected error in the R20 module");
+        throw errors::ModuleError(errors::Message::UnexpectedModuleError);
     }
 }
 

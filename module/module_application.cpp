@@ -2,6 +2,7 @@
 
 #include "data/global_library.h"
 #include "data/module_format.h"
+#include "errors/error.h"
 #include "forms/messages.h"
 #include "forms/runtime_dir.h"
 #include "module/headless.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace r20module {
 
@@ -82,15 +82,14 @@ ModuleApplication &ModuleApplication::instance()
 void ModuleApplication::ensureGui()
 {
     if (released_)
-        throw std::runtime_error("The R20 module has been released (LibExit)");
+        throw errors::ModuleError(errors::Message::ModuleReleased);
     if (!QCoreApplication::instance()) {
         forms::provideRuntimeDir();
         ownApplication_ = std::make_unique<QApplication>(appArgc, appArgv);
         QApplication::setQuitOnLastWindowClosed(false);
     }
     if (!haveWidgetApplication())
-        throw std::runtime_error("The host's Qt application object is not a QApplication: "
-                                 "the R20 module cannot create its windows");
+        throw errors::ModuleError(errors::Message::HostWithoutWidgets);
     if (!headlessMessages_)
         headlessMessages_ = headlessMessageHandler();
     if (!F_PesquisaGlobal7)

@@ -1,15 +1,14 @@
 #include "module/module_connection.h"
 
 #include "data/global_library.h"
-
-#include <stdexcept>
+#include "errors/error.h"
 
 namespace r20module {
 
 db::Connection &moduleConnection()
 {
     if (!data::Global_Library)
-        throw std::runtime_error("The R20 module has been released (LibExit)");
+        throw errors::ModuleError(errors::Message::ModuleReleased);
     return data::Global_Library->DBXConnection;
 }
 

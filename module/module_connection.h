@@ -5,7 +5,7 @@
 
 namespace r20module {
 
-// Throws std::runtime_error once LibExit has freed the data module.
+// Throws errors::ModuleError once LibExit has freed the data module.
 db::Connection &moduleConnection();
 
 } // namespace r20module

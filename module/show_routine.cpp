@@ -1,6 +1,7 @@
 #include "module/show_routine.h"
 
 #include "data/shared_queries.h"
+#include "errors/catalogue.h"
 #include "module/headless.h"
 #include "forms/messages.h"
 #include "module/module_application.h"
@@ -14,8 +15,6 @@
 namespace r20module {
 
 namespace {
-
-const char *const kClockWarning = "Data/hora do servidor é muito diferente do computador local.";
 
 constexpr long long kSecondsPerDay = 86400;
 constexpr long long kTolerance = kSecondsPerDay / 8;   // 0.125 day
@@ -56,7 +55,7 @@ void MostraFormulario(QDialog *form, bool modal)
     FreeOnExit freeing{form};
     const db::DateTime server = data::DataHoraServidor(moduleConnection());
     if (clockDiffersTooMuch(server, localClockInSeconds())) {
-        forms::showWarning(QString::fromUtf8(kClockWarning));
+        forms::showWarning(errors::text(errors::Message::ServerClockDiffers));
         return;
     }
     form->exec();

@@ -75,7 +75,7 @@ Element &Report::at(QStringView wanted)
 {
     if (Element *e = element(wanted))
         return *e;
-    throw Error(QStringLiteral("Report %1 has no element %2").arg(name, wanted));
+    throw Error(errors::Message::ReportElementMissing, {name, wanted.toString()});
 }
 
 Band *Report::band(QStringView wanted)

@@ -1,17 +1,15 @@
 #pragma once
 // Errors of the report engine: a definition that does not match its data, an output that
-// cannot be written.
+// cannot be written. Their texts come from the module's catalogue.
 
-#include <QString>
-
-#include <stdexcept>
+#include "errors/error.h"
 
 namespace reporting {
 
-class Error : public std::runtime_error {
+class Error : public errors::Error {
 public:
-    explicit Error(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromStdString(what()); }
+    explicit Error(errors::Message id, const QStringList &arguments = {})
+        : errors::Error(errors::text(id, arguments)) {}
 };
 
 } // namespace reporting

@@ -175,7 +175,7 @@ int Run::fieldIndex(const QString &name)
         return *it;
     const int i = r_.data->fieldIndex(name);
     if (i < 0)
-        throw Error(QStringLiteral("Report %1: its data has no field %2").arg(r_.name, name));
+        throw Error(errors::Message::ReportFieldMissing, {r_.name, name});
     fieldIndex_.insert(name, i);
     return i;
 }

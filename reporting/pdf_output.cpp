@@ -22,7 +22,7 @@ QPageLayout pageLayoutOf(const Page &page)
 PdfOutput::PdfOutput(const QString &path, PdfOptions options) : path_(path), file_(path)
 {
     if (!file_.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Cannot create %1: %2").arg(path, file_.errorString()));
+        throw Error(errors::Message::CannotCreateFile, {path, file_.errorString()});
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setTitle(options.title);
     writer_->setPdfVersion(options.pdfA ? QPagedPaintDevice::PdfVersion_A1b
@@ -45,7 +45,7 @@ void PdfOutput::begin(const Page &page)
 {
     writer_->setPageLayout(pageLayoutOf(page));
     if (!painter_.begin(writer_.get()))
-        throw Error(QStringLiteral("Cannot write %1").arg(path_));
+        throw Error(errors::Message::CannotWriteFile, {path_});
 }
 
 void PdfOutput::addPage(Page page)
@@ -72,7 +72,7 @@ void PdfOutput::finish()
     // commit() passes over a failure of its own last flush: the file would be put in place cut
     // short (a full disk), so the flush is checked first.
     if (!file_.flush() || !file_.commit())
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(path_, file_.errorString()));
+        throw Error(errors::Message::CannotWriteFileBecause, {path_, file_.errorString()});
 }
 
 void exportPdf(const QString &path, const PdfOptions &pdf,

@@ -38,7 +38,7 @@ void PrinterOutput::addPage(Page page)
         printer_.setPageLayout(layout);
         printer_.setFullPage(true);
         if (!painter_.begin(&printer_))
-            throw Error(QStringLiteral("Cannot start printing on %1").arg(printer_.printerName()));
+            throw Error(errors::Message::CannotStartPrinting, {printer_.printerName()});
     } else {
         printer_.newPage();
     }

@@ -1,7 +1,7 @@
 #include "search/pesquisa_global7.h"
 
 #include "db/connection.h"
-#include "db/error.h"
+#include "errors/error.h"
 #include "forms/global_form7.h"
 #include "search/dataset_model.h"
 
@@ -118,7 +118,7 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
         return db::Value::null();
     const db::DataSet &rows = cdsMain_->dataSet();
     if (ResultField < 1 || ResultField > rows.fieldCount())
-        throw db::Error(QStringLiteral("Field index out of range: %1").arg(ResultField));
+        throw errors::ModuleError(errors::Message::SearchFieldOutOfRange, {QString::number(ResultField)});
     const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
     if (row >= rows.recordCount())
         return db::Value::null();
@@ -177,7 +177,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
     const qsizetype where = lastLineWith(sql_, kWhereMarker);
     const qsizetype orderBy = lastLineWith(sql_, kOrderByMarker);
     if (where < 0 || orderBy < where)
-        throw db::Error(QStringLiteral("The search statement has lost its markers"));
+        throw errors::ModuleError(errors::Message::SearchMarkersLost);
     db::Params params;
     const QString line = searchLine(params);
     // The marker and any earlier search line give way to the marker and the new line.
@@ -199,7 +199,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
     WaitCursor wait;
     const qsizetype orderBy = lastLineWith(sql_, kOrderByMarker);
     if (orderBy < 0)
-        throw db::Error(QStringLiteral("The search statement has lost its markers"));
+        throw errors::ModuleError(errors::Message::SearchMarkersLost);
     sql_.erase(sql_.begin() + orderBy, sql_.end());
     sql_ << kOrderByMarker << orderByLine(fields[column].name);
     closeList();

@@ -29,7 +29,7 @@ public:
     // the statement's columns) of the confirmed row; null when cancelled or the list is empty.
     // `DefaultField` (1-based, ROWID counted) and `DefaultOperator` select the search column and
     // operator in word-search mode; `OrderField` names the column of the first sort. A statement
-    // that cannot run, or a ResultField outside the columns, throws db::Error.
+    // that cannot run throws db::Error, a ResultField outside the columns errors::ModuleError.
     db::Value Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator,
                    pgStyle Style, const QString &OrderField);
 

@@ -2,7 +2,7 @@
 
 #include "data/module_format.h"
 #include "db/connection.h"
-#include "db/error.h"
+#include "errors/error.h"
 #include "forms/messages.h"
 #include "search/column_filter.h"
 
@@ -239,20 +239,20 @@ void TF_PesquisaGlobal7Report::bindColumns()
     flagColumn_ = parametrosPesquisa.nomeCampoAtivo.isEmpty()
         ? -1 : lastColumnNamed(rows, parametrosPesquisa.nomeCampoAtivo);
     if (!parametrosPesquisa.nomeCampoAtivo.isEmpty() && flagColumn_ < 0)
-        throw db::Error(QStringLiteral("Field '%1' not found").arg(parametrosPesquisa.nomeCampoAtivo));
+        throw errors::ModuleError(errors::Message::SearchFieldNotFound, {parametrosPesquisa.nomeCampoAtivo});
     markColumn_ = multi ? lastColumnNamed(rows, QStringLiteral("SEL")) : -1;
     if (multi && markColumn_ < 0)
-        throw db::Error(QStringLiteral("Field 'SEL' not found"));
+        throw errors::ModuleError(errors::Message::SearchFieldNotFound, {QStringLiteral("SEL")});
     keyColumn_ = multi ? 1 : 0;
     if (keyColumn_ >= rows.fieldCount())
-        throw db::Error(QStringLiteral("The statement has no key column"));
+        throw errors::ModuleError(errors::Message::SearchWithoutKeyColumn);
 
     QList<std::pair<QString, int>> offered;
     for (int i = 0; i < rows.fieldCount(); ++i)
         if (i != flagColumn_ && i != markColumn_)
             offered.append({rows.fields()[i].name, i});
     if (offered.size() > kDataColumns)
-        throw db::Error(QStringLiteral("More than %1 columns to show").arg(kDataColumns));
+        throw errors::ModuleError(errors::Message::SearchTooManyColumns, {QString::number(kDataColumns)});
     flagName_ = flagColumn_ >= 0 ? rows.fields()[flagColumn_].name : QString();
     pnlAtivo->setVisible(flagColumn_ >= 0);
     cdsMain_->setMarkColumn(markColumn_);
@@ -295,7 +295,7 @@ QString TF_PesquisaGlobal7Report::statusLine() const
 void TF_PesquisaGlobal7Report::B_LocalizaClick()
 {
     if (statusFilterShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        forms::showInformation(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        forms::showInformation(errors::text(errors::Message::ChooseActiveOrInactive));
         return;
     }
     db::Params params;

@@ -1,7 +1,7 @@
 #include "search/search_dialog.h"
 
 #include "data/global_library.h"
-#include "db/error.h"
+#include "errors/error.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
 
@@ -145,7 +145,7 @@ db::Connection &SearchDialog::connection() const
     if (connection_)
         return *connection_;
     if (!data::Global_Library)
-        throw db::Error(QStringLiteral("Connection is not open"));
+        throw errors::ModuleError(errors::Message::ConnectionNotOpen);
     return data::Global_Library->DBXConnection;
 }
 

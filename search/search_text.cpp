@@ -1,6 +1,6 @@
 #include "search/search_text.h"
 
-#include "db/error.h"
+#include "errors/error.h"
 
 namespace search {
 
@@ -46,7 +46,7 @@ QString comparison(const QString &operador, const QString &valor, db::Params &pa
 {
     // Only the box's own operators reach the statement text.
     if (!operatorNames().contains(operador))
-        throw db::Error(QStringLiteral("Operador de pesquisa inválido: '%1'").arg(operador));
+        throw errors::ModuleError(errors::Message::InvalidSearchOperator, {operador});
     const QString value = valor.trimmed();
     QString pattern;
     if (operador == u"Contendo")

@@ -1,9 +1,9 @@
 #include "reports/r20/queries.h"
 
+#include "errors/error.h"
+
 #include <QFile>
 #include <QHash>
-
-#include <stdexcept>
 
 namespace r20::queries {
 
@@ -15,8 +15,7 @@ QString statement(const QString &name)
         return *it;
     QFile file(QStringLiteral(":/r20/queries/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("statement %1 is missing from the module").arg(name).toStdString());
+        throw errors::ModuleError(errors::Message::StatementMissing, {name});
     const QString text = QString::fromUtf8(file.readAll());
     cache.insert(name, text);
     return text;

@@ -16,7 +16,7 @@ QString ordensDoPeriodo();          // key 1 from the production lots of the lin
 QString dataEmissao();              // the company's issue-date setting
 QString linhaProducao();            // Q_LinhaProducao: the line list of the filter form
 
-// The text of reports/r20/queries/<name>.sql. Throws std::runtime_error when it is missing.
+// The text of reports/r20/queries/<name>.sql. Throws errors::ModuleError when it is missing.
 QString statement(const QString &name);
 
 } // namespace r20::queries

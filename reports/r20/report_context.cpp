@@ -3,8 +3,7 @@
 #include "reports/r20/report_data.h"
 
 #include "data/shared_queries.h"
-
-#include <stdexcept>
+#include "errors/error.h"
 
 namespace r20 {
 
@@ -60,7 +59,7 @@ ReportContext reportContext(db::Connection &connection, const ReportFilters &fil
     if (filters.product > 0) {
         const std::optional<QString> description = productDescription(connection, filters.product);
         if (!description)
-            throw std::runtime_error("ATENÇÃO! Produto não localizado. Por favor verifique.");
+            throw errors::ModuleError(errors::Message::ProductNotFound);
         context.productDescription = *description;
     }
     return context;

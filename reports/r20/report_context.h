@@ -31,7 +31,7 @@ std::optional<QString> productDescription(db::Connection &connection, double pro
 QString lineText(const db::DataSet &lines, int line);
 
 // The context the window would show for these filters: the line list's text, the two memo
-// hints and the product's description. Throws std::runtime_error with the window's message
+// hints and the product's description. Throws errors::ModuleError with the window's message
 // when the product does not exist.
 ReportContext reportContext(db::Connection &connection, const ReportFilters &filters,
                             const FormFlags &flags);

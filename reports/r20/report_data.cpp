@@ -1,10 +1,10 @@
 #include "reports/r20/report_data.h"
 
 #include "data/shared_queries.h"
+#include "errors/error.h"
 #include "reports/r20/queries.h"
 #include "reports/r20/request_keys.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace r20 {
@@ -20,7 +20,7 @@ void requireDates(const ReportFilters &f)
 {
     if (!f.productionFrom.isValid() || !f.productionTo.isValid() || !f.slaughterFrom.isValid()
         || !f.slaughterTo.isValid())
-        throw std::invalid_argument("the production and slaughter dates must be set");
+        throw errors::ModuleError(errors::Message::ReportDatesMissing);
 }
 
 } // namespace

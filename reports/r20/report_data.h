@@ -35,7 +35,7 @@ public:
     // ImprimiDataEmissao; binds filtrarDataProducao and filtrarDataAbate as they are.
     // Errors end the request where they happen: keys written before stay written.
     // Throws InvalidOrderNumber for an order line that is no whole number, db::Error for a
-    // database error, std::invalid_argument when a date of the filters is not set.
+    // database error, errors::ModuleError when a date of the filters is not set.
     void run(const ReportFilters &filters, FormFlags &flags);
 
     // Reloads both entries data sets for one order and production date, with the filters

@@ -11,6 +11,7 @@
 
 #include "controls/num_edit.h"
 #include "data/global_library.h"
+#include "errors/catalogue.h"
 #include "forms/abort.h"
 #include "forms/handlers.h"
 #include "forms/preview7.h"
@@ -142,7 +143,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     if (productNotFound_)
         forms::abortSilently();   // the lookup has just said so; nothing is reported
     RequestProgress progress(this);
-    progress.step(QStringLiteral("Selecionando os dados do relatório..."));
+    progress.step(errors::text(errors::Message::SelectingReportData));
     data_.run(filters(), flags_);
     const ReportContext reportContext = context();
     report_->generate(data_.relatorio(), reportContext, progress);

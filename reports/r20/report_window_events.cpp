@@ -9,6 +9,7 @@
 
 #include "controls/num_edit.h"
 #include "data/shared_queries.h"
+#include "errors/catalogue.h"
 #include "forms/abort.h"
 #include "forms/focus.h"
 #include "forms/handlers.h"
@@ -26,8 +27,6 @@
 namespace r20 {
 
 namespace {
-
-const QString kProductNotFound = QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique.");
 
 // F3, with or without Shift, Ctrl or Alt, clicks the field's search button.
 void clickOnF3(QWidget *field, QToolButton *button)
@@ -131,7 +130,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::edtProdutoExit()
     const std::optional<QString> description = productDescription(connection_, product);
     if (!description) {
         productNotFound_ = true;
-        forms::showError(kProductNotFound);
+        forms::showError(errors::text(errors::Message::ProductNotFound));
         forms::abortSilently();
     }
     txtProduto->setText(*description);

@@ -1,5 +1,6 @@
 #include "reports/r20/report_workbook.h"
 
+#include "errors/error.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/section_entries.h"
@@ -12,7 +13,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace r20 {
@@ -249,7 +249,7 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
-    throw std::runtime_error(QStringLiteral("cannot write %1: %2").arg(path, why).toStdString());
+    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path, why});
 }
 
 // Puts the finished workbook in place in one step, as the PDF output does.
@@ -260,7 +260,7 @@ void putInPlace(const QString &workbook, const QString &path)
         cannotWrite(path, in.errorString());
     const QByteArray bytes = in.readAll();
     if (!workbookIsWhole(bytes))
-        cannotWrite(path, QStringLiteral("the workbook could be written only in part"));
+        cannotWrite(path, errors::text(errors::Message::WorkbookWrittenInPart));
     QSaveFile out(path);
     // commit() passes over a failure of its own last flush, so the flush is checked first.
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
@@ -278,7 +278,7 @@ void writeWorkbook(const QString &path, ReportData &data, const ReportContext &c
     const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
     lxw_workbook *book = workbook_new(temporaryName.constData());
     if (!book)
-        cannotWrite(path, QStringLiteral("the workbook could not be created"));
+        cannotWrite(path, errors::text(errors::Message::WorkbookNotCreated));
     try {
         const Formats formats = makeFormats(book);
         Sheet outputs(book, formats, "Produção");

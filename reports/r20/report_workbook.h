@@ -16,7 +16,7 @@ namespace r20 {
 class ReportData;
 struct ReportContext;
 
-// Reads each section's entries through `data` (openEntries). Throws std::runtime_error naming
+// Reads each section's entries through `data` (openEntries). Throws errors::ModuleError naming
 // the file when it cannot be written; the earlier file of that name is then left as it was.
 void writeWorkbook(const QString &path, ReportData &data, const ReportContext &context);
 

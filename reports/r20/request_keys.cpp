@@ -38,7 +38,7 @@ std::optional<std::int32_t> parseOrderNumber(const QString &line)
 }
 
 InvalidOrderNumber::InvalidOrderNumber(const QString &line)
-    : std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(line).toStdString()),
+    : errors::ModuleError(errors::Message::InvalidInteger, {line}),
       line_(line)
 {
 }

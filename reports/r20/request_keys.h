@@ -3,13 +3,13 @@
 // table TULMO.CLAUSULA_IN.
 
 #include "db/connection.h"
+#include "errors/error.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace r20 {
@@ -22,7 +22,7 @@ QStringList memoLines(const QString &text);
 std::optional<std::int32_t> parseOrderNumber(const QString &line);
 
 // A non-blank order line that is no whole number.
-class InvalidOrderNumber : public std::runtime_error {
+class InvalidOrderNumber : public errors::ModuleError {
 public:
     explicit InvalidOrderNumber(const QString &line);
     const QString &line() const { return line_; }

@@ -1,5 +1,6 @@
 #include "reports/r20/request_progress.h"
 
+#include "errors/catalogue.h"
 #include "forms/abort.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ void RequestProgress::step(const QString &text)
 void RequestProgress::addPage(reporting::Page page)
 {
     pages_.push_back(std::move(page));
-    dialog_->setLabelText(QStringLiteral("Montando as páginas: %1").arg(pages_.size()));
+    dialog_->setLabelText(errors::text(errors::Message::BuildingPages, {QString::number(pages_.size())}));
     poll();
 }
 

@@ -23,6 +23,7 @@ namespace {
 struct Output {
     const char *option;
     QStringList names;   // the files it writes, under "out"
+    const char *failure; // how its error starts: the report's files in the module's words
 };
 
 } // namespace
@@ -32,9 +33,9 @@ using FaultDiskFull = DemoExport;
 TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
 {
     const Output outputs[] = {
-        {"--pdf", {"r20.pdf"}},
-        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"}},
-        {"--xlsx", {"r20.xlsx"}},
+        {"--pdf", {"r20.pdf"}, "Não foi possível gravar o arquivo "},
+        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"}, "cannot write "},
+        {"--xlsx", {"r20.xlsx"}, "Não foi possível gravar o arquivo "},
     };
     for (const Output &output : outputs) {
         QTemporaryDir work;
@@ -67,7 +68,8 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
             EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
             // libxlsxwriter prints lines of its own before ours; ours is the last.
             const QString message = r.err.trimmed().section(u'\n', -1);
-            EXPECT_TRUE(message.startsWith("r20 export: cannot write " + out, Qt::CaseInsensitive))
+            EXPECT_TRUE(message.startsWith("r20 export: " + QString::fromUtf8(output.failure) + out,
+                                           Qt::CaseInsensitive))
                 << r.err.toStdString();
             if (option != u"--xlsx") {
                 EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();

@@ -1,5 +1,6 @@
 #include "data/module_format.h"
 #include "data/notification_log.h"
+#include "errors/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,7 @@ TEST_F(NotificationLogTest, NamesThatWouldLeaveTheFolderAreRefused)
 {
     for (const char *name : {"../x", "a/b", "a\\b", "..", "C:x"}) {
         EXPECT_THROW(log().save(QStringLiteral("x"), QString::fromLatin1(name)),
-                     std::invalid_argument) << name;
+                     errors::ModuleError) << name;
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

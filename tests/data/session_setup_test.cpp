@@ -109,7 +109,7 @@ TEST_F(SessionSetUp, MissingRolePasswordSettingIsAClearError)
     const std::string error = openError(lib);
     qunsetenv("R20_SETTINGS");
     fx.exportRolePassword();
-    EXPECT_NE(error.find("role password is not set"), std::string::npos) << error;
+    EXPECT_NE(error.find("senha do papel não está definida"), std::string::npos) << error;
     EXPECT_TRUE(lib.DBXConnection.isOpen());
 }
 
@@ -122,7 +122,7 @@ TEST_F(SessionSetUp, ARolePasswordThatOracleCannotTakeIsRefusedAtTheSetting)
         data::TGlobal_Library lib;
         fx.setParameters(lib);
         const std::string error = openError(lib);
-        EXPECT_NE(error.find("malformed"), std::string::npos) << password << ": " << error;
+        EXPECT_NE(error.find("é inválida"), std::string::npos) << password << ": " << error;
         EXPECT_EQ(error.find(password), std::string::npos) << error;
     }
     fx.exportRolePassword();

@@ -2,6 +2,7 @@
 // the current company, the one-field lookup and the company logo.
 
 #include "data/shared_queries.h"
+#include "errors/error.h"
 #include "tests/data/session_fixture.h"
 
 #include <QBuffer>
@@ -162,10 +163,10 @@ TEST_F(BuscaCampoTest, NamesMustBePlainOrQualified)
     const long long sent = c.statementCount();
     const char *bad[] = {"DESCRICAO FROM DUAL --", "1X", "", "A.B.C.D", "DESCRICAO,CODIGO"};
     for (const char *name : bad) {
-        EXPECT_THROW(busca(name, Value::int32(123)), std::invalid_argument) << name;
+        EXPECT_THROW(busca(name, Value::int32(123)), errors::Error) << name;
         EXPECT_THROW(data::BuscaCampo(c, QString::fromLatin1(name), QStringLiteral("DESCRICAO"),
                                       QStringLiteral("CODIGO_PRODUTO"), {}, Value::int32(1)),
-                     std::invalid_argument) << name;
+                     errors::Error) << name;
     }
     EXPECT_EQ(c.statementCount(), sent);
 }

@@ -3,6 +3,7 @@
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
 #include "embedded/fixture.h"
+#include "errors/error.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,11 +60,22 @@ TEST_F(FixtureTest, RefusesNamesThatAreNotPlainIdentifiers)
 {
     Fixture fx(folder());
     const Row row = {{"ID_FAMILIA", 1}, {"DESCRICAO", "X"}};
+    // Refused before the database sees them: an error, but not the database's.
+    const auto refused = [&](const QString &table, const Row &r) {
+        try {
+            fx.insert(table, r);
+            ADD_FAILURE() << "inserted";
+        } catch (const db::Error &e) {
+            ADD_FAILURE() << "reached the database: " << e.what();
+        } catch (const errors::Error &) {
+        }
+    };
     for (const char *table : {"FAMILIA", "TULMO_XYZ.FAMILIA", "TULMO_PCP.FAMILIA; DROP TABLE GRUPO",
-                              "TULMO_PCP.\"FAMILIA\"", "TULMO_PCP.FAMILIA.X"})
-        EXPECT_THROW(fx.insert(QString::fromLatin1(table), row), std::invalid_argument) << table;
-    EXPECT_THROW(fx.insert(QStringLiteral("TULMO_PCP.FAMILIA"), {{"ID_FAMILIA) --", 1}}),
-                 std::invalid_argument);
+                              "TULMO_PCP.\"FAMILIA\"", "TULMO_PCP.FAMILIA.X"}) {
+        SCOPED_TRACE(table);
+        refused(QString::fromLatin1(table), row);
+    }
+    refused(QStringLiteral("TULMO_PCP.FAMILIA"), {{"ID_FAMILIA) --", 1}});
     // A well-formed name of a missing table or column is the database's error.
     EXPECT_THROW(fx.insert(QStringLiteral("TULMO_PCP.NO_SUCH_TABLE"), row), db::Error);
     EXPECT_THROW(fx.insert(QStringLiteral("TULMO_PCP.FAMILIA"), {{"NO_SUCH", 1}}), db::Error);

@@ -1,3 +1,5 @@
+#include "db/error.h"
+#include "errors/error.h"
 #include "forms/abort.h"
 #include "forms/focus.h"
 #include "forms/handlers.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using testsupport::MessageLog;
@@ -70,6 +73,30 @@ TEST(DefaultErrorHandler, ShowsErrorsSwallowsTheSilentAbortAndReportsTheOutcome)
     slot();   // nothing escapes
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(log.boxes.size(), 3);
+}
+
+// The error box speaks the module's language: its own errors in their catalogue text, the
+// database's message inside the module's text, anything else unknown.
+TEST(DefaultErrorHandler, ShowsEachKindOfErrorInTheCataloguesWords)
+{
+    struct Case {
+        std::function<void()> fail;
+        const char *box;
+    };
+    const Case cases[] = {
+        {[] { throw errors::ModuleError(errors::Message::ProductNotFound); },
+         "error: ATENÇÃO! Produto não localizado. Por favor verifique."},
+        {[] { throw errors::ModuleError(errors::Message::InvalidInteger, {QStringLiteral("12x")}); },
+         "error: '12x' não é um número inteiro válido."},
+        {[] { throw db::Error(QStringLiteral("ORA-00942: table or view does not exist"), 942); },
+         "error: Erro no banco de dados: ORA-00942: table or view does not exist"},
+        {[] { throw 42; }, "error: Erro desconhecido."},
+    };
+    for (const Case &c : cases) {
+        MessageLog log;
+        EXPECT_FALSE(forms::runHandler(c.fail));
+        EXPECT_EQ(log.boxes, QStringList{QString::fromUtf8(c.box)});
+    }
 }
 
 // An edit and a memo with exit handlers in an active window.

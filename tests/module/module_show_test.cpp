@@ -101,6 +101,18 @@ TEST_F(ModuleShow, LibExitFreesTheDialogsAndUnloadTheWindows)
     EXPECT_EQ(QCoreApplication::instance(), nullptr);   // the module's own application went too
 }
 
+// Once released, every export refuses in the module's own words.
+TEST_F(ModuleShow, ExportsAfterLibExitRaiseTheModulesMessage)
+{
+    connectWithClockOffset(0);
+    module->LibExit();
+    const std::string released = "O módulo R20 já foi liberado (LibExit).";
+    EXPECT_EQ(LoadedModule::errorOf([&] { module->DBSyncXE(fx.db.connectionText(1)); }), released);
+    EXPECT_EQ(LoadedModule::errorOf([&] { module->SetEmpresa(1); }), released);
+    EXPECT_EQ(LoadedModule::errorOf([&] { module->show(false); }), released);
+    EXPECT_EQ(LoadedModule::errorOf([&] { module->show(true); }), released);
+}
+
 TEST_F(ModuleShow, LibExitWithoutConnectWorks)
 {
     module->LibExit();

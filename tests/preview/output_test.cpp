@@ -100,7 +100,8 @@ TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 3"));
     });
     ASSERT_EQ(log.boxes.size(), 1);
-    EXPECT_TRUE(log.boxes[0].startsWith(QStringLiteral("error: Cannot create"))) << log.boxes[0].toStdString();
+    EXPECT_TRUE(log.boxes[0].startsWith(QStringLiteral("error: Não foi possível criar o arquivo ") + path))
+        << log.boxes[0].toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include "plant.h"
 
+#include "errors/error.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
@@ -60,7 +61,7 @@ TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
             data.run(filters, flags);
             ADD_FAILURE() << "the request ran";
         } catch (const r20::InvalidOrderNumber &e) {
-            EXPECT_EQ(e.what(), "'" + std::string(line) + "' is not a valid integer value");
+            EXPECT_EQ(e.what(), "'" + std::string(line) + "' não é um número inteiro válido.");
         }
         EXPECT_EQ(plant_->key(1), QStringList{"100"});   // the lines before it
     }
@@ -105,4 +106,20 @@ TEST_F(BadInput, DestinationsWithQuotesAndLongLinesAreStoredAsTypedAndPrinted)
     const QString printed = pageTexts(report.pages(data.relatorio(), context)).join(u'\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("O'BRIEN"))) << printed.left(400).toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("UE'); DELETE TULMO.CLAUSULA_IN --")));
+}
+
+// The report's header needs the product's description: an unknown product stops it with the
+// window's own message, as the command line shows it.
+TEST_F(BadInput, AnUnknownProductStopsTheReportWithTheWindowsMessage)
+{
+    r20::ReportFilters filters = filtersFor();
+    filters.product = 987654;
+    const r20::FormFlags flags;
+    try {
+        r20::reportContext(plant_->connection(), filters, flags);
+        ADD_FAILURE() << "no error";
+    } catch (const errors::ModuleError &e) {
+        EXPECT_EQ(e.id(), errors::Message::ProductNotFound);
+        EXPECT_STREQ(e.what(), "ATENÇÃO! Produto não localizado. Por favor verifique.");
+    }
 }

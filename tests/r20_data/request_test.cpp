@@ -242,7 +242,7 @@ TEST_F(RequestTest, InvalidOrderLineStopsTheRequest)
         data.run(f, flags);
         FAIL() << "no error";
     } catch (const r20::InvalidOrderNumber &e) {
-        EXPECT_STREQ(e.what(), "'101 ' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'101 ' não é um número inteiro válido.");
     }
     // The lines before the bad one are written; nothing after step 1 ran.
     EXPECT_EQ(plant.key(1), QStringList{"102"});

@@ -73,7 +73,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
             ASSERT_EQ(previews.size(), 1u);
             EXPECT_EQ(texts(previews.back()), expected);
         } else {
-            EXPECT_EQ(log.boxes, QStringList{QStringLiteral("error: ") + kLost});
+            EXPECT_EQ(log.boxes, QStringList{QStringLiteral("error: Erro no banco de dados: ") + kLost});
             EXPECT_TRUE(previews.empty());
         }
         EXPECT_FALSE(window.commandRunning());

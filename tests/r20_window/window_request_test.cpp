@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -155,6 +156,38 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     window.B_Visualiza->click();
     EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
     EXPECT_TRUE(forms::CF_Preview7.isNull());
+}
+
+// The module's preview tells, in the module's words, that a workbook or a PDF could not be
+// saved, and names the file.
+TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWords)
+{
+    r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant_->connection());
+    ASSERT_TRUE(testsupport::showActive(&window));
+    const QString workbook = out_.filePath("missing/r20.xlsx");
+    const QString pdf = out_.filePath("missing/r20.pdf");
+    MessageLog log;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        forms::TCF_Preview7 *preview = forms::CF_Preview7;
+        if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
+            return;
+        poll.stop();
+        preview->ChooseSaveFile = [&](const QString &suggested) {
+            return suggested.endsWith(".pdf") ? pdf : workbook;
+        };
+        preview->B_ExportaExcel->click();
+        preview->B_SalvaPdf->click();
+        preview->B_Sair->click();
+    });
+    poll.start(20);
+    window.B_Visualiza->click();
+    ASSERT_EQ(log.boxes.size(), 2) << log.boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(log.boxes[0].startsWith("error: Não foi possível gravar o arquivo " + workbook + ": "))
+        << log.boxes[0].toStdString();
+    EXPECT_TRUE(log.boxes[1].startsWith("error: Não foi possível criar o arquivo " + pdf + ": "))
+        << log.boxes[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out_.filePath("missing")));
 }
 
 // The preview's "Exportar Excel" writes the workbook of the request it shows.

@@ -1,4 +1,5 @@
 #include "db/error.h"
+#include "errors/error.h"
 #include "search/search_text.h"
 #include "tests/support/qt_print.h"
 
@@ -23,8 +24,8 @@ TEST(SearchDialogText, ComparisonBindsTheTrimmedWordForEveryOperator)
         EXPECT_EQ(params.find(u"PALAVRA")->toString(), c.bound) << c.op << " " << c.word;
     }
     db::Params params;
-    EXPECT_THROW(comparison("; DROP", "x", params), db::Error);
-    EXPECT_THROW(comparison("", "x", params), db::Error);
+    EXPECT_THROW(comparison("; DROP", "x", params), errors::ModuleError);
+    EXPECT_THROW(comparison("", "x", params), errors::ModuleError);
 }
 
 TEST(SearchDialogText, CaseOptionsChangeEveryLetterOfTheWordAsTheColumnsFunctionDoes)

@@ -1,4 +1,5 @@
 #include "db/error.h"
+#include "errors/error.h"
 #include "search/pesquisa_global7.h"
 #include "tests/forms/gui_support.h"
 #include "tests/search/dialog_driver.h"
@@ -134,6 +135,6 @@ TEST_F(SearchDialogSingle, ErrorsReachTheCaller)
                  db::Error);
     EXPECT_FALSE(shownAtAll);
     EXPECT_THROW(open(kWithRowId, 4, search::pgWordSearch, [&] { dialog.B_OK->click(); }),
-                 db::Error);
+                 errors::ModuleError);
     EXPECT_TRUE(messages.boxes.isEmpty());
 }
