@@ -1,6 +1,7 @@
 #include "reports/r20/report_data.h"
 
 #include "data/shared_queries.h"
+#include "db/error.h"
 #include "errors/error.h"
 #include "reports/r20/queries.h"
 #include "reports/r20/request_keys.h"
@@ -42,7 +43,8 @@ QStringList destinationList(const QString &memoText)
 
 db::DataSet loadProductionLines(db::Connection &connection)
 {
-    return connection.query(queries::linhaProducao());
+    return db::runningStatement(QStringLiteral("Q_LinhaProducao"),
+                                [&] { return connection.query(queries::linhaProducao()); });
 }
 
 void ReportData::run(const ReportFilters &filters, FormFlags &flags)
@@ -86,7 +88,8 @@ bool ReportData::imprimeDataEmissao()
 {
     db::Params params;
     params.set(QStringLiteral("codigo_empresa"), data::EmpresaAtual(connection_));
-    const db::DataSet rows = connection_.query(queries::dataEmissao(), params);
+    const db::DataSet rows = db::runningStatement(
+        QStringLiteral("Q_DataEmissao"), [&] { return connection_.query(queries::dataEmissao(), params); });
     if (rows.isEmpty())
         return false;
     const db::Value &value = rows.value(0);
@@ -106,7 +109,8 @@ void ReportData::insereOrdensDoPeriodo(FormFlags &flags)
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
     params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
     data::LimpaClausulaIn(connection_, kOrdens);
-    connection_.execute(queries::ordensDoPeriodo(), params);
+    db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
+                         [&] { connection_.execute(queries::ordensDoPeriodo(), params); });
 }
 
 void ReportData::insereDestinos(FormFlags &flags)
@@ -158,7 +162,9 @@ void ReportData::insereOrdensSemSaida()
 void ReportData::openRelatorio()
 {
     relatorio_ = db::DataSet();
-    relatorio_ = connection_.query(queries::relatorio(), relatorioParams(filters_, flags_));
+    relatorio_ = db::runningStatement(QStringLiteral("Q_Relatorio"), [&] {
+        return connection_.query(queries::relatorio(), relatorioParams(filters_, flags_));
+    });
 }
 
 void ReportData::openEntries(double op, const QDate &productionDate)
@@ -171,8 +177,11 @@ void ReportData::openEntries(double op, const QDate &productionDate)
         return;
     }
     const db::Params params = entriesParams(filters_, flags_, op, productionDate);
-    relEntradas_ = connection_.query(queries::relEntradas(), params);
-    relEntrTotalPorHabilit_ = connection_.query(queries::relEntrTotalPorHabilit(), params);
+    relEntradas_ = db::runningStatement(QStringLiteral("Q_RelEntradas"),
+                                        [&] { return connection_.query(queries::relEntradas(), params); });
+    relEntrTotalPorHabilit_ = db::runningStatement(QStringLiteral("Q_RelEntrTotalPorHabilit"), [&] {
+        return connection_.query(queries::relEntrTotalPorHabilit(), params);
+    });
 }
 
 db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)

@@ -1,6 +1,7 @@
 #include "reports/r20/section_entries.h"
 
 #include "data/shared_queries.h"
+#include "db/error.h"
 #include "reports/r20/queries.h"
 
 namespace r20 {
@@ -56,8 +57,11 @@ void SectionEntries::read(db::Connection &connection, const std::vector<OrderSec
     writeSections(connection, sections);
     if (sections.empty())
         return;
-    const db::DataSet detailed = connection.query(queries::relEntradasSecoes(), params);
-    const db::DataSet byQualification = connection.query(queries::relEntrTotalPorHabilitSecoes(), params);
+    const db::DataSet detailed = db::runningStatement(
+        QStringLiteral("Q_RelEntradas"), [&] { return connection.query(queries::relEntradasSecoes(), params); });
+    const db::DataSet byQualification = db::runningStatement(QStringLiteral("Q_RelEntrTotalPorHabilit"), [&] {
+        return connection.query(queries::relEntrTotalPorHabilitSecoes(), params);
+    });
     for (const OrderSection &s : sections)
         sections_.try_emplace(keyOf(s.op, s.productionDate));
     split(detailed, &EntriesData::detailed, false);

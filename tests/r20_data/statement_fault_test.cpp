@@ -175,6 +175,7 @@ TEST_P(FaultStatement, EveryStatementFailedInTurnLeavesNothingWrongBehind)
     ASSERT_GT(statements, 10);
 
     const QByteArray earlier("the earlier file");
+    QStringList failedStatements;   // the names the errors carried
     for (long long n = 1; n <= statements; ++n) {
         SCOPED_TRACE(testing::Message() << output.name << ", statement " << n << " of " << statements);
         writeFile(path, earlier);
@@ -187,6 +188,8 @@ TEST_P(FaultStatement, EveryStatementFailedInTurnLeavesNothingWrongBehind)
             } catch (const db::Error &e) {
                 failed = true;
                 EXPECT_EQ(e.message(), kLost);
+                if (!e.statementName().isEmpty())
+                    failedStatements << e.statementName();
             }
         }
         if (failed) {
@@ -204,6 +207,9 @@ TEST_P(FaultStatement, EveryStatementFailedInTurnLeavesNothingWrongBehind)
         EXPECT_EQ(output.read(path), expected);
         EXPECT_EQ(StatementFault::readKeys(*plant_), keysAfter);
     }
+    // The report's own statements say which of them failed, for the log.
+    for (const char *name : {"InsereOrdensDoPeriodo", "Q_Relatorio", "Q_RelEntradas", "Q_RelEntrTotalPorHabilit"})
+        EXPECT_TRUE(failedStatements.contains(QLatin1String(name))) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, FaultStatement, testing::ValuesIn(kOutputs),
