@@ -145,7 +145,8 @@ private:
     double measureRun(size_t level, int begin, int end);
     void placeFlowBand(Band &band);
     double placeSpanning(const Element &e, double y);
-    void placeFollowers(const Band &band, const Element &anchor, double anchorBottom);
+    void placeFollowers(const Band &band, const Element &anchor, double anchorBottom,
+                        std::vector<const Element *> &placed);
     void reach(double bottom);
 
     PageFlow &flow() { return *env_.flow; }
@@ -346,6 +347,7 @@ void Run::placeFlowBand(Band &band)
     endY_ = y0 + band.height;
 
     std::vector<const Element *> spanning;
+    std::vector<const Element *> placed;   // followers, each printed once
     for (const Element &e : band.elements) {
         if (!e.visible || !e.shiftRelativeTo.isEmpty())
             continue;
@@ -356,7 +358,7 @@ void Run::placeFlowBand(Band &band)
         const Block b = measureElements({e}, 0, false, measurer());
         flow().overlay(b, y0);
         reach(y0 + b.height + std::max(0.0, band.height - e.bottom()));
-        placeFollowers(band, e, y0 + b.height);
+        placeFollowers(band, e, y0 + b.height, placed);
     }
     std::stable_sort(spanning.begin(), spanning.end(),
                      [](const Element *a, const Element *b) { return a->top < b->top; });
@@ -364,7 +366,7 @@ void Run::placeFlowBand(Band &band)
         const double y = flow().pageNumber() == startPage ? std::max(flow().y(), y0 + e->top) : flow().y();
         const double bottom = placeSpanning(*e, y);
         reach(bottom + std::max(0.0, band.height - e->bottom()));
-        placeFollowers(band, *e, bottom);
+        placeFollowers(band, *e, bottom, placed);
     }
     flow().setY(flow().pageNumber() == endPage_ ? std::max(flow().y(), endY_) : flow().y());
 }
@@ -416,11 +418,17 @@ double Run::placeSpanning(const Element &e, double y)
     return bottom;
 }
 
-void Run::placeFollowers(const Band &band, const Element &anchor, double anchorBottom)
+// Elements that share a name can follow each other round a ring; each prints once, below the
+// first anchor that reaches it, and the walk ends.
+void Run::placeFollowers(const Band &band, const Element &anchor, double anchorBottom,
+                         std::vector<const Element *> &placed)
 {
     for (const Element &f : band.elements) {
         if (!f.visible || f.shiftRelativeTo != anchor.name || anchor.name.isEmpty())
             continue;
+        if (std::find(placed.begin(), placed.end(), &f) != placed.end())
+            continue;
+        placed.push_back(&f);
         const double top = anchorBottom + (f.top - anchor.bottom());
         double bottom;
         if (holdsSubReport(f)) {
@@ -434,7 +442,7 @@ void Run::placeFollowers(const Band &band, const Element &anchor, double anchorB
             bottom = flow().y();
         }
         reach(bottom + std::max(0.0, band.height - f.bottom()));
-        placeFollowers(band, f, bottom);
+        placeFollowers(band, f, bottom, placed);
     }
 }
 

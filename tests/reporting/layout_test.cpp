@@ -263,6 +263,18 @@ TEST(Layout, EntriesRunOverAPageAndTheCaptionRowFollowsTheirEnd)
     EXPECT_EQ(mini.entryLoads, 1);   // the continued header does not reload its entries
 }
 
+TEST(Layout, FollowersThatShareANameInARingPrintOnce)
+{
+    // The captions take the name of the region they follow: they follow themselves.
+    MiniReport mini(mainRows({row(1, "MI", "A", "p1", 1)}), {{1.0, entries({entry("T", "one", 3)})}});
+    Element &captions = mini.report.groups[1].header.elements[1];
+    ASSERT_EQ(captions.name, "captions");
+    captions.name = "rgnSub";
+    const std::vector<Page> pages = mini.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(body(pages[0]).count("CAPTIONS"), 1);
+}
+
 TEST(Layout, EntriesAreLoadedOncePerSection)
 {
     MiniReport mini(mainRows({row(1, "MI", "A", "p1", 1), row(1, "MI", "B", "p2", 1), row(2, "MI", "A", "p3", 1)}),
