@@ -52,17 +52,11 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(db::Connection *connection, QWidget *pare
     setGrid(DBGrid1);
 
     // Search panel: column, operator and word in one row, the case options stacked beside.
-    auto *cases = new QVBoxLayout;
-    cases->setSpacing(0);
-    cases->addWidget(RadioMaiuscula);
-    cases->addWidget(RadioMinuscula);
-    cases->addWidget(RadioIdentico);
-    auto *panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 2, 6, 2);
-    panel->addWidget(ComboBox1, 3);
-    panel->addWidget(ComboBox2, 2);
-    panel->addWidget(Word_Search, 4);
-    panel->addLayout(cases);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(ComboBox1, 3);
+    searchRow->addWidget(ComboBox2, 2);
+    searchRow->addWidget(Word_Search, 4);
+    layOutSearchPanel(searchRow);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

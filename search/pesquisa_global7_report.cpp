@@ -123,15 +123,7 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection *connection, Q
     auto *left = new QVBoxLayout;
     left->addLayout(searchRow);
     left->addWidget(pnlAtivo);
-    auto *cases = new QVBoxLayout;
-    cases->setSpacing(0);
-    cases->addWidget(RadioMaiuscula);
-    cases->addWidget(RadioMinuscula);
-    cases->addWidget(RadioIdentico);
-    auto *panel = new QHBoxLayout(Panel1);
-    panel->setContentsMargins(6, 2, 6, 2);
-    panel->addLayout(left, 1);
-    panel->addLayout(cases);
+    layOutSearchPanel(left);
 
     pnlMultiplasSelecao = new QWidget(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace search {
 
@@ -171,6 +172,19 @@ void SearchDialog::Localizar1Click()
 void SearchDialog::Word_SearchChange()
 {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
+
+void SearchDialog::layOutSearchPanel(QLayout *searchControls)
+{
+    auto *cases = new QVBoxLayout;
+    cases->setSpacing(0);
+    cases->addWidget(RadioMaiuscula);
+    cases->addWidget(RadioMinuscula);
+    cases->addWidget(RadioIdentico);
+    auto *panel = new QHBoxLayout(Panel1);
+    panel->setContentsMargins(6, 2, 6, 2);
+    panel->addLayout(searchControls, 1);
+    panel->addLayout(cases);
 }
 
 CaseOption SearchDialog::caseOption() const

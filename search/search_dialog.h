@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+class QLayout;
+
 #include <functional>
 
 class QAction;
@@ -67,6 +69,9 @@ protected:
     QTableView *grid() const { return grid_; }
 
     CaseOption caseOption() const;
+    // Lays out Panel1: the search controls, widening with the window, and the case options
+    // stacked beside them.
+    void layOutSearchPanel(QLayout *searchControls);
     // Fills the column box with (name, field index) pairs and selects `position` (1-based);
     // a position outside the list leaves no selection.
     void fillColumnBox(const QList<std::pair<QString, int>> &columns, int position);

@@ -10,6 +10,7 @@
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/request_keys.h"
+#include "tests/reporting/page_text.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,6 @@ protected:
 };
 
 Plant *BadInput::plant_ = nullptr;
-
-QStringList pageTexts(const std::vector<reporting::Page> &pages)
-{
-    QStringList list;
-    for (const reporting::Page &page : pages)
-        for (const reporting::TextItem *t : page.texts())
-            list << t->text;
-    return list;
-}
 
 } // namespace
 

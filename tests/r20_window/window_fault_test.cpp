@@ -8,6 +8,7 @@
 
 #include "db/error.h"
 #include "tests/forms/gui_support.h"
+#include "tests/reporting/page_text.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -21,15 +22,6 @@ using namespace testsupport;
 namespace {
 
 const QString kLost = QStringLiteral("ORA-03113: end-of-file on communication channel");
-
-QStringList texts(const std::vector<reporting::Page> &pages)
-{
-    QStringList list;
-    for (const reporting::Page &page : pages)
-        for (const reporting::TextItem *t : page.texts())
-            list << t->text;
-    return list;
-}
 
 } // namespace
 
@@ -54,7 +46,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
     connection.beforeStatement = [&](long long) { ++statements; };
     window.B_Visualiza->click();
     ASSERT_EQ(previews.size(), 1u);
-    const QStringList expected = texts(previews.back());
+    const QStringList expected = pageTexts(previews.back());
     ASSERT_TRUE(expected.contains(QStringLiteral("PICANHA")));
 
     for (long long n = 1; n <= statements; ++n) {
@@ -71,7 +63,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
         if (log.boxes.isEmpty()) {
             // Only a statement whose failure the report may pass over (the logo) ends here.
             ASSERT_EQ(previews.size(), 1u);
-            EXPECT_EQ(texts(previews.back()), expected);
+            EXPECT_EQ(pageTexts(previews.back()), expected);
         } else {
             EXPECT_EQ(log.boxes, QStringList{QStringLiteral("error: Erro no banco de dados: ") + kLost});
             EXPECT_TRUE(previews.empty());
@@ -82,6 +74,6 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
         previews.clear();
         window.B_Visualiza->click();
         ASSERT_EQ(previews.size(), 1u);
-        EXPECT_EQ(texts(previews.back()), expected);
+        EXPECT_EQ(pageTexts(previews.back()), expected);
     }
 }

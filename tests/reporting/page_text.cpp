@@ -6,6 +6,15 @@
 
 namespace testsupport {
 
+QStringList pageTexts(const std::vector<reporting::Page> &pages)
+{
+    QStringList list;
+    for (const reporting::Page &page : pages)
+        for (const reporting::TextItem *t : page.texts())
+            list << t->text;
+    return list;
+}
+
 QStringList pageLines(const reporting::Page &page)
 {
     std::map<long, std::vector<const reporting::TextItem *>> rows;

@@ -13,6 +13,9 @@
 
 namespace testsupport {
 
+// Every text item of the pages, in painting order, page after page.
+QStringList pageTexts(const std::vector<reporting::Page> &pages);
+
 // The texts of a page as lines: items with the same top joined by " | ", left to right.
 QStringList pageLines(const reporting::Page &page);
 
