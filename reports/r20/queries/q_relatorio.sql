@@ -6,6 +6,9 @@
 -- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
 -- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
 -- duplicates (DISTINCT); the branches never share an order.
+-- Branch A first sums the lots of each item, order, production date and separation lot (L):
+-- every other column of its groups follows from the item, so the wide grouping runs over
+-- those sums instead of over every lot. Counts and sums add up the same either way.
 SELECT /*PRG #7867*/
        v.sif SIF,
        v.codigo_rastreabilidade CODIGO_RASTREABILIDADE,
@@ -40,9 +43,9 @@ SELECT /*PRG #7867*/
                         I.Codigo_Empresa, I.rastreabilidade)
                END codigo_rastreabilidade,
                ROUND(SUM(L.quantidade), 2) quantidade,
-               SUM(1) volume,
+               SUM(L.volume) volume,
                SUM(L.peso) peso,
-               (SUM(L.peso) / COUNT(1)) media_volume,
+               (SUM(L.peso) / SUM(L.volume)) media_volume,
                -- a group whose pieces sum to zero has no weight per piece (null, not an error)
                (SUM(L.peso) / NULLIF(SUM(L.quantidade), 0)) media_pecas,
                f.referencia_rastreabilidade referencia_rastreabilidade,
@@ -60,8 +63,8 @@ SELECT /*PRG #7867*/
                tp.id_tabela_pcp op,
                NVL(PA.descricao, 'MERCADO INTERNO') destino,
                CASE
-                 WHEN :AGRUPA_LOTE_EUA = 1 AND ls.data_lote IS NOT NULL
-                   THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
+                 WHEN :AGRUPA_LOTE_EUA = 1 AND L.data_lote IS NOT NULL
+                   THEN TO_CHAR(L.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(L.sequencia_lote, 2, 0)
                END id_lote_separacao
           FROM tulmo_fis.empresa EMP,
                tulmo_pcp.linha_producao LP,
@@ -74,14 +77,25 @@ SELECT /*PRG #7867*/
                LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
                LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino,
                tulmo_pcp.tabela_pcp tp,
-               tulmo_pcp.lote_entrada L
-               LEFT JOIN (SELECT ls.id_lote_separacao, pa.id_lote_entrada, ls.data_lote, ls.sequencia_lote
-                            FROM tulmo_pcp.producao_automatica pa,
-                                 tulmo_pcp.pre_etiqueta pe,
-                                 tulmo_pcp.lote_separacao ls
-                           WHERE ls.id_lote_separacao = pe.id_lote_separacao
-                             AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
-                      ON ls.id_lote_entrada = L.id_lote_entrada,
+               (SELECT L.id_item_tabela_pcp, L.id_tabela_pcp, L.data_producao,
+                       ls.data_lote, ls.sequencia_lote,
+                       SUM(L.quantidade) quantidade, COUNT(1) volume, SUM(L.peso) peso
+                  FROM tulmo_pcp.lote_entrada L
+                       LEFT JOIN (SELECT pa.id_lote_entrada, ls.data_lote, ls.sequencia_lote
+                                    FROM tulmo_pcp.producao_automatica pa,
+                                         tulmo_pcp.pre_etiqueta pe,
+                                         tulmo_pcp.lote_separacao ls
+                                   WHERE ls.id_lote_separacao = pe.id_lote_separacao
+                                     AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
+                              ON ls.id_lote_entrada = L.id_lote_entrada
+                 WHERE L.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 1)
+                   AND ((:filtrar_data_producao = 1 AND L.data_producao BETWEEN :data_inicial AND :data_final)
+                        OR :filtrar_data_producao = 0)
+                   AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
+                        OR :filtrar_data_abate = 0)
+                   AND L.Id_Item_Lote_Devolucao IS NULL
+                   AND L.id_item_recepcao_produto IS NULL
+                 GROUP BY L.id_item_tabela_pcp, L.id_tabela_pcp, L.data_producao, ls.data_lote, ls.sequencia_lote) L,
                (SELECT DISTINCT numero id_tabela_pcp
                   FROM tulmo.clausula_in
                  WHERE chave = 1) filtroOP
@@ -97,18 +111,12 @@ SELECT /*PRG #7867*/
            AND LP.tipo_processo = 'D'
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.id_linha_producao = DECODE(:id_linha_producao, 0, LP.id_linha_producao, :id_linha_producao)
-           AND ((:filtrar_data_producao = 1 AND L.data_producao BETWEEN :data_inicial AND :data_final)
-                OR :filtrar_data_producao = 0)
-           AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
-                OR :filtrar_data_abate = 0)
            AND ((:filtrar_tipo_peca = 1
                  AND f.referencia_rastreabilidade IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 2))
                 OR :filtrar_tipo_peca = 0)
            AND ((:filtrar_destino = 1
                  AND NVL(d.sigla, 'MI') IN (SELECT caracter FROM tulmo.clausula_in WHERE chave = 3))
                 OR :filtrar_destino = 0)
-           AND L.Id_Item_Lote_Devolucao IS NULL
-           AND L.id_item_recepcao_produto IS NULL
            AND NOT EXISTS (SELECT 1 FROM tulmo.clausula_in c4
                             WHERE c4.chave = 4 AND c4.numero = tp.id_tabela_pcp)
          GROUP BY emp.sif, emp.cidade, emp.uf, lp.sif, lp.local_producao, LP.tipo_processo,
@@ -117,10 +125,10 @@ SELECT /*PRG #7867*/
                   i.rastreabilidade, tp.id_tabela_pcp, f.referencia_rastreabilidade, pa.descricao,
                   I.codigo_empresa,
                   CASE
-                    WHEN :AGRUPA_LOTE_EUA = 1 AND ls.data_lote IS NOT NULL
-                      THEN TO_CHAR(ls.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(ls.sequencia_lote, 2, 0)
+                    WHEN :AGRUPA_LOTE_EUA = 1 AND L.data_lote IS NOT NULL
+                      THEN TO_CHAR(L.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(L.sequencia_lote, 2, 0)
                   END,
-                  ls.data_lote, ls.sequencia_lote
+                  L.data_lote, L.sequencia_lote
         UNION ALL
         SELECT DISTINCT 'Serviço de Inspeção Federal - SIF ' || EMP.SIF || ' - ' || EMP.CIDADE || '-' || EMP.UF sif,
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(I.codigo_empresa, EMP.SIF, I.DATA_ABATE)
