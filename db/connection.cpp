@@ -2,6 +2,8 @@
 
 #include "db/error.h"
 
+#include <vector>
+
 namespace db {
 
 Connection::~Connection() = default;

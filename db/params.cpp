@@ -2,6 +2,8 @@
 
 #include "db/sql_lexer.h"
 
+#include <algorithm>
+
 namespace db {
 
 Params::Params(std::initializer_list<Param> list)

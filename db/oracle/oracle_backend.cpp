@@ -4,6 +4,7 @@
 #include "db/oracle/oci_statement.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace db::oracle {
 

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace db::sqlite {
 
 ColumnDescription describeDeclaredType(const QString &declared)

@@ -15,6 +15,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace db::sqlite {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "db/sqlite/session_routines.h"
 #include "db/sqlite/sql_functions.h"
 
+#include <vector>
+
 namespace db::sqlite {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 using namespace db;
 
 TEST(SqlLexer, TokensGiveBackTheTextAndKeepLiteralsWhole)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace db;
 
 TEST(DateTime, CountsDaysFrom1899_12_30WithTimeAsFraction)

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace db;
 using namespace db::oracle::oci;

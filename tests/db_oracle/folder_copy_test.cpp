@@ -16,6 +16,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 using namespace db;
 using namespace db::oracle::oci;
 

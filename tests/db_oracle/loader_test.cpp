@@ -13,6 +13,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 using namespace db;
 using namespace db::oracle::oci;
 

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
