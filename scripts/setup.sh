@@ -9,7 +9,7 @@ preset=${1:-debug}
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils unzip
 )
 # More packages for a particular job (scripts/fuzz.sh adds clang), space-separated.

@@ -1,12 +1,14 @@
 #include "db/sqlite/database_folder.h"
 
+#include "db/error.h"
 #include "db/sqlite/sqlite_handle.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSettings>
+
+#include <openssl/evp.h>
 
 namespace db::sqlite {
 
@@ -35,19 +37,16 @@ QString serverSettingsPath(const QString &folder)
 
 QByteArray hashPassword(const QString &password, const QByteArray &salt, int iterations)
 {
-    // PBKDF2 with one block: 32 bytes of HMAC-SHA256 output.
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password.toUtf8());
-    mac.addData(salt);
-    mac.addData(QByteArray::fromHex("00000001"));
-    QByteArray u = mac.result();
-    QByteArray out = u;
-    for (int i = 1; i < iterations; ++i) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        for (int j = 0; j < out.size(); ++j)
-            out[j] = char(out[j] ^ u[j]);
-    }
+    // PBKDF2-HMAC-SHA256, one 32-byte block. Every connect checks one or two of these, so the
+    // library's implementation (several times faster than an HMAC loop over Qt) is worth it.
+    const QByteArray key = password.toUtf8();
+    QByteArray out(32, Qt::Uninitialized);
+    const int ok = PKCS5_PBKDF2_HMAC(key.constData(), int(key.size()),
+                                     reinterpret_cast<const unsigned char *>(salt.constData()),
+                                     int(salt.size()), iterations, EVP_sha256(), int(out.size()),
+                                     reinterpret_cast<unsigned char *>(out.data()));
+    if (ok != 1)
+        throw Error(QStringLiteral("Cannot hash a password"));
     return out;
 }
 
