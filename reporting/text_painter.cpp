@@ -84,25 +84,21 @@ void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
     const LaidOutLine &line = laidOut(painter, t);
     if (line.runs.isEmpty())
         return;
-    qreal x = 0;
-    if (t.align == Align::Right)
-        x = box.width() - line.advance;
-    else if (t.align == Align::Center)
-        x = (box.width() - line.advance) / 2;
+    // Where a run `width` wide starts in the box, by the alignment.
+    const auto aligned = [&](qreal width) {
+        if (t.align == Align::Right)
+            return box.width() - width;
+        return t.align == Align::Center ? (box.width() - width) / 2 : 0.0;
+    };
     painter.setPen(t.color);
     // Cut at the box only when the text runs over it, as drawText does.
-    qreal boundsX = 0;
-    if (t.align == Align::Right)
-        boundsX = box.width() - line.naturalWidth;
-    else if (t.align == Align::Center)
-        boundsX = (box.width() - line.naturalWidth) / 2;
-    const QRectF bounds(box.x() + boundsX, box.y(), line.naturalWidth, line.height);
+    const QRectF bounds(box.x() + aligned(line.naturalWidth), box.y(), line.naturalWidth, line.height);
     const bool clip = t.clip && !box.contains(bounds);
     if (clip) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    const QPointF origin(box.x() + x, box.y());
+    const QPointF origin(box.x() + aligned(line.advance), box.y());
     for (const QGlyphRun &run : line.runs)
         painter.drawGlyphRun(origin, run);
     if (clip)

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <utility>
 #include <vector>
 
 namespace db::sqlite {
@@ -89,17 +90,25 @@ QString unreadableSchemaFile(const QString &folder)
     return {};
 }
 
-// Runs a step that reads `path`, naming the file when it is missing, damaged or locked.
-template <class Step>
-auto reading(const QString &path, Step &&step) -> decltype(step())
+// Runs a step; when it fails on a file that is missing, damaged or locked, the error names the
+// file `whichFile()` gives (asked only then).
+template <class WhichFile, class Step>
+auto namingFile(WhichFile &&whichFile, Step &&step) -> decltype(step())
 {
     try {
         return step();
     } catch (const Error &e) {
-        if (isFileFault(e.code()))
-            throw fileFault(path, e);
-        throw;
+        if (!isFileFault(e.code()))
+            throw;
+        throw fileFault(whichFile(), e);
     }
+}
+
+// The same for a step that reads `path`.
+template <class Step>
+auto reading(const QString &path, Step &&step) -> decltype(step())
+{
+    return namingFile([&] { return path; }, std::forward<Step>(step));
 }
 
 class SqliteBackend final : public Backend {
@@ -221,14 +230,12 @@ void SqliteBackend::bindAll(Statement &st, const Params &params)
 template <class Step>
 auto SqliteBackend::naming(Step &&step) -> decltype(step())
 {
-    try {
-        return step();
-    } catch (const Error &e) {
-        if (!isFileFault(e.code()))
-            throw;
-        const QString path = unreadableSchemaFile(folder_);
-        throw fileFault(path.isEmpty() ? folder_ : path, e);
-    }
+    return namingFile(
+        [&] {
+            const QString path = unreadableSchemaFile(folder_);
+            return path.isEmpty() ? folder_ : path;
+        },
+        std::forward<Step>(step));
 }
 
 void SqliteBackend::execute(const QString &sql, const Params &params)

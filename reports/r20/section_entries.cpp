@@ -26,7 +26,6 @@ void writeSections(db::Connection &connection, const std::vector<OrderSection> &
         rows);
 }
 
-
 } // namespace
 
 QDate productionDateOf(const db::Value &value)
@@ -80,7 +79,7 @@ void SectionEntries::split(const db::DataSet &all, db::DataSet EntriesData::*tar
     std::map<Key, std::vector<db::DataSet::Row>> rows;
     for (int r = 0; r < all.recordCount(); ++r) {
         db::DataSet::Row row = all.row(r);
-        const Key key{row[op].toDouble(), row[day].isNull() ? 0.0 : row[day].toDateTime().days};
+        const Key key = keyOf(row[op].toDouble(), productionDateOf(row[day]));
         if (dropOp)
             row.pop_back();
         rows[key].push_back(std::move(row));
