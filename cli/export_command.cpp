@@ -12,7 +12,7 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 #include "errors/error.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
@@ -131,24 +131,25 @@ QStringList header(const db::DataSet &data, const QStringList &leading = {})
     return names;
 }
 
-void writeCsvFiles(r20::ReportData &data, const QString &dirPath)
+void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
 {
     QDir dir(dirPath);
     if (!dir.mkpath(QStringLiteral(".")))
         throw errors::Error(QStringLiteral("cannot create %1").arg(dirPath));
-    db::DataSet &main = data.relatorio();
+    const db::DataSet main = result.rows();
     CsvFile relatorio(dir.filePath(QStringLiteral("relatorio.csv")), header(main));
     relatorio.rows(main);
     const QStringList op = {QStringLiteral("OP")};
-    CsvFile entradas(dir.filePath(QStringLiteral("entradas.csv")), header(data.relEntradas(), op));
+    const r20::EntriesData none = result.entries(0, QDate());   // the columns, without a section
+    CsvFile entradas(dir.filePath(QStringLiteral("entradas.csv")), header(none.detailed, op));
     CsvFile porHabilitacao(dir.filePath(QStringLiteral("entradas_habilitacao.csv")),
-                           header(data.relEntrTotalPorHabilit(), op));
+                           header(none.byQualification, op));
     // As the report does: once per order section, with the section's first row.
-    for (const r20::OrderSection &section : r20::orderSections(main)) {
-        data.openEntries(section.op, section.productionDate);
+    for (const r20::OrderSection &section : result.sections()) {
+        const r20::EntriesData entries = result.entries(section.op, section.productionDate);
         const QString order = field(main.at(section.firstRow, main.fieldIndex(u"OP")));
-        entradas.rows(data.relEntradas(), {order});
-        porHabilitacao.rows(data.relEntrTotalPorHabilit(), {order});
+        entradas.rows(entries.detailed, {order});
+        porHabilitacao.rows(entries.byQualification, {order});
     }
     relatorio.commit();
     entradas.commit();
@@ -173,7 +174,7 @@ int runExport(const Arguments &args, Io &io)
 {
     const ExportOptions options = parseOptions(args);
     ReportRequest request(options.report);
-    r20::ReportData &data = request.data();
+    const r20::ReportResult &result = request.result();
     std::optional<r20::ReportContext> context;   // what the PDF and the workbook both print
     const auto reportContext = [&]() -> const r20::ReportContext & {
         if (!context)
@@ -181,17 +182,18 @@ int runExport(const Arguments &args, Io &io)
         return *context;
     };
     if (!options.csvDir.isEmpty()) {
-        writeCsvFiles(data, options.csvDir);
-        io.out << "relatorio.csv: " << data.relatorio().recordCount() << " rows\n";
+        writeCsvFiles(result, options.csvDir);
+        io.out << "relatorio.csv: " << result.rows().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {
         const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
-        r20::exportPdf(pdf, data.relatorio(), reportContext(), request.services(), options.pdfA);
+        db::DataSet rows = result.rows();
+        r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
         io.out << pdf << ": written\n";
     }
     if (!options.xlsxFile.isEmpty()) {
         const QString xlsx = outputFile(options.xlsxFile, request.filters(), QStringLiteral(".xlsx"));
-        r20::writeWorkbook(xlsx, data, reportContext());
+        r20::writeWorkbook(xlsx, result, reportContext());
         io.out << xlsx << ": written\n";
     }
     return kOk;

@@ -9,7 +9,7 @@
 #include "cli/report_options.h"
 #include "forms/page_viewer.h"
 #include "forms/preview7.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/report_workbook.h"
 
 #include <QTimer>
@@ -51,9 +51,12 @@ int runPreview(const Arguments &args, Io &io)
     forms::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
-    preview.Execute({[&] { return generator.pages(request.data().relatorio(), context); },
+    preview.Execute({[&] {
+                         db::DataSet rows = request.result().rows();
+                         return generator.pages(rows, context);
+                     },
                      QStringLiteral("R20"),
-                     [&](const QString &path) { r20::writeWorkbook(path, request.data(), context); }});
+                     [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); }});
     io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
     return kOk;
 }

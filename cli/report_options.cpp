@@ -4,7 +4,7 @@
 #include "errors/error.h"
 #include "module/connection_text.h"
 #include "reports/r20/report_context.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/request_keys.h"
 
 #include <QFile>
@@ -164,21 +164,19 @@ ReportRequest::ReportRequest(const ReportOptions &options) : filters_(options.fi
 {
     openConnection(library_, options.connectionFile);
     applyDates(options, data::DataHoraServidor(connection()).date(), filters_);
-    r20::applyDateSwitches(filters_, flags_);
-    data_ = std::make_unique<r20::ReportData>(connection());
-    data_->run(filters_, flags_);
+    result_ = r20::runRequest(connection(), filters_);
 }
 
 ReportRequest::~ReportRequest() = default;
 
 r20::ReportContext ReportRequest::context()
 {
-    return r20::reportContext(connection(), filters_, flags_);
+    return r20::reportContext(connection(), filters_, result_.flags());
 }
 
 r20::ReportServices ReportRequest::services()
 {
-    return r20::reportServices(*data_, connection());
+    return r20::reportServices(result_, connection());
 }
 
 } // namespace cli

@@ -8,13 +8,11 @@
 #include "data/global_library.h"
 #include "reports/r20/report_captions.h"
 #include "reports/r20/report_generator.h"
+#include "reports/r20/report_request.h"
 
 #include <QDate>
 
-#include <memory>
 #include <optional>
-
-namespace r20 { class ReportData; }
 
 namespace cli {
 
@@ -42,7 +40,7 @@ QDate parseDate(const QString &option, const QString &text);
 
 // The request the window runs, on the options' filters: connected as the module connects
 // (the data module's connection and session set-up), the dates completed from the server's
-// clock, the data sets loaded.
+// clock, the request run.
 class ReportRequest {
 public:
     explicit ReportRequest(const ReportOptions &options);
@@ -51,7 +49,7 @@ public:
     db::Connection &connection() { return library_.DBXConnection; }
     // The filters as run, the dates completed.
     const r20::ReportFilters &filters() const { return filters_; }
-    r20::ReportData &data() { return *data_; }
+    const r20::ReportResult &result() const { return result_; }
     // What the window shows beside the filters; throws for a product that does not exist.
     r20::ReportContext context();
     r20::ReportServices services();
@@ -59,8 +57,7 @@ public:
 private:
     data::TGlobal_Library library_;
     r20::ReportFilters filters_;
-    r20::FormFlags flags_;
-    std::unique_ptr<r20::ReportData> data_;
+    r20::ReportResult result_;
 };
 
 } // namespace cli

@@ -2,11 +2,34 @@
 
 #include "db/error.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace db {
 
 DataSet::DataSet(std::vector<Field> fields, std::vector<Row> rows)
-    : fields_(std::move(fields)), rows_(std::move(rows))
+    : fields_(std::move(fields)), rows_(std::make_shared<std::vector<Row>>(std::move(rows)))
 {
+}
+
+DataSet::DataSet(DataSet &&other) noexcept
+    : fields_(std::move(other.fields_)), rows_(std::exchange(other.rows_, noRows())),
+      pos_(std::exchange(other.pos_, 0))
+{
+}
+
+DataSet &DataSet::operator=(DataSet &&other) noexcept
+{
+    fields_ = std::move(other.fields_);
+    rows_ = std::exchange(other.rows_, noRows());
+    pos_ = std::exchange(other.pos_, 0);
+    return *this;
+}
+
+std::shared_ptr<std::vector<DataSet::Row>> DataSet::noRows()
+{
+    static const auto none = std::make_shared<std::vector<Row>>();
+    return none;
 }
 
 int DataSet::fieldIndex(QStringView name) const
@@ -19,7 +42,7 @@ int DataSet::fieldIndex(QStringView name) const
 
 void DataSet::moveTo(int row)
 {
-    pos_ = std::clamp(row, 0, int(rows_.size()));
+    pos_ = std::clamp(row, 0, recordCount());
 }
 
 int DataSet::requireField(QStringView name) const
@@ -44,14 +67,21 @@ const Value &DataSet::value(QStringView field) const
 const Value &DataSet::value(int fieldIndex) const
 {
     requireRow();
-    return rows_[pos_].at(fieldIndex);
+    return (*rows_)[pos_].at(fieldIndex);
 }
 
 void DataSet::setValue(QStringView field, Value value)
 {
     const int i = requireField(field);
     requireRow();
-    rows_[pos_][i] = std::move(value);
+    ownRows()[pos_][i] = std::move(value);
+}
+
+std::vector<DataSet::Row> &DataSet::ownRows()
+{
+    if (rows_.use_count() > 1)
+        rows_ = std::make_shared<std::vector<Row>>(*rows_);
+    return *rows_;
 }
 
 } // namespace db

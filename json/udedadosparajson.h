@@ -2,6 +2,8 @@
 // UDeDadosParaJSON: how result-set columns map to the fields of the JSON
 // documents of the external traceability service. Eight lists of entries are
 // built when the library loads and freed when it unloads (json_load.cpp).
+// Nothing in the report calls it: the map is part of what the module publishes for the
+// plant's traceability service, so it lives here with the module and is tested here.
 
 #include <QString>
 

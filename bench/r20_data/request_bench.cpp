@@ -14,7 +14,7 @@
 
 #include "bench/support/large_demo_database.h"
 #include "bench/support/memory.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include <QFile>
 
@@ -51,25 +51,24 @@ Plant &plantWith(int orders)
 void measure(benchmark::State &state, db::Connection &connection, const r20::ReportFilters &filters,
              bool entries = false)
 {
-    r20::ReportData data(connection);
+    r20::ReportResult result;
     long long statements = 0;
     double peak = 0, growth = 0;
     for (auto _ : state) {
         bench::resetPeakResident();
         const double resident = bench::residentMb();
         const long long before = connection.statementCount();
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        data.run(filters, flags);
+        result = r20::ReportResult();   // the last one's memory goes first, as in the window
+        result = r20::runRequest(connection, filters);
         if (entries)
-            for (const r20::OrderSection &s : r20::orderSections(data.relatorio()))
-                data.openEntries(s.op, s.productionDate);
+            for (const r20::OrderSection &s : result.sections())
+                benchmark::DoNotOptimize(result.entries(s.op, s.productionDate));
         statements += connection.statementCount() - before;
         peak = std::max(peak, bench::peakResidentMb());
         growth = std::max(growth, bench::peakResidentMb() - resident);
     }
     state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
-    state.counters["main_rows"] = data.relatorio().recordCount();
+    state.counters["main_rows"] = result.rows().recordCount();
     state.counters["peak_mb"] = peak;          // the process's peak resident memory
     state.counters["request_mb"] = growth;     // how far the request raised it
     const db::DataSet key1 = connection.query(

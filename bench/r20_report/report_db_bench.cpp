@@ -6,9 +6,9 @@
 
 #include "bench/support/large_demo_database.h"
 #include "bench/support/memory.h"
-#include "data/shared_queries.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_context.h"
 #include "reports/r20/report_generator.h"
+#include "reports/r20/report_request.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,15 +18,6 @@
 namespace {
 
 using bench::LargeDemoDatabase;
-
-r20::ReportServices services(r20::ReportData &data, db::Connection &connection)
-{
-    return {[&connection] { return data::LogotipoEmpresa(connection); },
-            [&data](double op, const QDate &day) {
-                data.openEntries(op, day);
-                return r20::EntriesData{data.relEntradas(), data.relEntrTotalPorHabilit()};
-            }};
-}
 
 void setCounters(benchmark::State &state, double pages, long long statements)
 {
@@ -45,20 +36,19 @@ void run(benchmark::State &state, Report report)
     for (auto _ : state) {
         const long long before = connection.statementCount();
         r20::ReportFilters filters = large.filters();
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        r20::ReportData data(connection);
-        data.run(filters, flags);
-        const double pages = report(data, r20::ReportContext{filters, flags}, services(data, connection));
+        const r20::ReportResult result = r20::runRequest(connection, filters);
+        const double pages = report(result, r20::ReportContext{filters, result.flags()},
+                                    r20::reportServices(result, connection));
         setCounters(state, pages, connection.statementCount() - before);
     }
 }
 
 void BM_Layout(benchmark::State &state)
 {
-    run(state, [](r20::ReportData &data, const r20::ReportContext &context, r20::ReportServices s) {
+    run(state, [](const r20::ReportResult &result, const r20::ReportContext &context, r20::ReportServices s) {
         r20::ReportGenerator generator(std::move(s));
-        return double(generator.pages(data.relatorio(), context).size());
+        db::DataSet rows = result.rows();
+        return double(generator.pages(rows, context).size());
     });
 }
 
@@ -66,8 +56,9 @@ void BM_LayoutAndPdf(benchmark::State &state)
 {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
-    run(state, [&](r20::ReportData &data, const r20::ReportContext &context, r20::ReportServices s) {
-        r20::exportPdf(pdf, data.relatorio(), context, s);
+    run(state, [&](const r20::ReportResult &result, const r20::ReportContext &context, r20::ReportServices s) {
+        db::DataSet rows = result.rows();
+        r20::exportPdf(pdf, rows, context, s);
         QFile written(pdf);
         written.open(QIODevice::ReadOnly);
         const QByteArray bytes = written.readAll();

@@ -1,7 +1,7 @@
 #include "reports/r20/report_captions.h"
 
 #include "data/module_format.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include <cmath>
 

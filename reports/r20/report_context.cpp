@@ -1,6 +1,6 @@
 #include "reports/r20/report_context.h"
 
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include "data/shared_queries.h"
 #include "errors/error.h"
@@ -53,6 +53,7 @@ ReportContext reportContext(db::Connection &connection, const ReportFilters &fil
                             const FormFlags &flags)
 {
     ReportContext context{filters, flags};
+    context.userName = connection.userName().toUpper();
     context.lineText = lineText(loadProductionLines(connection), filters.line);
     context.ordersHint = ordersHint(filters.ordersText);
     context.destinationsHint = destinationsHint(filters.destinationsText);
@@ -65,13 +66,10 @@ ReportContext reportContext(db::Connection &connection, const ReportFilters &fil
     return context;
 }
 
-ReportServices reportServices(ReportData &data, db::Connection &connection)
+ReportServices reportServices(const ReportResult &result, db::Connection &connection)
 {
     return {[&connection] { return data::LogotipoEmpresa(connection); },
-            [&data](double op, const QDate &productionDate) {
-                data.openEntries(op, productionDate);
-                return EntriesData{data.relEntradas(), data.relEntrTotalPorHabilit()};
-            }};
+            [&result](double op, const QDate &productionDate) { return result.entries(op, productionDate); }};
 }
 
 } // namespace r20

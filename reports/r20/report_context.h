@@ -12,7 +12,7 @@
 
 namespace r20 {
 
-class ReportData;
+class ReportResult;
 
 extern const char16_t kAllOrders[];     // "<Todas>": no order typed
 extern const char16_t kAllItems[];      // "<Todos>": no destination, no product
@@ -36,8 +36,8 @@ QString lineText(const db::DataSet &lines, int line);
 ReportContext reportContext(db::Connection &connection, const ReportFilters &filters,
                             const FormFlags &flags);
 
-// The generator's services over a request's data: the company logo and each order section's
-// entries. `data` and `connection` must outlive the services.
-ReportServices reportServices(ReportData &data, db::Connection &connection);
+// The generator's services over a request's result: the company logo and each order
+// section's entries, read from the result. `result` and `connection` must outlive them.
+ReportServices reportServices(const ReportResult &result, db::Connection &connection);
 
 } // namespace r20

@@ -19,6 +19,10 @@ inline const QString destinationsCaption = QStringLiteral("pplbldestino");
 inline const QString pieceTypesCaption = QStringLiteral("pplblTipoPeca");
 inline const QString productCaption = QStringLiteral("ppLblProduto");
 
+// Page header and footer: the title and the user, fields of the main rows.
+inline const QString title = QStringLiteral("ppDBTextProcesso");
+inline const QString userName = QStringLiteral("ppDBTextUsuario");
+
 // Page footer: the signature lines and the issue date.
 inline const QString signatureLine1 = QStringLiteral("ppLineAssinatura1");
 inline const QString signatureLine2 = QStringLiteral("ppLineAssinatura2");
@@ -34,5 +38,9 @@ inline const QString entryDescription = QStringLiteral("ppDBMemoDescricaoMP");
 
 // US-lot header.
 inline const QString usLotCaption = QStringLiteral("ppLabel22");
+
+// Summary: the line an empty request prints.
+inline const QString summaryBand = QStringLiteral("ppSummaryBand3");
+inline const QString noRowsMessage = QStringLiteral("ppLabelNenhumRegistro");
 
 } // namespace r20::element

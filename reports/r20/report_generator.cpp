@@ -22,6 +22,8 @@ ReportGenerator::ReportGenerator(ReportServices services)
     entriesList.detail.beforePrint = [this] { beforeEntryRow(); };
     lotCaption_ = &report_->at(element::usLotCaption);
     entryDescription_ = &entriesList.at(element::entryDescription);
+    titleField_ = report_->at(element::title).content;
+    userField_ = report_->at(element::userName).content;
 }
 
 ReportGenerator::~ReportGenerator() = default;
@@ -94,6 +96,17 @@ void ReportGenerator::beforePrint()
     };
     for (const auto &[name, text] : captions)
         report_->at(name).as<reporting::Label>()->caption = text;
+    showEmptyRequest(rows_->isEmpty());
+}
+
+// Without main rows there is no row to print the title and the user from: they come from the
+// context, and the body says that nothing was found.
+void ReportGenerator::showEmptyRequest(bool empty)
+{
+    report_->at(element::title).content = empty ? reporting::Label{context_->title} : titleField_;
+    report_->at(element::userName).content = empty ? reporting::Label{context_->userName} : userField_;
+    report_->at(element::noRowsMessage).visible = empty;
+    report_->band(element::summaryBand)->height = empty ? 12.0 : 0.0;
 }
 
 // ppGroupHeaderBand3BeforeGenerate: once per order section, on the section's first row.

@@ -2,14 +2,16 @@
 // Generation of report R20: the layout of report_layout.h adapted, while it is laid out, to the
 // filter form's state. Before each run: the company logo (loaded once per generator), the
 // signature block, the issue date, the US-lot header and the filter captions. For every order
-// section: the two entries data sets reloaded for its order and first production date, and the
-// entries list chosen by "Agrupar Entradas por Tipo Peça e Habilitação". Per US-lot header: the
-// "Lote EUA:" caption only for a lot code. Per entry row: a long description in a smaller font.
+// section: the two entries data sets of its order and first production date, as the request's
+// result holds them (the layout reads; it runs no statement), and the entries list chosen by
+// "Agrupar Entradas por Tipo Peça e Habilitação". Per US-lot header: the "Lote EUA:" caption
+// only for a lot code. Per entry row: a long description in a smaller font.
 //
 // The window keeps one generator for its lifetime (the logo is looked up once per window); the
 // command line makes one for its export:
 //
-//   r20::ReportGenerator report({loadLogo, loadEntries});
+//   r20::ReportGenerator report(r20::reportServices(result, connection));
+//   db::DataSet rows = result.rows();
 //   report.exportPdf("r20.pdf", rows, context);                    // or, for the preview:
 //   std::vector<reporting::Page> pages = report.pages(rows, context);
 
@@ -37,8 +39,8 @@ namespace r20 {
 // The current company's logo (LogotipoEmpresa); no image when it has none. Errors are ignored.
 using LogoLoader = std::function<std::optional<QImage>()>;
 
-// cds_RelEntradas and cds_RelEntrTotalPorHabilit reopened for one order and production date
-// (EntriesData). Errors (database errors) end the report run.
+// cds_RelEntradas and cds_RelEntrTotalPorHabilit of one order and production date
+// (EntriesData). Errors end the report run.
 using EntriesLoader = std::function<EntriesData(double op, const QDate &productionDate)>;
 
 struct ReportServices {
@@ -73,6 +75,7 @@ public:
 
 private:
     void beforePrint();
+    void showEmptyRequest(bool empty);
     void beforeOrderSection();
     void beforeLotHeader();
     void beforeEntryRow();
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<reporting::Report> report_;
     reporting::Element *lotCaption_ = nullptr;
     reporting::Element *entryDescription_ = nullptr;
+    reporting::Content titleField_, userField_;   // as designed: fields of the main rows
     db::DataSet *rows_ = nullptr;                 // set while a run lasts
     const ReportContext *context_ = nullptr;
     bool logoTried_ = false;                      // the logo's latch

@@ -24,6 +24,12 @@ Element withHeight(Element e, double height)
     return e;
 }
 
+Element hidden(Element e)
+{
+    e.visible = false;
+    return e;
+}
+
 Element multiLine(Element e)
 {
     e.wordWrap = true;
@@ -36,7 +42,7 @@ Band pageHeader()
     const Font caption = arial(9, false, true);
     return band("ppHeaderBand1", 49.2, {
         picture(element::logo, 2.1, 2.1, 47.9, 16.1),
-        withHeight(field("ppDBTextProcesso", "PROCESSO", 53.4, 3.4, 131.2, arial(14, true), Align::Right), 5.8),
+        withHeight(field(element::title, "PROCESSO", 53.4, 3.4, 131.2, arial(14, true), Align::Right), 5.8),
         hline("ppLineCabecalho1", 0, 18.8, kPrintableWidth),
         label(element::lineCaption, "Linha de Produção:", 2.1, 19.3, caption),
         label(element::datesCaption, "Data Produção:", 7.4, 23.3, caption),
@@ -66,7 +72,7 @@ Band pageFooter()
         hline("ppLineRodape", 0, 19.3, 185.2),
         label("ppLabelFabricante", "TREVALDO Software", 0, 19.8, text),
         label("ppLabelUsuario", "Usuario:", 64.3, 19.8, text, Align::Right, 13.5),
-        field("ppDBTextUsuario", "NOME_USUARIO", 79.4, 19.8, 0, text),
+        field(element::userName, "NOME_USUARIO", 79.4, 19.8, 0, text),
         label(element::issueDateCaption, "Emissão:", 131.2, 19.8, text),
         systemVariable(element::issueDate, SystemVariable::PrintDate, 145.0, 19.8, 14.3, text),
         label("ppLabelPagina", "Pag.:", 170.4, 19.8, text),
@@ -271,7 +277,8 @@ std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entrie
     r->pageFooter = pageFooter();
     r->groups = groups(entries, entriesByQualification);
     r->detail = productRow();
-    r->summary = band("ppSummaryBand3", 0);
+    r->summary = band(element::summaryBand, 0, {hidden(label(element::noRowsMessage,
+        "Nenhum registro encontrado para os filtros informados.", 0, 4.0, arial(10, true)))});
     return r;
 }
 

@@ -68,7 +68,6 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
                                                                          db::Connection *connection)
     : TCF_Print_Form7(parent),
       connection_(moduleConnection(connection)),
-      data_(connection_),
       printer_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("F_RRastreabilidadeSinteseDesossaV6"));
@@ -81,7 +80,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     runSearch = moduleSearch;
     showPreview = previewReport;
     choosePrinter = reporting::choosePrinter;
-    report_ = std::make_unique<ReportGenerator>(reportServices(data_, connection_));
+    report_ = std::make_unique<ReportGenerator>(reportServices(result_, connection_));
 }
 
 TF_RRastreabilidadeSinteseDesossaV6::~TF_RRastreabilidadeSinteseDesossaV6() = default;
@@ -116,14 +115,24 @@ ReportFilters TF_RRastreabilidadeSinteseDesossaV6::filters() const
     return f;
 }
 
+FormFlags TF_RRastreabilidadeSinteseDesossaV6::flags() const
+{
+    FormFlags f = result_.flags();
+    const FormFlags switches = dateSwitchFlags(filters());
+    f.filtrarDataProducao = switches.filtrarDataProducao;
+    f.filtrarDataAbate = switches.filtrarDataAbate;
+    return f;
+}
+
 // What the report header prints: the filters and the texts the window shows beside them.
 ReportContext TF_RRastreabilidadeSinteseDesossaV6::context() const
 {
-    ReportContext c{filters(), flags_};
+    ReportContext c{filters(), flags()};
     c.lineText = dblLinhaProducao->currentText();
     c.ordersHint = lblOrdemProducao->text();
     c.destinationsHint = lblDestinos->text();
     c.productDescription = txtProduto->text();
+    c.userName = connection_.userName().toUpper();
     return c;
 }
 
@@ -144,14 +153,15 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
         forms::abortSilently();   // the lookup has just said so; nothing is reported
     RequestProgress progress(this);
     progress.step(errors::text(errors::Message::SelectingReportData));
-    data_.run(filters(), flags_);
+    result_ = runRequest(connection_, filters());
     const ReportContext reportContext = context();
-    report_->generate(data_.relatorio(), reportContext, progress);
+    db::DataSet rows = result_.rows();
+    report_->generate(rows, reportContext, progress);
     std::vector<reporting::Page> pages = progress.takePages();
     if (sender != B_Imprime) {
         forms::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
                                      [this, &reportContext](const QString &path) {
-                                         writeWorkbook(path, data_, reportContext);
+                                         writeWorkbook(path, result_, reportContext);
                                      }};
         showPreview(std::move(preview));
         return;

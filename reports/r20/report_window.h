@@ -10,7 +10,7 @@
 #include "forms/preview7.h"
 #include "forms/print_form7.h"
 #include "reports/r20/filter_state.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include "db/connection.h"
 #include "reporting/page_model.h"
@@ -61,7 +61,9 @@ public:
 
     // The filters as the controls hold them.
     ReportFilters filters() const;
-    const FormFlags &flags() const { return flags_; }
+    // The form's flags: the date switches as the controls hold them, the others as the last
+    // request derived them.
+    FormFlags flags() const;
 
     // InsereOrdemProducao: rewrites key 1 of the filter table from the order memo.
     void InsereOrdemProducao();
@@ -93,15 +95,14 @@ private:
     void b_pesquisaDestinoClick();
     void btnProdutoClick();
     void appendLines(QPlainTextEdit *memo, const QStringList &lines);
-    // report_window_request.cpp
+    // report_window.cpp
     ReportContext context() const;
     void runReport(QObject *sender);
 
     db::Connection &connection_;
     db::DataSet cds_LinhaProducao;
-    FormFlags flags_;
     bool productNotFound_ = false;   // the last product lookup found nothing
-    ReportData data_;
+    ReportResult result_;            // the last request's
     std::unique_ptr<ReportGenerator> report_;   // one per window: the logo is read once
     QPrinter printer_;
 };

@@ -3,7 +3,9 @@
 
 #include "reports/r20/report_window.h"
 
+#include "reports/r20/filter_key.h"
 #include "reports/r20/report_context.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/request_keys.h"
 #include "reports/r20/search_statements.h"
 
@@ -81,7 +83,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::FormShow()
     for (int r = 0; r < cds_LinhaProducao.recordCount(); ++r)
         dblLinhaProducao->addItem(cds_LinhaProducao.at(r, text).toString(),
                                   int(cds_LinhaProducao.at(r, id).toInt64()));
-    data::LimpaClausulaIn(connection_, 1);
+    data::LimpaClausulaIn(connection_, keyNumber(FilterKey::Orders));
     dblLinhaProducao->setCurrentIndex(dblLinhaProducao->findData(0));
 
     const QDate today = data::DataHoraServidor(connection_).date();
@@ -96,13 +98,11 @@ void TF_RRastreabilidadeSinteseDesossaV6::FormShow()
 void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataProducao(bool on)
 {
     setEnabledRange(dtDataInicio, dtDataFim, on);
-    flags_.filtrarDataProducao = on ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::HabilitaDataAbate(bool on)
 {
     setEnabledRange(dtDataAbateInicio, dtDataAbateFim, on);
-    flags_.filtrarDataAbate = on ? 1 : 0;
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::edtOrdemProducaoExit()
@@ -168,17 +168,13 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
 // Key 3 is rebuilt from the memo first, so a destination removed by hand is offered again.
 void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
 {
-    data::LimpaClausulaIn(connection_, 3);
-    std::vector<db::Value> listed;
-    for (const QString &destination : destinationList(edtDestinos->toPlainText()))
-        listed.push_back(db::Value::text(destination));
-    data::InsereListaClausulaIn(connection_, 3, listed);
+    writeDestinations(connection_, edtDestinos->toPlainText());
     const std::optional<QStringList> destinations = runSearch(destinationSearchStatement(), true);
     if (!destinations)
         return;
     for (const QString &destination : *destinations) {
         edtDestinos->appendPlainText(destination);
-        data::InsereClausulaIn(connection_, 3, db::Value::text(destination));
+        data::InsereClausulaIn(connection_, keyNumber(FilterKey::Destinations), db::Value::text(destination));
     }
     edtDestinos->setFocus();
     edtDestinosExit();

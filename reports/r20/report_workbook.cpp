@@ -2,7 +2,7 @@
 
 #include "errors/error.h"
 #include "reports/r20/report_context.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/workbook_check.h"
 
@@ -218,17 +218,18 @@ QStringList entriesHeader(const db::DataSet &entries)
     return captions;
 }
 
-void writeEntries(Sheet &detailed, Sheet &grouped, const Formats &f, ReportData &data)
+void writeEntries(Sheet &detailed, Sheet &grouped, const Formats &f, const ReportResult &result)
 {
-    const db::DataSet &rows = data.relatorio();
-    // The request left both data sets open, so their columns are known without a section.
-    detailed.header(entriesHeader(data.relEntradas()));
-    grouped.header(entriesHeader(data.relEntrTotalPorHabilit()));
-    for (const OrderSection &section : orderSections(rows)) {
-        data.openEntries(section.op, section.productionDate);
+    const db::DataSet rows = result.rows();
+    // The result knows the data sets' columns even without a section.
+    const EntriesData none = result.entries(0, QDate());
+    detailed.header(entriesHeader(none.detailed));
+    grouped.header(entriesHeader(none.byQualification));
+    for (const OrderSection &section : result.sections()) {
+        const EntriesData entries = result.entries(section.op, section.productionDate);
         const db::Value &order = rows.at(section.firstRow, rows.fieldIndex(u"OP"));
-        appendEntries(detailed, f, data.relEntradas(), order);
-        appendEntries(grouped, f, data.relEntrTotalPorHabilit(), order);
+        appendEntries(detailed, f, entries.detailed, order);
+        appendEntries(grouped, f, entries.byQualification, order);
     }
     detailed.sizeColumns();
     grouped.sizeColumns();
@@ -269,7 +270,7 @@ void putInPlace(const QString &workbook, const QString &path)
 
 } // namespace
 
-void writeWorkbook(const QString &path, ReportData &data, const ReportContext &context)
+void writeWorkbook(const QString &path, const ReportResult &result, const ReportContext &context)
 {
     // libxlsxwriter writes to a file name of its own; the file goes to the target when complete.
     QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/r20-XXXXXX.xlsx"));
@@ -285,8 +286,8 @@ void writeWorkbook(const QString &path, ReportData &data, const ReportContext &c
         Sheet detailed(book, formats, "Entradas");
         Sheet grouped(book, formats, "Entradas Habilitação");
         Sheet filters(book, formats, "Filtros");
-        writeOutputs(outputs, formats, data.relatorio());
-        writeEntries(detailed, grouped, formats, data);
+        writeOutputs(outputs, formats, result.rows());
+        writeEntries(detailed, grouped, formats, result);
         writeFilters(filters, context);
     } catch (...) {
         workbook_close(book);

@@ -13,11 +13,11 @@
 
 namespace r20 {
 
-class ReportData;
+class ReportResult;
 struct ReportContext;
 
-// Reads each section's entries through `data` (openEntries). Throws errors::ModuleError naming
-// the file when it cannot be written; the earlier file of that name is then left as it was.
-void writeWorkbook(const QString &path, ReportData &data, const ReportContext &context);
+// Throws errors::ModuleError naming the file when it cannot be written; the earlier file of
+// that name is then left as it was.
+void writeWorkbook(const QString &path, const ReportResult &result, const ReportContext &context);
 
 } // namespace r20

@@ -1,6 +1,7 @@
 #include "reports/r20/request_keys.h"
 
 #include "data/shared_queries.h"
+#include "reports/r20/filter_key.h"
 #include "plaintext/lines.h"
 
 namespace r20 {
@@ -45,7 +46,8 @@ InvalidOrderNumber::InvalidOrderNumber(const QString &line)
 
 void InsereOrdemProducao(db::Connection &connection, const QString &memoText)
 {
-    data::LimpaClausulaIn(connection, 1);
+    const std::int32_t key = keyNumber(FilterKey::Orders);
+    data::LimpaClausulaIn(connection, key);
     if (memoText.trimmed().isEmpty())
         return;
     std::vector<db::Value> orders;
@@ -55,12 +57,12 @@ void InsereOrdemProducao(db::Connection &connection, const QString &memoText)
         const std::optional<std::int32_t> order = parseOrderNumber(line);
         if (!order) {
             // The orders before the bad line are written, as one insert each would have left them.
-            data::InsereListaClausulaIn(connection, 1, orders);
+            data::InsereListaClausulaIn(connection, key, orders);
             throw InvalidOrderNumber(line);
         }
         orders.push_back(db::Value::int32(*order));
     }
-    data::InsereListaClausulaIn(connection, 1, orders);
+    data::InsereListaClausulaIn(connection, key, orders);
 }
 
 } // namespace r20

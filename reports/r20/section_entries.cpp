@@ -2,28 +2,39 @@
 
 #include "data/shared_queries.h"
 #include "db/error.h"
+#include "reports/r20/filter_key.h"
 #include "reports/r20/queries.h"
 
 namespace r20 {
 
 namespace {
 
-constexpr std::int32_t kSecoes = 5;
-
 void writeSections(db::Connection &connection, const std::vector<OrderSection> &sections)
 {
-    data::LimpaClausulaIn(connection, kSecoes);
+    const std::int32_t key = keyNumber(FilterKey::OrderSections);
+    data::LimpaClausulaIn(connection, key);
     if (sections.empty())
         return;
     std::vector<db::Params> rows;
     rows.reserve(sections.size());
     for (const OrderSection &s : sections)
-        rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(kSecoes)},
+        rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(key)},
                         {QStringLiteral("NUMERO"), db::Value::real(s.op)},
                         {QStringLiteral("DATA"), db::Value::date(s.productionDate)}});
-    connection.executeBatch(
-        QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
-        rows);
+    db::runningStatement(QStringLiteral("InsereSecoes"), [&] {
+        connection.executeBatch(
+            QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
+            rows);
+    });
+}
+
+// The fields of a data set without its rows; `dropOp`: without the trailing OP as well.
+db::DataSet fieldsOf(const db::DataSet &all, bool dropOp)
+{
+    std::vector<db::Field> fields = all.fields();
+    if (dropOp && !fields.empty())
+        fields.pop_back();
+    return db::DataSet(std::move(fields), {});
 }
 
 } // namespace
@@ -54,8 +65,7 @@ void SectionEntries::read(db::Connection &connection, const std::vector<OrderSec
 {
     sections_.clear();
     writeSections(connection, sections);
-    if (sections.empty())
-        return;
+    // Run even without sections: an empty request still has the data sets' fields.
     const db::DataSet detailed = db::runningStatement(
         QStringLiteral("Q_RelEntradas"), [&] { return connection.query(queries::relEntradasSecoes(), params); });
     const db::DataSet byQualification = db::runningStatement(QStringLiteral("Q_RelEntrTotalPorHabilit"), [&] {
@@ -73,9 +83,8 @@ void SectionEntries::split(const db::DataSet &all, db::DataSet EntriesData::*tar
 {
     const int op = all.fieldIndex(u"OP");
     const int day = all.fieldIndex(u"DATA_PRODUCAO");
-    std::vector<db::Field> fields = all.fields();
-    if (dropOp)
-        fields.pop_back();
+    none_.*target = fieldsOf(all, dropOp);
+    const std::vector<db::Field> &fields = (none_.*target).fields();
     std::map<Key, std::vector<db::DataSet::Row>> rows;
     for (int r = 0; r < all.recordCount(); ++r) {
         db::DataSet::Row row = all.row(r);
@@ -91,10 +100,10 @@ void SectionEntries::split(const db::DataSet &all, db::DataSet EntriesData::*tar
     }
 }
 
-const EntriesData *SectionEntries::find(double op, const QDate &productionDate) const
+EntriesData SectionEntries::find(double op, const QDate &productionDate) const
 {
     const auto it = sections_.find(keyOf(op, productionDate));
-    return it == sections_.end() ? nullptr : &it->second;
+    return it == sections_.end() ? none_ : it->second;
 }
 
 } // namespace r20

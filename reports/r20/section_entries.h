@@ -39,9 +39,9 @@ public:
     // holds the entries statements' other binds (filters and grouping option).
     void read(db::Connection &connection, const std::vector<OrderSection> &sections,
               const db::Params &params);
-    // The rows of a section that was read, or nullptr.
-    const EntriesData *find(double op, const QDate &productionDate) const;
-    void clear() { sections_.clear(); }
+    // The rows of a section that was read; for any other order and date, no rows with the
+    // data sets' fields.
+    EntriesData find(double op, const QDate &productionDate) const;
 
 private:
     // The order and the production date in days (an invalid date binds as day zero).
@@ -50,6 +50,7 @@ private:
     void split(const db::DataSet &all, db::DataSet EntriesData::*target, bool dropOp);
 
     std::map<Key, EntriesData> sections_;
+    EntriesData none_;   // the fields, no rows
 };
 
 } // namespace r20

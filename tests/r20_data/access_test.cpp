@@ -7,7 +7,7 @@
 
 #include "data/shared_queries.h"
 #include "reports/r20/queries.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/search_statements.h"
 
 #include <gtest/gtest.h>
@@ -123,20 +123,15 @@ TEST_F(AccessTest, TheRequestReportsOnlyOrdersOfPermittedCompanies)
             r20::ReportFilters filters = filtersFor();
             filters.ordersText = c.typed;
             filters.groupEntriesByQualification = grouped;
-            r20::FormFlags flags;
-            r20::applyDateSwitches(filters, flags);
-            r20::ReportData data(connection);
-            data.run(filters, flags);
+            const r20::ReportResult result = r20::runRequest(connection, filters);
             EXPECT_EQ(sorted(plant_->key(1)), c.key1);
             EXPECT_EQ(sorted(plant_->key(4)), c.key4);
-            EXPECT_EQ(ordersOf(data.relatorio()), c.reported);
-            // Sections of the main rows come from the set-based read; other orders run the
-            // per-order statements.
+            EXPECT_EQ(ordersOf(result.rows()), c.reported);
             for (int op : kOrders) {
-                data.openEntries(op, kD);
-                if (!data.relEntradas().isEmpty())
+                const r20::EntriesData entries = result.entries(op, kD);
+                if (!entries.detailed.isEmpty())
                     detailed.insert(QString::number(op));
-                if (!data.relEntrTotalPorHabilit().isEmpty())
+                if (!entries.byQualification.isEmpty())
                     byQualification.insert(QString::number(op));
             }
         }
@@ -195,8 +190,7 @@ TEST_F(AccessTest, EveryStatementKeepsToThePermittedCompaniesWhateverTheKeysHold
             for (bool grouped : {false, true}) {
                 r20::ReportFilters filters = filtersFor();
                 filters.groupEntriesByQualification = grouped;
-                r20::FormFlags flags;
-                r20::applyDateSwitches(filters, flags);
+                const r20::FormFlags flags = r20::dateSwitchFlags(filters);
                 for (const QString &o : s.read(c, filters, flags))
                     orders.insert(o);
             }

@@ -7,7 +7,7 @@
 
 #include "errors/error.h"
 #include "reports/r20/report_context.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/request_keys.h"
 #include "tests/reporting/page_text.h"
@@ -47,10 +47,8 @@ TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
         SCOPED_TRACE(line);
         r20::ReportFilters filters = filtersFor();
         filters.ordersText = QStringLiteral("100\n") + QString::fromUtf8(line) + QStringLiteral("\n101");
-        r20::FormFlags flags;
-        r20::ReportData data(plant_->connection());
         try {
-            data.run(filters, flags);
+            r20::runRequest(plant_->connection(), filters);
             ADD_FAILURE() << "the request ran";
         } catch (const r20::InvalidOrderNumber &e) {
             EXPECT_EQ(e.what(), "'" + std::string(line) + "' não é um número inteiro válido.");
@@ -60,8 +58,7 @@ TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
     // The extremes of the range are numbers.
     r20::ReportFilters filters = filtersFor();
     filters.ordersText = QStringLiteral("2147483647\n-2147483648\n  +7");
-    r20::FormFlags flags;
-    r20::ReportData(plant_->connection()).run(filters, flags);
+    r20::runRequest(plant_->connection(), filters);
     EXPECT_EQ(plant_->key(1), QStringList({"2147483647", "-2147483648", "7"}));
 }
 
@@ -72,11 +69,9 @@ TEST_F(BadInput, AMemoOfAHundredThousandOrdersGoesWholeIntoTheFilterTable)
         lines << QString::number(i);
     r20::ReportFilters filters = filtersFor();
     filters.ordersText = lines.join(QStringLiteral("\r\n"));
-    r20::FormFlags flags;
-    r20::ReportData data(plant_->connection());
-    data.run(filters, flags);
+    const r20::ReportResult result = r20::runRequest(plant_->connection(), filters);
     EXPECT_EQ(plant_->key(1), lines);
-    EXPECT_EQ(rows(data.relatorio(), {"OP"}), QStringList{"100"});
+    EXPECT_EQ(rows(result.rows(), {"OP"}), QStringList{"100"});
 }
 
 TEST_F(BadInput, DestinationsWithQuotesAndLongLinesAreStoredAsTypedAndPrinted)
@@ -86,16 +81,15 @@ TEST_F(BadInput, DestinationsWithQuotesAndLongLinesAreStoredAsTypedAndPrinted)
                                       "''", longLine};
     r20::ReportFilters filters = filtersFor();
     filters.destinationsText = destinations.join(u'\n');
-    r20::FormFlags flags;
-    r20::ReportData data(plant_->connection());
-    data.run(filters, flags);
+    const r20::ReportResult result = r20::runRequest(plant_->connection(), filters);
     EXPECT_EQ(plant_->key(3), destinations);
-    EXPECT_EQ(flags.filtrarDestino, 1);
-    EXPECT_EQ(data.relatorio().recordCount(), 0);   // no lot goes to such a destination
+    EXPECT_EQ(result.flags().filtrarDestino, 1);
+    db::DataSet rows = result.rows();
+    EXPECT_EQ(rows.recordCount(), 0);   // no lot goes to such a destination
 
-    r20::ReportGenerator report(r20::reportServices(data, plant_->connection()));
-    const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, flags);
-    const QString printed = pageTexts(report.pages(data.relatorio(), context)).join(u'\n');
+    r20::ReportGenerator report(r20::reportServices(result, plant_->connection()));
+    const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, result.flags());
+    const QString printed = pageTexts(report.pages(rows, context)).join(u'\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("O'BRIEN"))) << printed.left(400).toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("UE'); DELETE TULMO.CLAUSULA_IN --")));
 }

@@ -4,7 +4,8 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_data.h"
+#include "reports/r20/queries.h"
+#include "reports/r20/report_request.h"
 
 #include <gtest/gtest.h>
 
@@ -141,23 +142,30 @@ protected:
     }
     static void TearDownTestSuite() { delete plant_; }
 
-    // Runs the request for the filters, then loads the entries of one order and day.
-    static r20::ReportData &entries(r20::ReportFilters filters, int op, QDate day = kD)
+    // Runs the request for the filters, then the per-order statements for one order and day;
+    // when that order and day is a section of the request, its entries in the result must be
+    // the same rows.
+    static r20::EntriesData entries(const r20::ReportFilters &filters, int op, QDate day = kD)
     {
-        data_ = std::make_unique<r20::ReportData>(plant_->connection());
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        data_->run(filters, flags);
-        data_->openEntries(op, day);
-        return *data_;
+        db::Connection &c = plant_->connection();
+        const r20::ReportResult result = r20::runRequest(c, filters);
+        const db::Params params = r20::entriesParams(filters, result.flags(), op, day);
+        r20::EntriesData perOrder{c.query(r20::queries::relEntradas(), params),
+                                  c.query(r20::queries::relEntrTotalPorHabilit(), params)};
+        for (const r20::OrderSection &s : result.sections())
+            if (s.op == op && s.productionDate == day) {
+                const r20::EntriesData read = result.entries(op, day);
+                EXPECT_EQ(rows(read.detailed, kDetailed), rows(perOrder.detailed, kDetailed));
+                EXPECT_EQ(rows(read.byQualification, kByQualification),
+                          rows(perOrder.byQualification, kByQualification));
+            }
+        return perOrder;
     }
 
     static Plant *plant_;
-    static std::unique_ptr<r20::ReportData> data_;
 };
 
 Plant *EntriesTest::plant_ = nullptr;
-std::unique_ptr<r20::ReportData> EntriesTest::data_;
 
 r20::ReportFilters typed(int op, bool grouped)
 {
@@ -179,11 +187,11 @@ TEST_F(EntriesTest, BranchesByOptionAndOrder)
         plant_->setBandRule(c.bandRule);
         for (bool grouped : {false, true}) {
             SCOPED_TRACE(grouped ? "grouped" : "detailed");
-            r20::ReportData &data = entries(typed(orderOf(i), grouped), orderOf(i));
+            const r20::EntriesData data = entries(typed(orderOf(i), grouped), orderOf(i));
             const bool detailed = !c.withOutputs || !grouped;
             const bool byQualification = !c.withOutputs || grouped;
-            EXPECT_EQ(rows(data.relEntradas(), kDetailed), detailed ? c.detailed : QStringList());
-            EXPECT_EQ(rows(data.relEntrTotalPorHabilit(), kByQualification),
+            EXPECT_EQ(rows(data.detailed, kDetailed), detailed ? c.detailed : QStringList());
+            EXPECT_EQ(rows(data.byQualification, kByQualification),
                       byQualification ? c.byQualification : QStringList());
         }
     }
@@ -192,13 +200,13 @@ TEST_F(EntriesTest, BranchesByOptionAndOrder)
 
 TEST_F(EntriesTest, ColumnsOfBothDataSets)
 {
-    r20::ReportData &data = entries(typed(kOutputsOrder, false), kOutputsOrder);
-    EXPECT_EQ(rows(data.relEntradas(), {"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+    EXPECT_EQ(rows(entries(typed(kOutputsOrder, false), kOutputsOrder).detailed, {"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
                                         "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}),
               QStringList({"TRASEIRO|200|" + kCode + "|2024-05-01|2024-05-06|C-200|2|210|1234"}));
-    data.openEntries(orderOf(cases().size() - 1), kD);   // the order without outputs
-    EXPECT_EQ(data.relEntrTotalPorHabilit().fieldCount(), 9);
-    EXPECT_EQ(rows(data.relEntrTotalPorHabilit(), {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE",
+    const int withoutOutputs = orderOf(cases().size() - 1);
+    const r20::EntriesData data = entries(typed(kOutputsOrder, false), withoutOutputs);
+    EXPECT_EQ(data.byQualification.fieldCount(), 9);
+    EXPECT_EQ(rows(data.byQualification, {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE",
                                                    "DATA_PRODUCAO", "CERTIFICADO_SANITARIO",
                                                    "HABILITACAO", "TOTAL", "PESO", "SIF"}),
               QStringList({"TRASEIRO|" + kCode + "|2024-05-01|2024-05-06|C-208|UE|2|15|1234"}));
@@ -239,7 +247,7 @@ TEST_F(EntriesTest, OutputCheckOfOrdersWithOutputs)
     };
     for (const auto &c : checks) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(rows(entries(c.filters, kOutputsOrder, c.day).relEntradas(), kDetailed),
+        EXPECT_EQ(rows(entries(c.filters, kOutputsOrder, c.day).detailed, kDetailed),
                   c.found ? QStringList{rowsOnD} : QStringList());
     }
 }
@@ -251,27 +259,29 @@ TEST_F(EntriesTest, OrdersWithoutOutputsIgnoreTheReportFilters)
     const int op = orderOf(cases().size() - 1);
     r20::ReportFilters f = typed(kOutputsOrder, true);
     f.product = 2001;   // key 4 holds the order: it has pieces of this product
-    r20::ReportData &data = entries(f, op);
+    const r20::EntriesData data = entries(f, op);
     EXPECT_TRUE(plant_->key(4).contains(QString::number(op)));
-    EXPECT_EQ(rows(data.relEntradas(), kDetailed), cases().back().detailed);
-    EXPECT_EQ(rows(data.relEntrTotalPorHabilit(), kByQualification), cases().back().byQualification);
+    EXPECT_EQ(rows(data.detailed, kDetailed), cases().back().detailed);
+    EXPECT_EQ(rows(data.byQualification, kByQualification), cases().back().byQualification);
 }
 
-TEST_F(EntriesTest, TheRequestLoadsTheEntriesOfTheFirstMainRow)
+TEST_F(EntriesTest, TheResultHoldsTheEntriesOfEverySectionAndTheColumnsWithoutOne)
 {
-    r20::ReportData &data = entries(typed(kOutputsOrder, false), 0, QDate(1899, 12, 30));
     r20::ReportFilters f = typed(kOutputsOrder, false);
-    r20::FormFlags flags;
-    r20::applyDateSwitches(f, flags);
-    data.run(f, flags);
-    ASSERT_GT(data.relatorio().recordCount(), 0);
-    EXPECT_EQ(data.relatorio().value(u"OP").toInt32(), kOutputsOrder);
-    EXPECT_EQ(rows(data.relEntradas(), kDetailed), cases().front().detailed);
-    // No main rows: the entries are asked for order 0 on day zero and come back empty.
+    const r20::ReportResult result = r20::runRequest(plant_->connection(), f);
+    const db::DataSet main = result.rows();
+    ASSERT_GT(main.recordCount(), 0);
+    EXPECT_EQ(main.value(u"OP").toInt32(), kOutputsOrder);
+    EXPECT_EQ(rows(result.entries(kOutputsOrder, kD).detailed, kDetailed), cases().front().detailed);
+    // No main rows: no section, and both data sets still have their columns.
     f.ordersText = QStringLiteral("999");
     f.productionFrom = f.productionTo = kD.addDays(30);
-    data.run(f, flags);
-    EXPECT_EQ(data.relatorio().recordCount(), 0);
-    EXPECT_EQ(data.relEntradas().recordCount(), 0);
-    EXPECT_EQ(data.relEntrTotalPorHabilit().recordCount(), 0);
+    const r20::ReportResult none = r20::runRequest(plant_->connection(), f);
+    EXPECT_EQ(none.rows().recordCount(), 0);
+    EXPECT_TRUE(none.sections().empty());
+    const r20::EntriesData entries = none.entries(0, QDate());
+    EXPECT_EQ(entries.detailed.recordCount(), 0);
+    EXPECT_EQ(entries.byQualification.recordCount(), 0);
+    EXPECT_EQ(entries.byQualification.fieldCount(), 9);
+    EXPECT_GT(entries.detailed.fieldCount(), 0);
 }

@@ -3,7 +3,7 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include <gtest/gtest.h>
 
@@ -78,21 +78,15 @@ protected:
     }
     static void TearDownTestSuite() { delete plant_; }
 
-    static db::DataSet &run(const r20::ReportFilters &filters)
+    static db::DataSet run(const r20::ReportFilters &filters)
     {
-        data_ = std::make_unique<r20::ReportData>(plant_->connection());
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        data_->run(filters, flags);
-        return data_->relatorio();
+        return r20::runRequest(plant_->connection(), filters).rows();
     }
 
     static Plant *plant_;
-    static std::unique_ptr<r20::ReportData> data_;
 };
 
 Plant *OutputsTest::plant_ = nullptr;
-std::unique_ptr<r20::ReportData> OutputsTest::data_;
 
 const QStringList kMain = {"OP", "DATA_PRODUCAO", "CODIGO_PRODUTO", "HABILITACAO", "DESTINO",
                            "VOLUME", "PESO", "QUANTIDADE"};

@@ -5,7 +5,7 @@
 #include "plant.h"
 
 #include "db/error.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/request_keys.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +50,7 @@ protected:
 
     static r20::FormFlags run(const r20::ReportFilters &filters)
     {
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        r20::ReportData(plant_->connection()).run(filters, flags);
-        return flags;
+        return r20::runRequest(plant_->connection(), filters).flags();
     }
     static QStringList sortedKey(int chave)
     {
@@ -195,12 +192,9 @@ TEST_F(RequestTest, StatementsDoNotGrowWithTheOrders)
     // The request and the entries of every order section, as the report opens them.
     const auto statements = [&](const r20::ReportFilters &f) {
         const long long before = c.statementCount();
-        r20::FormFlags flags;
-        r20::applyDateSwitches(f, flags);
-        r20::ReportData data(c);
-        data.run(f, flags);
-        for (const r20::OrderSection &s : r20::orderSections(data.relatorio()))
-            data.openEntries(s.op, s.productionDate);
+        const r20::ReportResult result = r20::runRequest(c, f);
+        for (const r20::OrderSection &s : result.sections())
+            result.entries(s.op, s.productionDate);
         return c.statementCount() - before;
     };
     QStringList many;
@@ -228,18 +222,15 @@ TEST_F(RequestTest, InvalidOrderLineStopsTheRequest)
     Plant plant;
     buildPlant(plant);
     db::Connection &c = plant.connect();
-    r20::ReportData data(c);
-    r20::FormFlags flags;
     r20::ReportFilters f = filtersFor();
-    r20::applyDateSwitches(f, flags);
-    data.run(f, flags);
-    const int mainRows = data.relatorio().recordCount();
+    const r20::ReportResult before = r20::runRequest(c, f);
+    const int mainRows = before.rows().recordCount();
     ASSERT_GT(mainRows, 0);
 
     f.ordersText = QStringLiteral("102\n101 \n100");
     f.destinationsText = QStringLiteral("CN");
     try {
-        data.run(f, flags);
+        r20::runRequest(c, f);
         FAIL() << "no error";
     } catch (const r20::InvalidOrderNumber &e) {
         EXPECT_STREQ(e.what(), "'101 ' não é um número inteiro válido.");
@@ -247,7 +238,7 @@ TEST_F(RequestTest, InvalidOrderLineStopsTheRequest)
     // The lines before the bad one are written; nothing after step 1 ran.
     EXPECT_EQ(plant.key(1), QStringList{"102"});
     EXPECT_EQ(plant.key(3), QStringList());
-    EXPECT_EQ(data.relatorio().recordCount(), mainRows);
+    EXPECT_EQ(before.rows().recordCount(), mainRows);   // the earlier result is a value of its own
 }
 
 TEST_F(RequestTest, DatabaseErrorMidwayKeepsTheKeysWrittenBefore)
@@ -257,15 +248,12 @@ TEST_F(RequestTest, DatabaseErrorMidwayKeepsTheKeysWrittenBefore)
     db::Connection &c = plant.connect();
     // The orders without outputs cannot be read any more (step 6).
     plant.fixture().database("TULMO_PEC").exec(QStringLiteral("DROP TABLE PESAGEM_DESOSSA"));
-    r20::ReportData data(c);
-    r20::FormFlags flags;
     r20::ReportFilters f = filtersFor();
     f.ordersText = QStringLiteral("100\n102");
     f.destinationsText = QStringLiteral("UE");
     f.dianteiro = false;
-    r20::applyDateSwitches(f, flags);
     try {
-        data.run(f, flags);
+        r20::runRequest(c, f);
         FAIL() << "no error";
     } catch (const db::Error &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("PESAGEM_DESOSSA"), Qt::CaseInsensitive))
@@ -274,8 +262,6 @@ TEST_F(RequestTest, DatabaseErrorMidwayKeepsTheKeysWrittenBefore)
     EXPECT_EQ(plant.key(1), QStringList({"100", "102"}));
     EXPECT_EQ(plant.key(3), QStringList{"UE"});
     EXPECT_EQ(plant.key(2), QStringList({"1", "2"}));
-    EXPECT_EQ(flags.filtrarDestino, 1);
-    EXPECT_EQ(data.relatorio().recordCount(), 0);
 }
 
 TEST_F(RequestTest, ProductionLinesOfThePermittedCompanies)

@@ -9,7 +9,7 @@
 #include "embedded/database_creator.h"
 #include "module/connection_text.h"
 #include "reports/r20/queries.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,23 +88,21 @@ TEST_F(SectionEntriesTest, EverySectionHasThePerOrderStatementsRows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        r20::FormFlags flags;
-        r20::applyDateSwitches(c.filters, flags);
-        r20::ReportData data(connection);
-        data.run(c.filters, flags);
-        const std::vector<r20::OrderSection> sections = r20::orderSections(data.relatorio());
+        const r20::ReportResult result = r20::runRequest(connection, c.filters);
+        const r20::FormFlags &flags = result.flags();
+        const std::vector<r20::OrderSection> &sections = result.sections();
         ASSERT_GT(sections.size(), 20u);
         int detailedRows = 0, groupedRows = 0;
         for (const r20::OrderSection &s : sections) {
             SCOPED_TRACE(QStringLiteral("order %1 on %2").arg(s.op).arg(s.productionDate.toString(Qt::ISODate)).toStdString());
             const long long before = connection.statementCount();
-            data.openEntries(s.op, s.productionDate);
+            const r20::EntriesData read = result.entries(s.op, s.productionDate);
             EXPECT_EQ(connection.statementCount(), before);   // from the rows the run read
             const db::Params params = r20::entriesParams(c.filters, flags, s.op, s.productionDate);
             const db::DataSet detailed = connection.query(r20::queries::relEntradas(), params);
             const db::DataSet grouped = connection.query(r20::queries::relEntrTotalPorHabilit(), params);
-            EXPECT_EQ(allRows(data.relEntradas()), allRows(detailed));
-            EXPECT_EQ(allRows(data.relEntrTotalPorHabilit()), allRows(grouped));
+            EXPECT_EQ(allRows(read.detailed), allRows(detailed));
+            EXPECT_EQ(allRows(read.byQualification), allRows(grouped));
             detailedRows += detailed.recordCount();
             groupedRows += grouped.recordCount();
         }

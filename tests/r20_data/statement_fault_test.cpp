@@ -8,7 +8,7 @@
 
 #include "db/error.h"
 #include "reports/r20/report_context.h"
-#include "reports/r20/report_data.h"
+#include "reports/r20/report_request.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
 #include "tests/support/pdf_text.h"
@@ -73,7 +73,7 @@ private:
 // One way of writing the report to a file, and the file's content as text.
 struct Output {
     const char *name;
-    void (*write)(const QString &path, r20::ReportData &data, r20::ReportGenerator &report,
+    void (*write)(const QString &path, const r20::ReportResult &result, r20::ReportGenerator &report,
                   const r20::ReportContext &context);
     QString (*read)(const QString &path);
 };
@@ -91,12 +91,15 @@ QString unzipped(const QString &book)
 
 const Output kOutputs[] = {
     {"pdf",
-     [](const QString &path, r20::ReportData &data, r20::ReportGenerator &report,
-        const r20::ReportContext &context) { report.exportPdf(path, data.relatorio(), context); },
+     [](const QString &path, const r20::ReportResult &result, r20::ReportGenerator &report,
+        const r20::ReportContext &context) {
+         db::DataSet rows = result.rows();
+         report.exportPdf(path, rows, context);
+     },
      testsupport::pdfText},
     {"xlsx",
-     [](const QString &path, r20::ReportData &data, r20::ReportGenerator &,
-        const r20::ReportContext &context) { r20::writeWorkbook(path, data, context); },
+     [](const QString &path, const r20::ReportResult &result, r20::ReportGenerator &,
+        const r20::ReportContext &context) { r20::writeWorkbook(path, result, context); },
      unzipped},
 };
 
@@ -111,10 +114,10 @@ protected:
     }
     static void TearDownTestSuite() { delete plant_; }
 
-    // A window's lifetime: one data object and one generator for its requests.
+    // A window's lifetime: the last request's result and one generator for its requests.
     struct Window {
-        explicit Window(db::Connection &c) : data(c), report(r20::reportServices(data, c)) {}
-        r20::ReportData data;
+        explicit Window(db::Connection &c) : report(r20::reportServices(result, c)) {}
+        r20::ReportResult result;
         r20::ReportGenerator report;
     };
 
@@ -123,11 +126,9 @@ protected:
         r20::ReportFilters filters = filtersFor();
         filters.destinationsText = QStringLiteral("UE\nCN");
         filters.pontaAgulha = false;
-        r20::FormFlags flags;
-        r20::applyDateSwitches(filters, flags);
-        w.data.run(filters, flags);
-        const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, flags);
-        output.write(path, w.data, w.report, context);
+        w.result = r20::runRequest(plant_->connection(), filters);
+        const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, w.result.flags());
+        output.write(path, w.result, w.report, context);
     }
 
     static Plant *plant_;

@@ -92,4 +92,29 @@ TEST_F(Pdf, CommandLineExportWritesAnArchivalPdf)
     EXPECT_EQ(pdfPages(path).size(), 2);
 }
 
+// A request that finds nothing prints one page: the header and footer with the title and user
+// from the context, and one line saying so. The same generator then prints a report with rows
+// as before, the title and user from the rows again.
+TEST_F(Pdf, AnEmptyRequestPrintsTitleUserAndOneLineThenRowsPrintAsBefore)
+{
+    r20::ReportGenerator report(fake.services());
+    context.userName = "DEMO";
+    db::DataSet none = productRows({});
+    const QString empty = dir.filePath("empty.pdf");
+    report.exportPdf(empty, none, context, false, fixedOptions());
+    const QStringList pages = pdfPages(empty);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(has(pages[0], "Rastreabilidade - Síntese de Produção \\(Desossa\\)"));
+    EXPECT_TRUE(has(pages[0], "Linha de Produção: <Todas>"));
+    EXPECT_TRUE(has(pages[0], "Nenhum registro encontrado para os filtros informados\\."));
+    EXPECT_TRUE(has(pages[0], "Usuario:\\s+DEMO\\s+Emissão:")) << pages[0].toStdString();
+
+    const QString full = dir.filePath("full.pdf");
+    report.exportPdf(full, rows, context, false, fixedOptions());
+    const QStringList fullPages = pdfPages(full);
+    ASSERT_EQ(fullPages.size(), 2);
+    EXPECT_TRUE(has(fullPages[0], "Usuario:\\s+OPERADOR\\s+Emissão:"));
+    EXPECT_FALSE(has(fullPages[0], "Nenhum registro"));
+}
+
 } // namespace

@@ -1,0 +1,221 @@
+#include "reports/r20/report_request.h"
+
+#include "data/shared_queries.h"
+#include "db/error.h"
+#include "errors/error.h"
+#include "reports/r20/filter_key.h"
+#include "reports/r20/queries.h"
+#include "reports/r20/request_keys.h"
+
+#include <vector>
+
+namespace r20 {
+
+namespace {
+
+// The 0/1 switches are bound as integers.
+db::Value flag(int value) { return db::Value::int32(value); }
+
+void requireDates(const ReportFilters &f)
+{
+    if (!f.productionFrom.isValid() || !f.productionTo.isValid() || !f.slaughterFrom.isValid()
+        || !f.slaughterTo.isValid())
+        throw errors::ModuleError(errors::Message::ReportDatesMissing);
+}
+
+void clearKey(db::Connection &connection, FilterKey key)
+{
+    data::LimpaClausulaIn(connection, keyNumber(key));
+}
+
+// Key 1: the typed orders, or none (an empty memo or just "0": the orders of the period).
+bool writeTypedOrders(db::Connection &connection, const ReportFilters &filters)
+{
+    const QString typed = filters.ordersText.trimmed();
+    if (typed.isEmpty() || typed == u"0") {
+        clearKey(connection, FilterKey::Orders);
+        return false;
+    }
+    InsereOrdemProducao(connection, filters.ordersText);
+    return true;
+}
+
+bool imprimeDataEmissao(db::Connection &connection)
+{
+    db::Params params;
+    params.set(QStringLiteral("codigo_empresa"), data::EmpresaAtual(connection));
+    const db::DataSet rows = db::runningStatement(
+        QStringLiteral("Q_DataEmissao"), [&] { return connection.query(queries::dataEmissao(), params); });
+    if (rows.isEmpty())
+        return false;
+    const db::Value &value = rows.value(0);
+    return !value.isNull() && value.toDouble() == 1;
+}
+
+// Key 1: every order of the line and period.
+void insereOrdensDoPeriodo(db::Connection &connection, const ReportFilters &f)
+{
+    db::Params params;
+    params.set(QStringLiteral("id_linha_producao"), db::Value::real(f.line));
+    params.set(QStringLiteral("filtrar_data_producao"), flag(f.filterProductionDates));
+    params.set(QStringLiteral("data_producao_inicial"), db::Value::date(f.productionFrom));
+    params.set(QStringLiteral("data_producao_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates));
+    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
+    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    clearKey(connection, FilterKey::Orders);
+    db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
+                         [&] { connection.execute(queries::ordensDoPeriodo(), params); });
+}
+
+// Key 2: the checked piece types; true when there is any.
+bool insereTiposPeca(db::Connection &connection, const ReportFilters &f)
+{
+    clearKey(connection, FilterKey::PieceTypes);
+    std::vector<db::Value> values;
+    if (f.traseiro)
+        values.push_back(db::Value::int32(1));
+    if (f.pontaAgulha)
+        values.push_back(db::Value::int32(2));
+    if (f.dianteiro)
+        values.push_back(db::Value::int32(3));
+    data::InsereListaClausulaIn(connection, keyNumber(FilterKey::PieceTypes), values);
+    return !values.empty();
+}
+
+// Key 4: the orders of the line and period with entries and no outputs, in one statement.
+void insereOrdensSemSaida(db::Connection &connection, const ReportFilters &f, const FormFlags &flags)
+{
+    db::Params params;
+    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
+    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
+    params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
+    // The production dates bound whatever the state of their switch.
+    params.set(QStringLiteral("DATA_INICIAL"), db::Value::date(f.productionFrom));
+    params.set(QStringLiteral("DATA_FINAL"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("CHAVE_SEM_SAIDA"), db::Value::int32(keyNumber(FilterKey::OrdersWithoutOutputs)));
+    clearKey(connection, FilterKey::OrdersWithoutOutputs);
+    db::runningStatement(QStringLiteral("InsereOrdensSemSaida"), [&] {
+        connection.execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO)\n"
+                                          "SELECT :CHAVE_SEM_SAIDA, OP FROM (\n")
+                               + queries::entradasSemSaidas() + QStringLiteral("\n)"),
+                           params);
+    });
+}
+
+db::DataSet readRelatorio(db::Connection &connection, const ReportFilters &filters, const FormFlags &flags)
+{
+    return db::runningStatement(QStringLiteral("Q_Relatorio"), [&] {
+        return connection.query(queries::relatorio(), relatorioParams(filters, flags));
+    });
+}
+
+// Keys 1 to 4 and the flags they set.
+FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filters)
+{
+    FormFlags flags = dateSwitchFlags(filters);
+    const bool typedOrders = writeTypedOrders(connection, filters);
+    flags.ImprimiDataEmissao = imprimeDataEmissao(connection);
+    if (!typedOrders)
+        insereOrdensDoPeriodo(connection, filters);
+    flags.filtrarOrdemProducao = 1;   // key 1 holds the orders either way
+    flags.filtrarDestino = writeDestinations(connection, filters.destinationsText) ? 1 : 0;
+    flags.filtrarTipoPeca = insereTiposPeca(connection, filters) ? 1 : 0;
+    if (filters.includeOrdersWithoutOutputs)
+        insereOrdensSemSaida(connection, filters, flags);
+    return flags;
+}
+
+} // namespace
+
+ReportResult::ReportResult(FormFlags flags, db::DataSet rows, SectionEntries entries)
+    : flags_(flags), rows_(std::move(rows)), sections_(orderSections(rows_)), entries_(std::move(entries))
+{
+}
+
+EntriesData ReportResult::entries(double op, const QDate &productionDate) const
+{
+    return entries_.find(op, productionDate);
+}
+
+FormFlags dateSwitchFlags(const ReportFilters &filters)
+{
+    FormFlags flags;
+    flags.filtrarDataProducao = filters.filterProductionDates ? 1 : 0;
+    flags.filtrarDataAbate = filters.filterSlaughterDates ? 1 : 0;
+    return flags;
+}
+
+ReportResult runRequest(db::Connection &connection, const ReportFilters &filters)
+{
+    requireDates(filters);
+    const FormFlags flags = writeFilterKeys(connection, filters);
+    db::DataSet rows = readRelatorio(connection, filters, flags);
+    SectionEntries entries;
+    entries.read(connection, orderSections(rows), entriesParams(filters, flags, 0, QDate()));
+    return ReportResult(flags, std::move(rows), std::move(entries));
+}
+
+QStringList destinationList(const QString &memoText)
+{
+    QStringList list;
+    for (const QString &line : memoLines(memoText))
+        if (const QString value = line.trimmed(); !value.isEmpty())
+            list << value;
+    return list;
+}
+
+bool writeDestinations(db::Connection &connection, const QString &memoText)
+{
+    clearKey(connection, FilterKey::Destinations);
+    // Stored trimmed: " MI" would match no destination while the header prints "MI".
+    std::vector<db::Value> values;
+    for (const QString &sigla : destinationList(memoText))
+        values.push_back(db::Value::text(sigla));
+    data::InsereListaClausulaIn(connection, keyNumber(FilterKey::Destinations), values);
+    return !values.empty();
+}
+
+db::DataSet loadProductionLines(db::Connection &connection)
+{
+    return db::runningStatement(QStringLiteral("Q_LinhaProducao"),
+                                [&] { return connection.query(queries::linhaProducao()); });
+}
+
+db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
+{
+    db::Params params;
+    params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
+    params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
+    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
+    params.set(QStringLiteral("filtrar_data_producao"), flag(flags.filtrarDataProducao));
+    params.set(QStringLiteral("data_inicial"), db::Value::date(f.productionFrom));
+    params.set(QStringLiteral("data_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
+    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
+    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags.filtrarTipoPeca));
+    params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
+    return params;
+}
+
+db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double op,
+                         const QDate &productionDate)
+{
+    db::Params params;
+    params.set(QStringLiteral("DATA_PRODUCAO"), db::Value::date(productionDate));
+    params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
+    params.set(QStringLiteral("ID_TABELA_PCP"), db::Value::real(op));
+    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
+    params.set(QStringLiteral("AGRUPAR_HABILITACAO"),
+               db::Value::real(f.groupEntriesByQualification ? 1 : 0));
+    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
+    params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags.filtrarDestino));
+    return params;
+}
+
+} // namespace r20
