@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 namespace forms {
 
 namespace {
@@ -28,7 +30,7 @@ errors::Message databaseMessage(const db::Error &e)
 ErrorBoxText databaseBox(const db::Error &e)
 {
     const errors::Message id = databaseMessage(e);
-    const ErrorBoxText box{errors::text(id, {e.codeText()}), errors::reference(id)};
+    ErrorBoxText box{errors::text(id, {e.codeText()}), errors::reference(id)};
     qWarning("%s %s [%s]: %s", qUtf8Printable(box.reference), qUtf8Printable(e.codeText()),
              qUtf8Printable(e.context()), qUtf8Printable(e.message()));
     return box;
@@ -39,7 +41,7 @@ ErrorBoxText databaseBox(const db::Error &e)
 std::optional<ErrorBoxText> errorBoxText(std::exception_ptr error)
 {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const SilentAbort &) {
         return std::nullopt;
     } catch (const db::Error &e) {
@@ -59,7 +61,7 @@ std::optional<ErrorBoxText> errorBoxText(std::exception_ptr error)
 void handleException(std::exception_ptr error)
 {
     // Shown outside the catch blocks: the box runs a nested event loop.
-    if (const std::optional<ErrorBoxText> box = errorBoxText(error))
+    if (const std::optional<ErrorBoxText> box = errorBoxText(std::move(error)))
         showError(box->text, box->reference);
 }
 
