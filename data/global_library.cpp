@@ -45,9 +45,7 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &connection)
     } catch (const db::Error &e) {
         // A driver may quote the statement back; the password must not leave in the message.
         QString message = e.message();
-        db::Error masked(message.replace(role, QStringLiteral("***")), e.code());
-        masked.addAction(e.action());
-        throw masked;
+        throw e.rephrased(message.replace(role, QStringLiteral("***")));
     }
     connection.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
     setSessionCompany(connection, companyFromText(connection.extra(kDefaultCompany)));

@@ -4,85 +4,115 @@ namespace errors {
 
 namespace {
 
-struct Entry {
-    Message id;
-    const char *text;   // UTF-8
-};
-
-// One line per id, in the enum's order (checked below).
-constexpr Entry kCatalogue[] = {
-    {Message::ProductNotFound, "ATENÇÃO! Produto não localizado. Por favor verifique."},
-    {Message::InvalidDataType, "Tipo de dado inválido!"},
-    {Message::ServerClockDiffers, "Data/hora do servidor é muito diferente do computador local."},
-    {Message::ChooseActiveOrInactive, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !"},
-    {Message::InvalidSearchOperator, "Operador de pesquisa inválido: '%1'"},
-    {Message::InvalidNumber, "'%1' não é um número válido."},
-    {Message::InvalidInteger, "'%1' não é um número inteiro válido."},
-    {Message::InvalidPageNumber, "'%1' não é um número de página válido."},
-    {Message::UnknownError, "Erro desconhecido."},
-    {Message::DatabaseError, "Erro no banco de dados: %1"},
-    {Message::RoutineNotImplemented, "Rotina Não Implementada"},
-
-    {Message::ReportHasNoPages, "O relatório não tem páginas"},
-    {Message::PageOfPages, "Página %1 de %2"},
-    {Message::TextNotFound, "Texto não encontrado"},
-    {Message::MatchOfMatches, "%1 de %2"},
-    {Message::GeneratingReport, "Gerando o relatório..."},
-    {Message::Printing, "Imprimindo..."},
-    {Message::SavingPdf, "Salvando o PDF..."},
-    {Message::ExportingWorkbook, "Exportando para o Excel..."},
-    {Message::PdfSaved, "PDF salvo em %1"},
-    {Message::WorkbookSaved, "Planilha salva em %1"},
-    {Message::SelectingReportData, "Selecionando os dados do relatório..."},
-    {Message::BuildingPages, "Montando as páginas: %1"},
-
-    {Message::CannotCreateFile, "Não foi possível criar o arquivo %1: %2"},
-    {Message::CannotWriteFile, "Não foi possível gravar o arquivo %1."},
-    {Message::CannotWriteFileBecause, "Não foi possível gravar o arquivo %1: %2"},
-    {Message::WorkbookWrittenInPart, "a planilha foi gravada só em parte"},
-    {Message::WorkbookNotCreated, "a planilha não pôde ser criada"},
-    {Message::CannotStartPrinting, "Não foi possível iniciar a impressão em %1."},
-    {Message::CannotOpenLog, "Não foi possível abrir o arquivo de log %1: %2"},
-    {Message::CannotWriteLog, "Não foi possível gravar o arquivo de log %1: %2"},
-    {Message::InvalidLogName, "Nome de log inválido \"%1\": não pode conter '/', '\\', ':' nem '..'"},
-
-    {Message::ReportFieldMissing, "Relatório %1: os dados não têm o campo %2."},
-    {Message::ReportElementMissing, "O relatório %1 não tem o elemento %2."},
-    {Message::ReportDatesMissing, "As datas de produção e de abate devem ser informadas."},
-    {Message::StatementMissing, "A instrução %1 não existe no módulo."},
-
-    {Message::ConnectionNotOpen, "A conexão com o banco de dados não está aberta."},
-    {Message::SearchFieldNotFound, "Campo '%1' não encontrado."},
-    {Message::SearchFieldOutOfRange, "Índice de campo fora dos limites: %1"},
-    {Message::SearchWithoutKeyColumn, "A instrução da pesquisa não tem coluna chave."},
-    {Message::SearchTooManyColumns, "A pesquisa tem mais de %1 colunas para mostrar."},
-    {Message::SearchMarkersLost, "A instrução da pesquisa perdeu suas marcas."},
-
-    {Message::ModuleReleased, "O módulo R20 já foi liberado (LibExit)."},
-    {Message::HostWithoutWidgets,
-     "O programa hospedeiro não tem um QApplication: o módulo R20 não pode abrir suas janelas."},
-    {Message::UnexpectedModuleError, "Erro inesperado no módulo R20."},
-    {Message::RolePasswordNotSet, "A senha do papel não está definida (R20_ROLE_PASSWORD ou %1 em %2)."},
-    {Message::RolePasswordMalformed,
-     "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por uma letra, "
-     "no máximo 30, e nenhuma palavra reservada do Oracle."},
-};
-
-constexpr bool inEnumOrder()
+// The text of each id, in UTF-8. A switch rather than an array: the compiler refuses an id
+// without a text here (the warning below is an error in this file) and two ids with one number
+// (a duplicate case value).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+const char *utf8Text(Message id)
 {
-    int i = 0;
-    for (const Entry &entry : kCatalogue)
-        if (int(entry.id) != i++)
-            return false;
-    return i == kMessageCount;
+    switch (id) {
+    // 10xx: message boxes of the report window and the search dialogs.
+    case Message::ProductNotFound: return "ATENÇÃO! Produto não localizado. Por favor verifique.";
+    case Message::InvalidDataType: return "Tipo de dado inválido!";
+    case Message::ServerClockDiffers: return "Data/hora do servidor é muito diferente do computador local.";
+    case Message::ChooseActiveOrInactive: return "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
+    case Message::InvalidSearchOperator: return "Operador de pesquisa inválido: '%1'";
+    case Message::InvalidNumber: return "'%1' não é um número válido.";
+    case Message::InvalidInteger: return "'%1' não é um número inteiro válido.";
+    case Message::InvalidPageNumber: return "'%1' não é um número de página válido.";
+    case Message::UnknownError: return "Erro desconhecido.";
+    case Message::DatabaseError: return "Erro no banco de dados: %1";
+    case Message::RoutineNotImplemented: return "Rotina Não Implementada";
+    // 11xx: status texts of the preview, its find bar and the request's progress.
+    case Message::ReportHasNoPages: return "O relatório não tem páginas";
+    case Message::PageOfPages: return "Página %1 de %2";
+    case Message::TextNotFound: return "Texto não encontrado";
+    case Message::MatchOfMatches: return "%1 de %2";
+    case Message::GeneratingReport: return "Gerando o relatório...";
+    case Message::Printing: return "Imprimindo...";
+    case Message::SavingPdf: return "Salvando o PDF...";
+    case Message::ExportingWorkbook: return "Exportando para o Excel...";
+    case Message::PdfSaved: return "PDF salvo em %1";
+    case Message::WorkbookSaved: return "Planilha salva em %1";
+    case Message::SelectingReportData: return "Selecionando os dados do relatório...";
+    case Message::BuildingPages: return "Montando as páginas: %1";
+    // 12xx: files and the printer.
+    case Message::CannotCreateFile: return "Não foi possível criar o arquivo %1: %2";
+    case Message::CannotWriteFile: return "Não foi possível gravar o arquivo %1.";
+    case Message::CannotWriteFileBecause: return "Não foi possível gravar o arquivo %1: %2";
+    case Message::WorkbookWrittenInPart: return "a planilha foi gravada só em parte";
+    case Message::WorkbookNotCreated: return "a planilha não pôde ser criada";
+    case Message::CannotStartPrinting: return "Não foi possível iniciar a impressão em %1.";
+    case Message::CannotOpenLog: return "Não foi possível abrir o arquivo de log %1: %2";
+    case Message::CannotWriteLog: return "Não foi possível gravar o arquivo de log %1: %2";
+    case Message::InvalidLogName:
+        return "Nome de log inválido \"%1\": não pode conter '/', '\\', ':' nem '..'";
+    // 13xx: reports whose definition and data do not match.
+    case Message::ReportFieldMissing: return "Relatório %1: os dados não têm o campo %2.";
+    case Message::ReportElementMissing: return "O relatório %1 não tem o elemento %2.";
+    case Message::ReportDatesMissing: return "As datas de produção e de abate devem ser informadas.";
+    case Message::StatementMissing: return "A instrução %1 não existe no módulo.";
+    // 14xx: search statements the search dialogs cannot run.
+    case Message::ConnectionNotOpen: return "A conexão com o banco de dados não está aberta.";
+    case Message::SearchFieldNotFound: return "Campo '%1' não encontrado.";
+    case Message::SearchFieldOutOfRange: return "Índice de campo fora dos limites: %1";
+    case Message::SearchWithoutKeyColumn: return "A instrução da pesquisa não tem coluna chave.";
+    case Message::SearchTooManyColumns: return "A pesquisa tem mais de %1 colunas para mostrar.";
+    case Message::SearchMarkersLost: return "A instrução da pesquisa perdeu suas marcas.";
+    // 15xx: the module towards its host and its settings.
+    case Message::ModuleReleased: return "O módulo R20 já foi liberado (LibExit).";
+    case Message::HostWithoutWidgets:
+        return "O programa hospedeiro não tem um QApplication: o módulo R20 não pode abrir suas "
+               "janelas.";
+    case Message::UnexpectedModuleError: return "Erro inesperado no módulo R20.";
+    case Message::RolePasswordNotSet:
+        return "A senha do papel não está definida (R20_ROLE_PASSWORD ou %1 em %2).";
+    case Message::RolePasswordMalformed:
+        return "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por "
+               "uma letra, no máximo 30, e nenhuma palavra reservada do Oracle.";
+    // 16xx: the database's failures as the error box says them; the Oracle session's own.
+    case Message::DatabaseUnreachable:
+        return "Sem conexão com o banco de dados (%1): a conexão caiu ou não pôde ser aberta. "
+               "Verifique a rede e tente de novo.";
+    case Message::DatabaseLoginRefused:
+        return "O banco de dados recusou o acesso (%1): verifique o usuário e a senha.";
+    case Message::DatabaseConstraint:
+        return "O banco de dados recusou a gravação por uma regra de integridade (%1).";
+    case Message::DatabaseErrorWithoutCode: return "Erro no banco de dados.";
+    case Message::ErrorReference: return "Código do erro: %1";
+    case Message::OracleEnvironmentFailed:
+        return "Não foi possível iniciar o cliente Oracle (situação %1).";
+    case Message::OracleErrorHandleFailed:
+        return "Não foi possível preparar o cliente Oracle para receber erros.";
+    case Message::OracleCallFailed: return "Uma chamada ao cliente Oracle falhou (situação %1).";
+    case Message::ConnectionWasLost:
+        return "A conexão com o banco de dados foi perdida (ORA-%1); abra a conexão de novo "
+               "para continuar.";
+    }
+    return nullptr;
 }
-static_assert(inEnumOrder(), "the catalogue needs one line per id, in the enum's order");
+#pragma GCC diagnostic pop
 
 } // namespace
 
+QString reference(Message id)
+{
+    return QStringLiteral("R20-%1").arg(number(id));
+}
+
+QList<Message> allMessages()
+{
+    QList<Message> ids;
+    for (int n = kFirstNumber; n <= kLastNumber; ++n)
+        if (utf8Text(Message(n)))
+            ids << Message(n);
+    return ids;
+}
+
 QString pattern(Message id)
 {
-    return QString::fromUtf8(kCatalogue[int(id)].text);
+    return QString::fromUtf8(utf8Text(id));
 }
 
 QString text(Message id, const QStringList &arguments)

@@ -5,29 +5,64 @@
 #include "forms/abort.h"
 #include "forms/messages.h"
 
-#include <QString>
+#include <QtGlobal>
+
+#include <utility>
 
 namespace forms {
 
+namespace {
+
+errors::Message databaseMessage(const db::Error &e)
+{
+    using errors::Message;
+    switch (e.category()) {
+    case db::Category::Unreachable: return Message::DatabaseUnreachable;
+    case db::Category::LoginRefused: return Message::DatabaseLoginRefused;
+    case db::Category::Constraint: return Message::DatabaseConstraint;
+    case db::Category::Other: break;
+    }
+    return e.code() == 0 ? Message::DatabaseErrorWithoutCode : Message::DatabaseError;
+}
+
+// The database's own text (often English) stays out of the box; the log keeps it beside the
+// reference the user sees, for whoever takes the ticket.
+ErrorBoxText databaseBox(const db::Error &e)
+{
+    const errors::Message id = databaseMessage(e);
+    ErrorBoxText box{errors::text(id, {e.codeText()}), errors::reference(id)};
+    qWarning("%s %s [%s]: %s", qUtf8Printable(box.reference), qUtf8Printable(e.codeText()),
+             qUtf8Printable(e.context()), qUtf8Printable(e.message()));
+    return box;
+}
+
+} // namespace
+
+std::optional<ErrorBoxText> errorBoxText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const SilentAbort &) {
+        return std::nullopt;
+    } catch (const db::Error &e) {
+        return databaseBox(e);
+    } catch (const errors::ModuleError &e) {
+        return ErrorBoxText{e.message(), e.reference()};
+    } catch (const errors::Error &e) {
+        return ErrorBoxText{e.message(), {}};
+    } catch (const std::exception &e) {
+        return ErrorBoxText{QString::fromUtf8(e.what()), {}};
+    } catch (...) {
+        return ErrorBoxText{errors::text(errors::Message::UnknownError),
+                            errors::reference(errors::Message::UnknownError)};
+    }
+}
+
 void handleException(std::exception_ptr error)
 {
-    QString text;
-    try {
-        std::rethrow_exception(error);
-    } catch (const SilentAbort &) {
-        return;
-    } catch (const db::Error &e) {
-        // The database's own message (often English) as the detail of the module's text.
-        text = errors::text(errors::Message::DatabaseError, {e.message()});
-    } catch (const errors::Error &e) {
-        text = e.message();
-    } catch (const std::exception &e) {
-        text = QString::fromUtf8(e.what());
-    } catch (...) {
-        text = errors::text(errors::Message::UnknownError);
-    }
-    // Shown outside the catch block: the box runs a nested event loop.
-    showError(text);
+    // Shown outside the catch blocks: the box runs a nested event loop.
+    if (const std::optional<ErrorBoxText> box = errorBoxText(std::move(error)))
+        showError(box->text, box->reference);
 }
 
 bool runHandler(const std::function<void()> &handler)

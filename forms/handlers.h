@@ -4,13 +4,27 @@
 // exception may travel through Qt's event loop, so every handler bound to a signal or an event
 // runs through runHandler() (guarded() wraps one for connect()).
 
+#include <QString>
+
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace forms {
 
-// The default error handler, for code that catches on its own: shows the error's text in the
-// error box, a database error inside the module's own text; the silent abort shows nothing.
+// What the error box shows for an error: the text, and the catalogue reference a support ticket
+// quotes ("R20-1601"; empty for an error that is no catalogue entry).
+struct ErrorBoxText {
+    QString text;
+    QString reference;
+};
+
+// The box for an error: the module's own errors in their catalogue text, a database error as
+// the text of its category with the database's code; nothing for the silent abort.
+std::optional<ErrorBoxText> errorBoxText(std::exception_ptr error);
+
+// The default error handler, for code that catches on its own: shows errorBoxText() in the
+// error box.
 void handleException(std::exception_ptr error);
 
 // Runs the handler; returns false when it ended with an error or the silent abort.

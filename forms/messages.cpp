@@ -1,5 +1,7 @@
 #include "forms/messages.h"
 
+#include "errors/catalogue.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -41,7 +43,7 @@ QString titleOf(MessageKind kind)
 
 } // namespace
 
-void showMessage(MessageKind kind, const QString &text)
+void showMessage(MessageKind kind, const QString &text, const QString &reference)
 {
     // A copy: the handler may replace itself while it runs.
     if (const MessageHandler handler = messageHandler()) {
@@ -49,6 +51,8 @@ void showMessage(MessageKind kind, const QString &text)
         return;
     }
     QMessageBox box(iconOf(kind), titleOf(kind), text, QMessageBox::Ok, QApplication::activeWindow());
+    if (!reference.isEmpty())
+        box.setInformativeText(errors::text(errors::Message::ErrorReference, {reference}));
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 # Installs the Debian packages the project needs (idempotent), then configures and builds.
 #   scripts/setup.sh [preset]     preset: debug (default), release, asan, fuzz;
 #                                 "packages" installs the packages only
+#   R20_WERROR=ON scripts/setup.sh  compiler warnings are errors (.ci/run sets it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
@@ -27,5 +28,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 [ "$preset" != packages ] || exit 0
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" ${R20_WERROR:+-DR20_WERROR="$R20_WERROR"} >/dev/null
 cmake --build --preset "$preset"

@@ -226,31 +226,4 @@ ColumnPlan planColumn(const QString &name, ub2 dataType, ub2 dataSize, int preci
     return p;
 }
 
-bool isConnectionLost(int code)
-{
-    switch (code) {
-    case 28:      // your session has been killed
-    case 31:      // your session has been marked for kill
-    case 45:      // your session has been terminated
-    case 1012:    // not logged on
-    case 1033:    // initialization or shutdown in progress
-    case 1034:    // ORACLE not available
-    case 1089:    // immediate shutdown or close in progress
-    case 1092:    // ORACLE instance terminated, disconnection forced
-    case 2396:    // exceeded maximum idle time
-    case 3113:    // end-of-file on communication channel
-    case 3114:    // not connected to ORACLE
-    case 3135:    // connection lost contact
-    case 12153:   // TNS: not connected
-    case 12537:   // TNS: connection closed
-    case 12547:   // TNS: lost contact
-    case 12570:   // TNS: packet reader failure
-    case 12571:   // TNS: packet writer failure
-    case 12583:   // TNS: no reader
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace db::oracle

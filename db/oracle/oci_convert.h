@@ -50,7 +50,4 @@ struct ColumnPlan {
 ColumnPlan planColumn(const QString &name, oci::ub2 dataType, oci::ub2 dataSize, int precision,
                       int scale);
 
-// Oracle error numbers that mean the session is gone.
-bool isConnectionLost(int oraCode);
-
 } // namespace db::oracle

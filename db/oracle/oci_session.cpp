@@ -1,6 +1,7 @@
 #include "db/oracle/oci_session.h"
 
 #include "db/error.h"
+#include "errors/catalogue.h"
 #include "db/oracle/oci_convert.h"
 
 #include <QByteArray>
@@ -33,13 +34,13 @@ Session::Session(const QString &database, const QString &userName, const QString
                                            nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
         if (rc != OCI_SUCCESS) {
             if (!env_)
-                throw Error(QStringLiteral("Could not create the Oracle client environment "
-                                           "(status %1)").arg(rc));
+                throw Error(errors::text(errors::Message::OracleEnvironmentFailed,
+                                         {QString::number(rc)}));
             fail(rc, env_, OCI_HTYPE_ENV);
         }
         void *err = nullptr;
         if (api_.HandleAlloc(env_, &err, OCI_HTYPE_ERROR, 0, nullptr) != OCI_SUCCESS)
-            throw Error(QStringLiteral("Could not allocate an Oracle error handle"));
+            throw Error(errors::text(errors::Message::OracleErrorHandleFailed));
         err_ = static_cast<OCIError *>(err);
 
         const QByteArray db = database.toUtf8();
@@ -93,7 +94,7 @@ void Session::fail(sword status, void *handle, ub4 handleType)
         && api_.ErrorGet(handle, 1, nullptr, &code, buf, ub4(sizeof buf), handleType) == OCI_SUCCESS)
         message = QString::fromUtf8(reinterpret_cast<const char *>(buf)).trimmed();
     if (message.isEmpty())
-        message = QStringLiteral("Oracle client call failed (status %1)").arg(status);
+        message = errors::text(errors::Message::OracleCallFailed, {QString::number(status)});
     if (isConnectionLost(code))
         lostCode_ = code;
     throw Error(message, code);
@@ -108,9 +109,8 @@ void Session::rollback()
 void Session::requireAlive() const
 {
     if (lost())
-        throw Error(QStringLiteral("The connection to the database was lost (ORA-%1); open the "
-                                   "connection again to continue")
-                        .arg(lostCode_, 5, 10, QLatin1Char('0')),
+        throw Error(errors::text(errors::Message::ConnectionWasLost,
+                                 {QStringLiteral("%1").arg(lostCode_, 5, 10, QLatin1Char('0'))}),
                     lostCode_);
 }
 

@@ -66,7 +66,7 @@ bool isFileFault(int code)
 
 Error fileFault(const QString &path, const Error &e)
 {
-    return Error(QStringLiteral("Cannot read database file %1: %2").arg(path, e.message()), e.code());
+    return e.rephrased(QStringLiteral("Cannot read database file %1: %2").arg(path, e.message()));
 }
 
 // The first schema file of the folder that cannot be read on its own, empty when none: a

@@ -7,6 +7,23 @@
 
 namespace db::sqlite {
 
+namespace {
+
+// SQLite's result code as the access layer's error: a broken rule is a constraint, a file that
+// cannot be opened or read is this backend's lost connection.
+Error sqliteError(const QString &message, int rc)
+{
+    Category category = Category::Other;
+    switch (rc & 0xff) {
+    case SQLITE_CONSTRAINT: category = Category::Constraint; break;
+    case SQLITE_CANTOPEN: case SQLITE_IOERR: category = Category::Unreachable; break;
+    default: break;
+    }
+    return Error(message, rc, CodeFamily::Sqlite, category);
+}
+
+} // namespace
+
 Database::Database(const QString &path, bool create, bool readOnly)
 {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -19,7 +36,7 @@ Database::Database(const QString &path, bool create, bool readOnly)
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);
         db_ = nullptr;
-        throw Error(QStringLiteral("Cannot open database file %1: %2").arg(path, message), rc);
+        throw sqliteError(QStringLiteral("Cannot open database file %1: %2").arg(path, message), rc);
     }
     sqlite3_extended_result_codes(db_, 1);
     // A double-quoted name is always a name: a misspelt column fails instead of
@@ -36,7 +53,7 @@ Database::~Database()
 
 void Database::fail(int rc) const
 {
-    throw Error(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
+    throw sqliteError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
 }
 
 void Database::exec(const QString &sql)
@@ -46,7 +63,7 @@ void Database::exec(const QString &sql)
     if (rc != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
         sqlite3_free(message);
-        throw Error(text, rc);
+        throw sqliteError(text, rc);
     }
 }
 

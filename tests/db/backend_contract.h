@@ -214,6 +214,7 @@ TYPED_TEST_P(BackendContract, WrongPasswordIsRefusedWithoutShowingIt)
         db::Error e(QString{});
         const QString message = errorText([&] { c->open(); }, &e);
         EXPECT_EQ(e.code(), 1017) << message.toStdString();
+        EXPECT_EQ(e.category(), db::Category::LoginRefused);
         if (this->driver.exactTexts())
             EXPECT_EQ(message, "ORA-01017: invalid username/password; logon denied");
         else

@@ -7,6 +7,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/oracle/oci_api.h"
+#include "errors/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -291,7 +292,8 @@ TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)
         FAIL();
     } catch (const Error &e) {
         EXPECT_EQ(e.code(), 3113);
-        EXPECT_TRUE(e.message().contains(u"lost")) << e.what();
+        EXPECT_EQ(e.category(), db::Category::Unreachable);
+        EXPECT_EQ(e.message(), errors::text(errors::Message::ConnectionWasLost, {"03113"}));
     }
     EXPECT_EQ(fake->prepares, prepares) << "nothing was sent on the dead session";
     conn.close();
@@ -301,3 +303,40 @@ TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)
     conn.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(fake->executions.size(), 1u);
 }
+
+// The error box names the kind of failure, not the client library's English text: each Oracle
+// code the session reports lands in its category and is named as Oracle names it.
+TEST_F(OracleBackend, EachOracleCodeLandsInItsCategory)
+{
+    struct Case {
+        int code;
+        Category category;
+        const char *codeText;
+    };
+    const Case cases[] = {
+        {3113, Category::Unreachable, "ORA-03113"},  {3135, Category::Unreachable, "ORA-03135"},
+        {12170, Category::Unreachable, "ORA-12170"}, {12541, Category::Unreachable, "ORA-12541"},
+        {1017, Category::LoginRefused, "ORA-01017"}, {28000, Category::LoginRefused, "ORA-28000"},
+        {1045, Category::LoginRefused, "ORA-01045"}, {1, Category::Constraint, "ORA-00001"},
+        {2291, Category::Constraint, "ORA-02291"},   {2292, Category::Constraint, "ORA-02292"},
+        {1400, Category::Constraint, "ORA-01400"},   {942, Category::Other, "ORA-00942"},
+        {1979, Category::Other, "ORA-01979"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.codeText);
+        conn.open();
+        fake->failCode = c.code;
+        fake->failText = std::string(c.codeText) + ": the client's own words";
+        try {
+            conn.execute(QStringLiteral("DELETE T"));
+            ADD_FAILURE() << "no error";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.code(), c.code);
+            EXPECT_EQ(e.category(), c.category);
+            EXPECT_EQ(e.codeText(), c.codeText);
+        }
+        fake->failCode = 0;
+        conn.close();
+    }
+}
+

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using errors::Message;
@@ -27,9 +28,9 @@ std::set<int> placeholders(const QString &text)
 // arguments the text keeps none of them and shows every argument.
 TEST(Catalogue, EveryIdHasATextWhosePlaceholdersAreAllFilled)
 {
-    for (int i = 0; i < errors::kMessageCount; ++i) {
-        SCOPED_TRACE(i);
-        const Message id = Message(i);
+    ASSERT_GE(errors::allMessages().size(), 50);
+    for (const Message id : errors::allMessages()) {
+        SCOPED_TRACE(errors::number(id));
         const QString pattern = errors::pattern(id);
         EXPECT_FALSE(pattern.trimmed().isEmpty());
         const std::set<int> numbers = placeholders(pattern);
@@ -67,10 +68,28 @@ TEST(Catalogue, ArgumentsGoInAsTheyAreInOnePass)
         EXPECT_EQ(errors::text(c.id, c.arguments), QString::fromUtf8(c.expected)) << c.expected;
 }
 
+// The numbers are what support tickets and logs quote: they must never move. A few pinned here
+// catch a renumbering; the compiler already refuses an id without a text or a number twice.
+TEST(Catalogue, NumbersArePermanentAndOnlyIdsHaveTexts)
+{
+    EXPECT_EQ(errors::reference(Message::ProductNotFound), "R20-1001");
+    EXPECT_EQ(errors::reference(Message::InvalidInteger), "R20-1007");
+    EXPECT_EQ(errors::reference(Message::ReportHasNoPages), "R20-1101");
+    EXPECT_EQ(errors::reference(Message::CannotCreateFile), "R20-1201");
+    EXPECT_EQ(errors::reference(Message::ModuleReleased), "R20-1501");
+    EXPECT_EQ(errors::reference(Message::DatabaseUnreachable), "R20-1601");
+    for (const int free : {errors::kFirstNumber, 1100, 1599, errors::kLastNumber})
+        EXPECT_TRUE(errors::pattern(Message(free)).isEmpty()) << free;
+    const QList<Message> ids = errors::allMessages();
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_TRUE(ids.contains(Message::ProductNotFound));
+}
+
 TEST(ModuleErrorTest, CarriesItsIdAndTheFilledTextAsUtf8)
 {
     const errors::ModuleError error(Message::InvalidInteger, {QStringLiteral("12x")});
     EXPECT_EQ(error.id(), Message::InvalidInteger);
+    EXPECT_EQ(error.reference(), "R20-1007");
     EXPECT_EQ(error.message(), QStringLiteral("'12x' não é um número inteiro válido."));
     EXPECT_STREQ(error.what(), "'12x' não é um número inteiro válido.");
     const errors::Error &base = error;   // caught as the module's error, and as any std error

@@ -75,8 +75,8 @@ TEST(DefaultErrorHandler, ShowsErrorsSwallowsTheSilentAbortAndReportsTheOutcome)
     EXPECT_EQ(log.boxes.size(), 3);
 }
 
-// The error box speaks the module's language: its own errors in their catalogue text, the
-// database's message inside the module's text, anything else unknown.
+// The error box speaks the module's language: its own errors in their catalogue text, a
+// database error as its category's text with the database's code, anything else unknown.
 TEST(DefaultErrorHandler, ShowsEachKindOfErrorInTheCataloguesWords)
 {
     struct Case {
@@ -89,7 +89,7 @@ TEST(DefaultErrorHandler, ShowsEachKindOfErrorInTheCataloguesWords)
         {[] { throw errors::ModuleError(errors::Message::InvalidInteger, {QStringLiteral("12x")}); },
          "error: '12x' não é um número inteiro válido."},
         {[] { throw db::Error(QStringLiteral("ORA-00942: table or view does not exist"), 942); },
-         "error: Erro no banco de dados: ORA-00942: table or view does not exist"},
+         "error: Erro no banco de dados: ORA-00942"},
         {[] { throw 42; }, "error: Erro desconhecido."},
     };
     for (const Case &c : cases) {
@@ -97,6 +97,71 @@ TEST(DefaultErrorHandler, ShowsEachKindOfErrorInTheCataloguesWords)
         EXPECT_FALSE(forms::runHandler(c.fail));
         EXPECT_EQ(log.boxes, QStringList{QString::fromUtf8(c.box)});
     }
+}
+
+// Each box names the catalogue entry a support ticket quotes; the database's own text (the
+// client library's English) never reaches the box, whatever the backend.
+TEST(DefaultErrorHandler, BoxesNameTheirEntryAndKeepTheDatabasesTextOut)
+{
+    using errors::Message;
+    struct Case {
+        std::function<void()> fail;
+        Message shown;
+        QStringList arguments;
+    };
+    const QString english = QStringLiteral("the client's English text");
+    const Case cases[] = {
+        {[] { throw errors::ModuleError(Message::InvalidInteger, {QStringLiteral("12x")}); },
+         Message::InvalidInteger, {"12x"}},
+        {[&] { throw db::Error("ORA-03113: " + english, 3113); }, Message::DatabaseUnreachable,
+         {"ORA-03113"}},
+        {[&] { throw db::Error("ORA-12541: " + english, 12541); }, Message::DatabaseUnreachable,
+         {"ORA-12541"}},
+        {[&] { throw db::Error("ORA-01017: " + english, 1017); }, Message::DatabaseLoginRefused,
+         {"ORA-01017"}},
+        {[&] { throw db::Error("ORA-02291: " + english, 2291); }, Message::DatabaseConstraint,
+         {"ORA-02291"}},
+        {[&] { throw db::Error(english, 2067, db::CodeFamily::Sqlite, db::Category::Constraint); },
+         Message::DatabaseConstraint, {"SQLite 2067"}},
+        {[&] { throw db::Error("ORA-00942: " + english, 942); }, Message::DatabaseError, {"ORA-00942"}},
+        {[&] { throw db::Error(english); }, Message::DatabaseErrorWithoutCode, {}},
+        {[] { throw 42; }, Message::UnknownError, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(errors::number(c.shown));
+        const std::optional<forms::ErrorBoxText> box = forms::errorBoxText([&] {
+            try {
+                c.fail();
+            } catch (...) {
+                return std::current_exception();
+            }
+            return std::exception_ptr();
+        }());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, errors::text(c.shown, c.arguments));
+        EXPECT_EQ(box->reference, errors::reference(c.shown));
+        EXPECT_FALSE(box->text.contains(english));
+    }
+    // A plain error outside the catalogue has no entry to name; the silent abort has no box.
+    const auto plain = forms::errorBoxText(std::make_exception_ptr(std::runtime_error("x")));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->reference, QString());
+    EXPECT_FALSE(forms::errorBoxText(std::make_exception_ptr(forms::SilentAbort())));
+}
+
+TEST(MessageSeam, TheRealErrorBoxShowsTheReferenceUnderTheText)
+{
+    QString shownText, shownReference;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        shownReference = box->informativeText();
+        box->accept();
+    });
+    forms::showError(QStringLiteral("Erro de teste"), QStringLiteral("R20-1010"));
+    EXPECT_EQ(shownText, "Erro de teste");
+    EXPECT_EQ(shownReference, errors::text(errors::Message::ErrorReference, {"R20-1010"}));
 }
 
 // An edit and a memo with exit handlers in an active window.

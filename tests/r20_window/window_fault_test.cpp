@@ -7,6 +7,7 @@
 #include "reports/r20/report_window.h"
 
 #include "db/error.h"
+#include "errors/catalogue.h"
 #include "tests/forms/gui_support.h"
 #include "tests/reporting/page_text.h"
 
@@ -65,7 +66,8 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
             ASSERT_EQ(previews.size(), 1u);
             EXPECT_EQ(pageTexts(previews.back()), expected);
         } else {
-            EXPECT_EQ(log.boxes, QStringList{QStringLiteral("error: Erro no banco de dados: ") + kLost});
+            EXPECT_EQ(log.boxes, QStringList{"error: " + errors::text(errors::Message::DatabaseUnreachable,
+                                                                      {"ORA-03113"})});
             EXPECT_TRUE(previews.empty());
         }
         EXPECT_FALSE(window.commandRunning());
