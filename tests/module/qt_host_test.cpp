@@ -1,17 +1,25 @@
 // A host that is itself a Qt program: the module uses the host's QApplication, creates its
-// search dialogs as soon as it is loaded, and leaves nothing behind in the host's event loop
-// when it is released and unloaded.
+// search dialogs as soon as it is loaded, puts Qt's Portuguese texts in when it shows its window,
+// and leaves nothing behind in the host's event loop when it is released and unloaded.
 
 #include "tests/data/session_fixture.h"
 #include "tests/module/module_loader.h"
 #include "tests/module/window_watch.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A text of Qt's dialogs, as the application shows it now.
+QString qtCancel()
+{
+    return QCoreApplication::translate("QPlatformTheme", "Cancel");
+}
 
 TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
 {
@@ -24,7 +32,10 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
 
     module->DBSyncXE(fx.db.connectionText(1));
     EXPECT_EQ(QCoreApplication::instance(), hostApp);
+    EXPECT_EQ(qtCancel(), "Cancel");
     module->show(false);
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm"))
+        EXPECT_EQ(qtCancel(), "Cancelar");
     {
         testsupport::ModalWatcher watcher;
         module->show(true);
@@ -37,6 +48,7 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
 
     EXPECT_EQ(QCoreApplication::instance(), hostApp);
     EXPECT_TRUE(testsupport::reportWindows().empty());
+    EXPECT_EQ(qtCancel(), "Cancel");   // the host's application as it was
     // The host's loop runs on with nothing of the module left in it.
     QEventLoop loop;
     QTimer::singleShot(50, &loop, &QEventLoop::quit);
