@@ -1,6 +1,6 @@
 // A host that is itself a Qt program: the module uses the host's QApplication, creates its
-// search dialogs as soon as it is loaded, puts Qt's Portuguese texts in when it shows its window,
-// and leaves nothing behind in the host's event loop when it is released and unloaded.
+// search dialogs as soon as it is loaded, puts Qt's Portuguese texts in before its first message
+// or window, and leaves nothing behind in the host's event loop when it is released and unloaded.
 
 #include "tests/data/session_fixture.h"
 #include "tests/module/module_loader.h"
@@ -30,12 +30,12 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
     // The dialogs need nothing but the application object, which is already there.
     EXPECT_TRUE(testsupport::widgetNamed(QStringLiteral("F_PesquisaGlobal7")));
 
-    module->DBSyncXE(fx.db.connectionText(1));
-    EXPECT_EQ(QCoreApplication::instance(), hostApp);
     EXPECT_EQ(qtCancel(), "Cancel");
-    module->show(false);
+    module->DBSyncXE(fx.db.connectionText(1));   // the connection may already show a message
+    EXPECT_EQ(QCoreApplication::instance(), hostApp);
     if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm"))
         EXPECT_EQ(qtCancel(), "Cancelar");
+    module->show(false);
     {
         testsupport::ModalWatcher watcher;
         module->show(true);
