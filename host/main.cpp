@@ -1,7 +1,8 @@
 // r20-host: loads the R20 module the way the management system does and calls its exports in
 // their order: DBSyncXE with the connection text read from a file (never from the command
 // line, so no password shows in the process list), optionally SetEmpresa, the show export as
-// often as asked, LibExit, unload. Prints the text of any error and exits non-zero.
+// often as asked, LibExit, unload. Prints the text of any error and exits non-zero; --help prints
+// the usage.
 
 #include "host_options.h"
 #include "module/exports.h"
@@ -127,14 +128,28 @@ bool runSequence(Handle library, const Options &o, std::string &connectionText)
     return ok;
 }
 
+// --help or -h where an option's name stands (options come in name and value pairs).
+bool asksForHelp(const std::vector<std::string> &args)
+{
+    for (std::size_t i = 0; i < args.size(); i += 2)
+        if (args[i] == "--help" || args[i] == "-h")
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (asksForHelp(args)) {
+        std::cout << kUsage;
+        return 0;
+    }
     Options options;
     std::string connectionText;
     try {
-        options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = parseOptions(args);
         connectionText = readFile(options.connectionFile);
     } catch (const std::exception &e) {
         std::cerr << "r20-host: " << e.what() << "\n" << kUsage;

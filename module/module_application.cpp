@@ -4,6 +4,7 @@
 #include "data/module_format.h"
 #include "errors/error.h"
 #include "forms/messages.h"
+#include "forms/qt_translation.h"
 #include "forms/runtime_dir.h"
 #include "module/headless.h"
 #include "reports/r20/report_window.h"
@@ -48,6 +49,7 @@ void flushDeferredDeletes()
 }
 
 ModuleApplication::ModuleApplication()
+    : qtTranslation_(std::make_unique<forms::QtTranslation>())
 {
     current = this;
     // The control suite's library-mode initialisation has no counterpart with Qt.
@@ -69,6 +71,7 @@ ModuleApplication::~ModuleApplication()
     }
     windows_.clear();
     delete std::exchange(data::Global_Library, nullptr);
+    qtTranslation_.reset();
     flushDeferredDeletes();
     ownApplication_.reset();
     current = nullptr;
@@ -90,6 +93,7 @@ void ModuleApplication::ensureGui()
     }
     if (!haveWidgetApplication())
         throw errors::ModuleError(errors::Message::HostWithoutWidgets);
+    qtTranslation_->install();
     if (!headlessMessages_)
         headlessMessages_ = headlessMessageHandler();
     if (!F_PesquisaGlobal7)

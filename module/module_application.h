@@ -5,7 +5,7 @@
 // Lifetimes: created at load (Global_Library with it); the dialogs as soon as a QApplication
 // exists; report windows at each show request. LibExit frees the dialogs, then the data module.
 // At unload the object destroys the windows still alive, the dialogs and the data module when
-// LibExit did not, then its own QApplication, if any.
+// LibExit did not, takes Qt's Portuguese texts out again, then destroys its own QApplication, if any.
 
 #include <QPointer>
 #include <QWidget>
@@ -14,7 +14,10 @@
 #include <vector>
 
 class QApplication;
-namespace forms { class ScopedMessageHandler; }
+namespace forms {
+class QtTranslation;
+class ScopedMessageHandler;
+}
 
 namespace r20 { class TF_RRastreabilidadeSinteseDesossaV6; }
 
@@ -31,7 +34,8 @@ public:
     static ModuleApplication &instance();
 
     // Makes sure a QApplication exists (the host's, or one of our own when the host has
-    // none) and that the objects which need it exist. Repeating it changes nothing.
+    // none), that Qt's own dialogs speak Portuguese, and that the objects which need the
+    // application exist. Repeating it changes nothing.
     void ensureGui();
 
     // A new report window owned by this object.
@@ -48,6 +52,7 @@ private:
     void dropDeadWindows();
 
     std::unique_ptr<QApplication> ownApplication_;
+    std::unique_ptr<forms::QtTranslation> qtTranslation_;
     std::unique_ptr<forms::ScopedMessageHandler> headlessMessages_;
     bool released_ = false;
     std::vector<QPointer<QWidget>> windows_;

@@ -1,7 +1,8 @@
 #include "reporting/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 namespace reporting {
 
@@ -52,8 +53,9 @@ Section parseSection(QStringView text)
 // working on the value's 15 significant decimal digits.
 void roundedDigits(double value, int decimals, QString *integer, QString *fraction)
 {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));   // d.dddddddddddddde+XX
+    // d.dddddddddddddde+XX; to_chars, unlike printf, writes '.' whatever the C locale.
+    char buf[40] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
     QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
     int pointPos = std::atoi(buf + 17) + 1;   // digits before the decimal mark
     const int keep = pointPos + decimals;

@@ -12,6 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlite3-dev libssl-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils unzip
+  locales qt6-translations-l10n python3-openpyxl
 )
 # More packages for a particular job (scripts/fuzz.sh adds clang), space-separated.
 read -r -a extra <<<"${R20_EXTRA_PACKAGES:-}"
@@ -20,11 +21,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The plant's locale: the tests run the module under it as well.
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+  grep -qx 'pt_BR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null \
+    || echo 'pt_BR.UTF-8 UTF-8' | $sudo_cmd tee -a /etc/locale.gen >/dev/null
+  $sudo_cmd locale-gen >/dev/null
 fi
 
 [ "$preset" != packages ] || exit 0

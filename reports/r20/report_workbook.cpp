@@ -1,6 +1,7 @@
 #include "reports/r20/report_workbook.h"
 
 #include "errors/error.h"
+#include "plaintext/c_numeric_scope.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
@@ -272,6 +273,8 @@ void putInPlace(const QString &workbook, const QString &path)
 
 void writeWorkbook(const QString &path, const ReportResult &result, const ReportContext &context)
 {
+    // libxlsxwriter writes the cells' numbers with printf, which follows LC_NUMERIC.
+    const plaintext::CNumericScope cNumbers;
     // libxlsxwriter writes to a file name of its own; the file goes to the target when complete.
     QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/r20-XXXXXX.xlsx"));
     if (!temporary.open())

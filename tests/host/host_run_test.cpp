@@ -49,6 +49,32 @@ protected:
     }
 };
 
+// --help prints the usage and succeeds, wherever an option may stand; a value that reads
+// "--help" is a value.
+TEST(HostHelp, PrintsTheUsageAndSucceeds)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"-h"}, 0},
+        {{"--show", "modal", "--help"}, 0},
+        {{"--connection-file", "--help"}, 2},   // a file named so, missing
+    };
+    for (const auto &c : cases) {
+        QProcess host;
+        host.start(QStringLiteral(R20_HOST_FILE), c.args);
+        ASSERT_TRUE(host.waitForFinished(60000));
+        const QString out = QString::fromUtf8(host.readAllStandardOutput());
+        EXPECT_EQ(host.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(out.startsWith("usage: r20-host --connection-file FILE")) << out.toStdString();
+            EXPECT_TRUE(host.readAllStandardError().isEmpty());
+        }
+    }
+}
+
 const std::string kWarning =
     "r20: warning: Data/hora do servidor é muito diferente do computador local.";
 

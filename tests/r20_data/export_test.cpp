@@ -3,15 +3,13 @@
 #include "plant.h"
 
 #include "cli/commands.h"
+#include "tests/support/xlsx_cells.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <map>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,43 +104,12 @@ const QString kRelatorioHeader =
     "DATA_PRODUCAO,CODIGO_PRODUTO,DESCRICAO_PRODUTO,CONSERVACAO,HABILITACAO,TIPO_PROCESSO,PROCESSO,"
     "NOME_USUARIO,QUANTIDADE,OP,DESTINO,ID_LOTE_SEPARACAO";
 
-// The cells of one sheet of a workbook, read back from its XML: rows of column letter -> text
-// (shared strings resolved, numbers as written).
-using SheetRows = std::vector<std::map<QString, QString>>;
-
 QByteArray unzipped(const QString &book, const QString &member)
 {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book, member});
     p.waitForFinished(30000);
     return p.readAllStandardOutput();
-}
-
-SheetRows readSheet(const QString &book, int sheet)
-{
-    QStringList shared;
-    QXmlStreamReader strings(unzipped(book, QStringLiteral("xl/sharedStrings.xml")));
-    while (strings.readNextStartElement() || !strings.atEnd())
-        if (strings.isStartElement() && strings.name() == u"t")
-            shared << strings.readElementText();
-    SheetRows rows;
-    QXmlStreamReader xml(unzipped(book, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet)));
-    QString column, type;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == u"row")
-            rows.emplace_back();
-        else if (xml.name() == u"c") {
-            column = xml.attributes().value(QLatin1String("r")).toString().remove(QRegularExpression(QStringLiteral("\\d")));
-            type = xml.attributes().value(QLatin1String("t")).toString();
-        } else if (xml.name() == u"v") {
-            const QString v = xml.readElementText();
-            rows.back()[column] = type == u"s" ? shared.value(v.toInt()) : v;
-        }
-    }
-    return rows;
 }
 
 } // namespace
@@ -217,7 +184,10 @@ TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
     const QString book = out_.filePath("r20.xlsx");
     const Result r = exportWith({"--production", "2024-05-06,2024-05-07", "--xlsx", book});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const SheetRows outputs = readSheet(book, 1);
+    // Read back by a spreadsheet reader, under the locale the test runs in.
+    const SheetRead read = readXlsxSheet(book, 1);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const SheetRows &outputs = read.rows;
     ASSERT_FALSE(outputs.empty());
     EXPECT_EQ(outputs[0].at("A"), "O.P.");
     EXPECT_EQ(outputs[0].at("J"), "Peso");
@@ -239,17 +209,17 @@ TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
             sheetRows << QStringList{cell("A"), cell("H"), cell("I"), cell("J")}.join(u'|');
             lastOrder = cell("A");
             orderWeight[lastOrder] += cell("J").toDouble();
-            // 2024-05-06 or -07 as date serials, not text
-            EXPECT_TRUE(cell("B") == QLatin1String("45418") || cell("B") == QLatin1String("45419"));
+            // dates, not text or plain numbers
+            EXPECT_TRUE(cell("B") == u"2024-05-06T00:00:00" || cell("B") == u"2024-05-07T00:00:00") << cell("B").toStdString();
         }
     }
     EXPECT_EQ(sheetRows, csvRows);
     EXPECT_EQ(printedOrderWeight, orderWeight);
 
     // The entries sheets hold the CSV's rows; the filters sheet the header's captions.
-    EXPECT_EQ(readSheet(book, 2).size(), std::size_t(lines("entradas.csv").size()));
-    EXPECT_EQ(readSheet(book, 3).size(), std::size_t(lines("entradas_habilitacao.csv").size()));
-    const SheetRows filters = readSheet(book, 4);
+    EXPECT_EQ(readXlsxSheet(book, 2).rows.size(), std::size_t(lines("entradas.csv").size()));
+    EXPECT_EQ(readXlsxSheet(book, 3).rows.size(), std::size_t(lines("entradas_habilitacao.csv").size()));
+    const SheetRows filters = readXlsxSheet(book, 4).rows;
     ASSERT_GE(filters.size(), 2u);
     EXPECT_EQ(filters[1].at("A"), "Linha de Produção: <Todas>");
     const QByteArray styles = unzipped(book, "xl/styles.xml");

@@ -1,7 +1,11 @@
+#include "test_locale.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    if (!testsupport::useEnvironmentLocale())
+        return 1;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

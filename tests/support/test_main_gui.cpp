@@ -1,9 +1,13 @@
+#include "test_locale.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 // GUI tests run in a real QApplication on the offscreen platform.
 int main(int argc, char **argv)
 {
+    if (!testsupport::useEnvironmentLocale())
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
