@@ -2,17 +2,25 @@
 
 #include "db/error.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::sqlite {
 
 void checkDatabaseFile(const QString &path)
 {
-    // isFile() is true for regular files only (a FIFO, socket or device is not one), after
-    // following a link.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw Error(QStringLiteral("Cannot read database file %1: not a regular file").arg(path));
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return;
+    const char *why = S_ISLNK(st.st_mode)     ? "it is a symbolic link"
+                      : !S_ISREG(st.st_mode)  ? "not a regular file"
+                      : st.st_uid != ::geteuid() ? "it belongs to another user"
+                                                 : nullptr;
+    if (why)
+        throw Error(QStringLiteral("Cannot read database file %1: %2").arg(path, QLatin1String(why)));
 }
 
 } // namespace db::sqlite
