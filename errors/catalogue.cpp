@@ -66,6 +66,29 @@ constexpr Entry kCatalogue[] = {
     {Message::RolePasswordMalformed,
      "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por uma letra, "
      "no máximo 30, e nenhuma palavra reservada do Oracle."},
+
+    {Message::CannotCreateFolder, "Não foi possível criar a pasta %1: %2"},
+    {Message::ReasonNameTooLong, "o nome é longo demais para o sistema de arquivos"},
+    {Message::ReasonAccessDenied, "acesso negado"},
+    {Message::ReasonDiskFull, "não há espaço no disco"},
+    {Message::ReasonFileTooLarge, "o arquivo passou do tamanho permitido"},
+    {Message::ReasonQuotaExceeded, "a cota de disco do usuário acabou"},
+    {Message::ReasonFolderMissing, "a pasta não existe"},
+    {Message::ReasonNotAFolder, "uma parte do caminho não é uma pasta"},
+    {Message::ReasonIsAFolder, "é uma pasta"},
+    {Message::ReasonReadOnlyFileSystem, "o sistema de arquivos só permite leitura"},
+    {Message::ReasonSystemError, "erro %1 do sistema (%2)"},
+
+    {Message::WorkbookTextCut,
+     "Texto cortado: tinha %1 caracteres, e uma célula do Excel aceita até %2."},
+    {Message::WorkbookTooManyRows, "a folha \"%1\" passou do limite de linhas do Excel"},
+    {Message::WorkbookLibraryError, "a biblioteca de planilhas recusou um valor (erro %1: %2)"},
+
+    {Message::SettingsFileIsLink,
+     "O arquivo de configurações %1 é um link simbólico: nada é gravado através de um link."},
+    {Message::SettingsFileNotSettings,
+     "%1 existe e não é um arquivo de configurações: nada foi gravado nele."},
+    {Message::SettingsFileOtherOwner, "O arquivo de configurações %1 pertence a outro usuário."},
 };
 
 constexpr bool inEnumOrder()

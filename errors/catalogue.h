@@ -62,6 +62,26 @@ enum class Message {
     UnexpectedModuleError,
     RolePasswordNotSet,
     RolePasswordMalformed,
+    // Files: why a file or folder could not be written, from the system's error number.
+    CannotCreateFolder,
+    ReasonNameTooLong,
+    ReasonAccessDenied,
+    ReasonDiskFull,
+    ReasonFileTooLarge,
+    ReasonQuotaExceeded,
+    ReasonFolderMissing,
+    ReasonNotAFolder,
+    ReasonIsAFolder,
+    ReasonReadOnlyFileSystem,
+    ReasonSystemError,
+    // The workbook's limits.
+    WorkbookTextCut,
+    WorkbookTooManyRows,
+    WorkbookLibraryError,
+    // The settings file that receives the role password.
+    SettingsFileIsLink,
+    SettingsFileNotSettings,
+    SettingsFileOtherOwner,
 
     Count   // not a message: the number of ids above
 };
