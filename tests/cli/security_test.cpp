@@ -73,8 +73,9 @@ TEST_F(SecurityExport, APlantedLinkIsNeverFollowed)
             ::chmod(QFile::encodeName(victim).constData(), 0600);
             const QString link = shared + u'/' + QString::fromLatin1(output.name);
             ASSERT_TRUE(QFile::link(victim, link));
-            if (planted)
+            if (planted) {
                 ASSERT_TRUE(handToNobody(link));
+            }
             const bool csv = QLatin1String(output.option) == u"--csv";
             const ProgramRun r = run(exportArgs() + QStringList{output.option, csv ? shared : link});
             EXPECT_EQ(contents(victim), "mine");

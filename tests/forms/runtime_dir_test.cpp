@@ -55,8 +55,9 @@ TEST(SecurityRuntimeDir, OnlyAFolderOfThisUsersIsUsedAndNothingElseIsChanged)
     QFile::link(tmp.filePath("someone-elses"), tmp.filePath("runtime-link"));
     QDir().mkpath(tmp.filePath("runtime-other"));
     ::chmod(QFile::encodeName(tmp.filePath("runtime-other")).constData(), 0755);
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(tmp.filePath("runtime-other")).constData(), 65534, 65534), 0);
+    }
 
     EXPECT_EQ(provided(tmp.path(), "new"), tmp.filePath("runtime-new"));
     EXPECT_EQ(modeOf(tmp.filePath("runtime-new")), 0700u);
