@@ -19,6 +19,18 @@ QString quoted(const QString &text)
 
 } // namespace
 
+QString csvSpreadsheetText(const QString &text)
+{
+    // What a spreadsheet reads as the start of a formula: =, +, -, @, tab, carriage return. A
+    // lone "-" or "+" (the report's "no value") stays text without help.
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    if (text.isEmpty() || !formulaStart.contains(text.front()) || text == u"-" || text == u"+")
+        return quoted(text);
+    QString escaped = QLatin1Char('\'') + text;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 QString csvField(const db::Value &value)
 {
     if (value.kind() == db::Kind::Bytes)

@@ -10,6 +10,11 @@
 namespace cli {
 
 QString csvField(const db::Value &value);
+// Text for a file that people open in a spreadsheet: a text that a spreadsheet would run as a
+// formula (starting with =, +, -, @, a tab or a carriage return; a lone "-" or "+" runs nothing)
+// is written quoted after a single quote, which makes the spreadsheet show it as text; any other
+// text as csvField does.
+QString csvSpreadsheetText(const QString &text);
 void writeCsv(const db::DataSet &data, QTextStream &out);
 
 } // namespace cli

@@ -52,6 +52,9 @@ int runDemoDb(const Arguments &args, Io &io)
                                                                     : data::settingsFilePath();
     if (settings.isEmpty())
         usage(QStringLiteral("--settings needs a file name"));
+    // Refused before anything is created: a link, another user's file or a file that is not a
+    // settings file (a PDF given by mistake) is never overwritten.
+    data::checkSettingsFile(settings);
 
     const embedded::CreatedDatabase created = embedded::createDatabase(positional.at(1),
                                                                        options);

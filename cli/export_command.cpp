@@ -12,6 +12,8 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 #include "errors/error.h"
+#include "files/output_file.h"
+#include "files/private_files.h"
 #include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/report_generator.h"
@@ -20,7 +22,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <map>
 
 namespace cli {
 
@@ -33,6 +36,41 @@ struct ExportOptions {
     QString xlsxFile;
     bool pdfA = false;
 };
+
+// The files written into the --csv folder.
+const QString kCsvFiles[] = {QStringLiteral("relatorio.csv"), QStringLiteral("entradas.csv"),
+                             QStringLiteral("entradas_habilitacao.csv")};
+
+// Where a path lands: its folder with links and ".." resolved when it exists, and its name.
+QString landing(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + u'/' + info.fileName();
+}
+
+// Two outputs on one path would both say "written" and one of them would be lost. A folder
+// given to --pdf or --xlsx (the --csv folder too, created before them) gets a file named after
+// the report, which no other output has.
+void refuseSharedPaths(const ExportOptions &o)
+{
+    std::map<QString, QString> claimed;   // landing -> option
+    const auto claim = [&](const QString &path, const QString &option) {
+        const auto [it, added] = claimed.emplace(landing(path), option);
+        if (!added)
+            usage(QStringLiteral("--%1 and --%2 name the same file %3").arg(it->second, option, path));
+    };
+    if (!o.csvDir.isEmpty()) {
+        for (const QString &name : kCsvFiles)
+            claim(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
+    }
+    const QString csvFolder = o.csvDir.isEmpty() ? QString() : landing(o.csvDir);
+    for (const auto &[path, option] : {std::pair{o.pdfFile, QStringLiteral("pdf")},
+                                       std::pair{o.xlsxFile, QStringLiteral("xlsx")}}) {
+        if (!path.isEmpty() && !QFileInfo(path).isDir() && landing(path) != csvFolder)
+            claim(path, option);
+    }
+}
 
 ExportOptions parseOptions(const Arguments &args)
 {
@@ -47,6 +85,7 @@ ExportOptions parseOptions(const Arguments &args)
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
     o.pdfA = has("pdf-a");
+    refuseSharedPaths(o);
     return o;
 }
 
@@ -68,11 +107,13 @@ QString outputFile(const QString &path, const r20::ReportFilters &f, const QStri
 }
 
 // A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
-// a dot, text as it is (quoted when needed).
+// a dot, text as it is (quoted when needed) unless a spreadsheet would run it as a formula.
 QString field(const db::Value &value)
 {
     if (value.kind() == db::Kind::DateTime && !value.toDateTime().hasTime())
         return value.toDateTime().date().toString(Qt::ISODate);
+    if (value.isText())
+        return csvSpreadsheetText(value.toString());
     return csvField(value);
 }
 
@@ -80,17 +121,13 @@ QString field(const db::Value &value)
 // text stream would drop the rest of a partly written block (a full disk) without an error.
 class CsvFile {
 public:
-    CsvFile(const QString &path, const QStringList &header) : file_(path)
-    {
-        if (!file_.open(QIODevice::WriteOnly))
-            fail(file_.errorString());
-        line(header);
-    }
+    CsvFile(const QString &path, const QStringList &header) : file_(path) { line(header); }
     void line(const QStringList &fields)
     {
         const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
         if (file_.write(bytes) != bytes.size())
-            fail(kWrittenInPart);
+            throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                                      {file_.path(), file_.errorString()});
     }
     // Every row of the data set, after the leading fields.
     void rows(const db::DataSet &data, const QStringList &leading = {})
@@ -102,25 +139,10 @@ public:
             line(fields);
         }
     }
-    void commit()
-    {
-        if (!file_.flush())
-            fail(kWrittenInPart);
-        if (!file_.commit())
-            fail(file_.errorString());
-    }
+    void commit() { file_.commit(); }
 
 private:
-    // What a short write says: Qt gives it no error text of its own (the disk is full, the
-    // file too large).
-    static constexpr const char *kWrittenInPart = "it could be written only in part";
-
-    [[noreturn]] void fail(const QString &why)
-    {
-        throw errors::Error(QStringLiteral("cannot write %1: %2").arg(file_.fileName(), why));
-    }
-
-    QSaveFile file_;
+    files::OutputFile file_;
 };
 
 QStringList header(const db::DataSet &data, const QStringList &leading = {})
@@ -133,17 +155,15 @@ QStringList header(const db::DataSet &data, const QStringList &leading = {})
 
 void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
 {
-    QDir dir(dirPath);
-    if (!dir.mkpath(QStringLiteral(".")))
-        throw errors::Error(QStringLiteral("cannot create %1").arg(dirPath));
+    files::makePrivateFolders(dirPath);
+    const QDir dir(dirPath);
     const db::DataSet main = result.rows();
-    CsvFile relatorio(dir.filePath(QStringLiteral("relatorio.csv")), header(main));
+    CsvFile relatorio(dir.filePath(kCsvFiles[0]), header(main));
     relatorio.rows(main);
     const QStringList op = {QStringLiteral("OP")};
     const r20::EntriesData none = result.entries(0, QDate());   // the columns, without a section
-    CsvFile entradas(dir.filePath(QStringLiteral("entradas.csv")), header(none.detailed, op));
-    CsvFile porHabilitacao(dir.filePath(QStringLiteral("entradas_habilitacao.csv")),
-                           header(none.byQualification, op));
+    CsvFile entradas(dir.filePath(kCsvFiles[1]), header(none.detailed, op));
+    CsvFile porHabilitacao(dir.filePath(kCsvFiles[2]), header(none.byQualification, op));
     // As the report does: once per order section, with the section's first row.
     for (const r20::OrderSection &section : result.sections()) {
         const r20::EntriesData entries = result.entries(section.op, section.productionDate);

@@ -18,7 +18,11 @@ QString rolePassword();
 
 bool isValidRolePassword(const QString &password);
 
-// Writes the password to the settings file, readable by its owner only.
+// Throws errors::ModuleError unless `settingsFile` is missing or a settings file of this user:
+// a regular file, not a link, of text lines that are sections, keys with values or comments.
+void checkSettingsFile(const QString &settingsFile);
+
+// Writes the password to the settings file (checked first), readable by its owner only.
 void storeRolePassword(const QString &settingsFile, const QString &password);
 
 } // namespace data

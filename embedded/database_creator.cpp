@@ -5,12 +5,13 @@
 #include "embedded/schema.h"
 #include "embedded/schema_files.h"
 #include "errors/error.h"
+#include "files/output_file.h"
+#include "files/private_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace embedded {
 
@@ -108,26 +109,25 @@ QString connectionText(const QString &folder, const QString &user, const QString
 
 void writeSecretFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw errors::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    // Restrict the permissions before the secret is written.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    files::OutputFile file(path, files::Access::Private);
     file.write(text.toUtf8());
-    if (!file.commit())
-        throw errors::Error(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    file.commit();
 }
 
 void createEmptyDatabase(const QString &folder)
 {
     requireEmptyFolder(folder);
-    if (!QDir().mkpath(folder))
-        throw errors::Error(QStringLiteral("Cannot create folder %1").arg(folder));
+    // Every company's data: the folder and each file in it are the owner's alone. SQLite gives
+    // its journals the mode of their database file.
+    files::makePrivateFolders(folder);
     for (const QString &schema : db::sqlite::schemaNames()) {
-        db::sqlite::Database database(db::sqlite::schemaFilePath(folder, schema), true);
+        const QString path = db::sqlite::schemaFilePath(folder, schema);
+        files::createPrivateFile(path);
+        db::sqlite::Database database(path, true);
         createSchema(database, schema);
     }
     sec::create(folder);
+    files::createPrivateFile(db::sqlite::serverSettingsPath(folder));   // QSettings keeps the mode
     db::sqlite::setClockOffset(folder, 0);
 }
 

@@ -48,6 +48,10 @@ const char *utf8Text(Message id)
     case Message::CannotWriteLog: return "Não foi possível gravar o arquivo de log %1: %2";
     case Message::InvalidLogName:
         return "Nome de log inválido \"%1\": não pode conter '/', '\\', ':' nem '..'";
+    case Message::WorkbookTextCut:
+        return "Texto cortado: tinha %1 caracteres, e uma célula do Excel aceita até %2.";
+    case Message::WorkbookTooManyRows: return "a folha \"%1\" passou do limite de linhas do Excel";
+    case Message::WorkbookLibraryError: return "a biblioteca de planilhas recusou um valor (erro %1: %2)";
     // 13xx: reports whose definition and data do not match.
     case Message::ReportFieldMissing: return "Relatório %1: os dados não têm o campo %2.";
     case Message::ReportElementMissing: return "O relatório %1 não tem o elemento %2.";
@@ -71,6 +75,11 @@ const char *utf8Text(Message id)
     case Message::RolePasswordMalformed:
         return "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por "
                "uma letra, no máximo 30, e nenhuma palavra reservada do Oracle.";
+    case Message::SettingsFileIsLink:
+        return "O arquivo de configurações %1 é um link simbólico: nada é gravado através de um link.";
+    case Message::SettingsFileNotSettings:
+        return "%1 existe e não é um arquivo de configurações: nada foi gravado nele.";
+    case Message::SettingsFileOtherOwner: return "O arquivo de configurações %1 pertence a outro usuário.";
     // 16xx: the database's failures as the error box says them; the Oracle session's own.
     case Message::DatabaseUnreachable:
         return "Sem conexão com o banco de dados (%1): a conexão caiu ou não pôde ser aberta. "
@@ -89,6 +98,18 @@ const char *utf8Text(Message id)
     case Message::ConnectionWasLost:
         return "A conexão com o banco de dados foi perdida (ORA-%1); abra a conexão de novo "
                "para continuar.";
+    // 17xx: why a file or folder could not be written.
+    case Message::CannotCreateFolder: return "Não foi possível criar a pasta %1: %2";
+    case Message::ReasonNameTooLong: return "o nome é longo demais para o sistema de arquivos";
+    case Message::ReasonAccessDenied: return "acesso negado";
+    case Message::ReasonDiskFull: return "não há espaço no disco";
+    case Message::ReasonFileTooLarge: return "o arquivo passou do tamanho permitido";
+    case Message::ReasonQuotaExceeded: return "a cota de disco do usuário acabou";
+    case Message::ReasonFolderMissing: return "a pasta não existe";
+    case Message::ReasonNotAFolder: return "uma parte do caminho não é uma pasta";
+    case Message::ReasonIsAFolder: return "é uma pasta";
+    case Message::ReasonReadOnlyFileSystem: return "o sistema de arquivos só permite leitura";
+    case Message::ReasonSystemError: return "erro %1 do sistema (%2)";
     }
     return nullptr;
 }

@@ -56,6 +56,9 @@ enum class Message : int {
     CannotOpenLog = 1207,
     CannotWriteLog = 1208,
     InvalidLogName = 1209,
+    WorkbookTextCut = 1210,
+    WorkbookTooManyRows = 1211,
+    WorkbookLibraryError = 1212,
     // Reports whose definition and data do not match.
     ReportFieldMissing = 1301,
     ReportElementMissing = 1302,
@@ -74,6 +77,9 @@ enum class Message : int {
     UnexpectedModuleError = 1503,
     RolePasswordNotSet = 1504,
     RolePasswordMalformed = 1505,
+    SettingsFileIsLink = 1506,
+    SettingsFileNotSettings = 1507,
+    SettingsFileOtherOwner = 1508,
     // The database's failures as the error box says them, one text per kind of failure, and
     // the Oracle session's own failures.
     DatabaseUnreachable = 1601,
@@ -85,6 +91,18 @@ enum class Message : int {
     OracleErrorHandleFailed = 1607,
     OracleCallFailed = 1608,
     ConnectionWasLost = 1609,
+    // 17xx: why a file or folder could not be written, from the system's error number.
+    CannotCreateFolder = 1701,
+    ReasonNameTooLong = 1702,
+    ReasonAccessDenied = 1703,
+    ReasonDiskFull = 1704,
+    ReasonFileTooLarge = 1705,
+    ReasonQuotaExceeded = 1706,
+    ReasonFolderMissing = 1707,
+    ReasonNotAFolder = 1708,
+    ReasonIsAFolder = 1709,
+    ReasonReadOnlyFileSystem = 1710,
+    ReasonSystemError = 1711,
 };
 
 // The range every number lies in.

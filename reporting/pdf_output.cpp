@@ -21,8 +21,6 @@ QPageLayout pageLayoutOf(const Page &page)
 
 PdfOutput::PdfOutput(const QString &path, PdfOptions options) : path_(path), file_(path)
 {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw Error(errors::Message::CannotCreateFile, {path, file_.errorString()});
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setTitle(options.title);
     writer_->setPdfVersion(options.pdfA ? QPagedPaintDevice::PdfVersion_A1b
@@ -38,7 +36,7 @@ void PdfOutput::abandon()
 {
     if (painter_.isActive())
         painter_.end();
-    // Without finish() the file is discarded: QSaveFile writes nothing in place.
+    file_.discard();
 }
 
 void PdfOutput::begin(const Page &page)
@@ -69,10 +67,7 @@ void PdfOutput::finish()
         addPage(blank);
     }
     painter_.end();
-    // commit() passes over a failure of its own last flush: the file would be put in place cut
-    // short (a full disk), so the flush is checked first.
-    if (!file_.flush() || !file_.commit())
-        throw Error(errors::Message::CannotWriteFileBecause, {path_, file_.errorString()});
+    file_.commit();
 }
 
 void exportPdf(const QString &path, const PdfOptions &pdf,

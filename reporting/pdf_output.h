@@ -1,12 +1,13 @@
 #pragma once
 // Writes pages into a PDF file as they come: A4 pages (or the pages' own paper), fonts embedded,
-// optionally as PDF/A-1b. The file appears only when the document is complete.
+// optionally as PDF/A-1b. The file appears only when the document is complete, put in place by
+// files::OutputFile.
 
+#include "files/output_file.h"
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 
 #include <functional>
@@ -23,12 +24,13 @@ struct PdfOptions {
 
 class PdfOutput : public PageSink {
 public:
-    // Throws Error when the file cannot be created.
+    // Throws errors::ModuleError when the file cannot be created.
     PdfOutput(const QString &path, PdfOptions options = {});
     ~PdfOutput() override;
 
     void addPage(Page page) override;
-    // Ends the document and puts the file in place; throws Error when it could not be written.
+    // Ends the document and puts the file in place; throws errors::Error when it could not be
+    // written.
     void finish();
     // Ends the document without putting the file in place.
     void abandon();
@@ -38,7 +40,7 @@ private:
     void begin(const Page &page);
 
     QString path_;
-    QSaveFile file_;
+    files::OutputFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     int pages_ = 0;

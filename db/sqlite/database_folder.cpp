@@ -2,9 +2,11 @@
 
 #include "db/error.h"
 #include "db/sqlite/sqlite_handle.h"
+#include "files/private_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -78,10 +80,11 @@ namespace security {
 
 void create(const QString &folder)
 {
-    QDir().mkpath(folder);
-    Database db(securityFilePath(folder), true);
+    files::makePrivateFolders(folder);
     // Salted hashes only, but nobody else needs to read them.
-    QFile::setPermissions(securityFilePath(folder), QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFileInfo::exists(securityFilePath(folder)))
+        files::createPrivateFile(securityFilePath(folder));
+    Database db(securityFilePath(folder), true);
     db.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS USERS (USER_NAME TEXT PRIMARY KEY, SALT BLOB NOT NULL,"
         " HASH BLOB NOT NULL, ITERATIONS INTEGER NOT NULL);"

@@ -2,6 +2,7 @@
 
 #include "db/error.h"
 #include "db/sql_lexer.h"
+#include "db/sqlite/database_file.h"
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/oracle_functions.h"
 #include "db/sqlite/result_reader.h"
@@ -204,6 +205,7 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
         return;
     for (const QString &schema : schemaNames()) {
         const QString path = schemaFilePath(folder_, schema);
+        checkDatabaseFile(path);
         const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
             + QStringLiteral("?mode=ro");
         Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);

@@ -1,15 +1,15 @@
 #include "reports/r20/report_workbook.h"
 
 #include "errors/error.h"
+#include "files/output_file.h"
+#include "files/private_files.h"
 #include "plaintext/c_numeric_scope.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/workbook_check.h"
 
-#include <QDir>
-#include <QSaveFile>
-#include <QTemporaryFile>
+#include <QFile>
 
 #include <xlsxwriter.h>
 
@@ -24,6 +24,37 @@ namespace {
 constexpr const char *kWhole = "#,##0;-#,##0";
 constexpr const char *kThree = "#,##0.000;-#,##0.000";
 constexpr const char *kDate = "dd/mm/yyyy";
+// Excel's limit of characters (code points) in one cell.
+constexpr qsizetype kMaxCellChars = 32767;
+
+// libxlsxwriter refused a call: nothing it refuses is left out silently.
+struct Refused {
+    lxw_error error;
+    QString sheet;
+};
+
+void check(lxw_error error, const char *sheet)
+{
+    if (error != LXW_NO_ERROR)
+        throw Refused{error, QString::fromUtf8(sheet)};
+}
+
+template <class T>
+T *created(T *made, const char *sheet)
+{
+    if (!made)
+        throw Refused{LXW_ERROR_MEMORY_MALLOC_FAILED, QString::fromUtf8(sheet)};
+    return made;
+}
+
+// The text cut to the first `count` code points.
+QString firstCodePoints(const QString &text, qsizetype count)
+{
+    qsizetype i = 0;
+    for (; i < text.size() && count > 0; --count)
+        i += text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return text.left(i);
+}
 
 struct Formats {
     lxw_format *bold, *date, *whole, *three, *totalWhole, *totalThree;   // bold: headers, total captions
@@ -56,14 +87,14 @@ constexpr int kPiecesColumn = 7;   // Peças, Volume (cx), Peso follow one anoth
 class Sheet {
 public:
     Sheet(lxw_workbook *book, const Formats &formats, const char *name)
-        : sheet_(workbook_add_worksheet(book, name)), formats_(formats) {}
+        : name_(name), sheet_(created(workbook_add_worksheet(book, name), name)), formats_(formats) {}
 
     void header(const QStringList &captions)
     {
         for (int c = 0; c < captions.size(); ++c)
             text(0, c, captions[c], formats_.bold);
         worksheet_freeze_panes(sheet_, 1, 0);
-        worksheet_autofilter(sheet_, 0, 0, 0, lxw_col_t(captions.size() - 1));
+        check(worksheet_autofilter(sheet_, 0, 0, 0, lxw_col_t(captions.size() - 1)), name_);
         row_ = 1;
     }
 
@@ -76,10 +107,10 @@ public:
             const QDateTime t = v.toDateTime().toQDateTime();
             lxw_datetime d{t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
                            t.time().minute(), double(t.time().second())};
-            worksheet_write_datetime(sheet_, row_, lxw_col_t(column), &d, formats_.date);
+            check(worksheet_write_datetime(sheet_, lxw_row_t(row_), lxw_col_t(column), &d, formats_.date), name_);
             fit(column, 10);
         } else if (v.isNumeric()) {
-            worksheet_write_number(sheet_, row_, lxw_col_t(column), v.toDouble(), format);
+            check(worksheet_write_number(sheet_, lxw_row_t(row_), lxw_col_t(column), v.toDouble(), format), name_);
             fit(column, QString::number(v.toDouble(), 'f', format == formats_.three ? 3 : 0).size() + 2);
         } else {
             text(row_, column, v.toString(), format);
@@ -87,13 +118,18 @@ public:
     }
     void number(int column, double n, lxw_format *format)
     {
-        worksheet_write_number(sheet_, row_, lxw_col_t(column), n, format);
+        check(worksheet_write_number(sheet_, lxw_row_t(row_), lxw_col_t(column), n, format), name_);
         fit(column, QString::number(n, 'f', 3).size() + 2);
     }
-    void text(int row, int column, const QString &s, lxw_format *format = nullptr)
+    // A text beyond Excel's limit is written cut, ending in "…"; returns whether it was cut.
+    bool text(int row, int column, const QString &s, lxw_format *format = nullptr)
     {
-        worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), s.toUtf8().constData(), format);
-        fit(column, s.size());
+        const bool cut = s.size() > kMaxCellChars && s.toUcs4().size() > kMaxCellChars;
+        const QString cell = cut ? firstCodePoints(s, kMaxCellChars - 1) + u'…' : s;
+        check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), cell.toUtf8().constData(), format),
+              name_);
+        fit(column, cell.size());
+        return cut;
     }
     void nextRow() { ++row_; }
     int row() const { return row_; }
@@ -102,7 +138,8 @@ public:
     void sizeColumns()
     {
         for (std::size_t c = 0; c < widths_.size(); ++c)
-            worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80), nullptr);
+            check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80), nullptr),
+                  name_);
     }
 
 private:
@@ -113,6 +150,7 @@ private:
         widths_[std::size_t(column)] = std::max(widths_[std::size_t(column)], int(chars));
     }
 
+    const char *name_;
     lxw_worksheet *sheet_;
     const Formats &formats_;
     int row_ = 0;
@@ -121,7 +159,7 @@ private:
 
 lxw_format *numberFormat(lxw_workbook *book, const char *pattern, bool bold)
 {
-    lxw_format *f = workbook_add_format(book);
+    lxw_format *f = created(workbook_add_format(book), "");
     if (pattern)
         format_set_num_format(f, pattern);
     if (bold)
@@ -243,8 +281,15 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
     for (const QString &caption : {c.line, c.dates, c.orders, c.destinations, c.pieceTypes, c.product}) {
         if (caption.isEmpty())
             continue;
-        sheet.text(sheet.row(), 0, caption.simplified(), nullptr);
+        const QString line = caption.simplified();
+        const bool cut = sheet.text(sheet.row(), 0, line, nullptr);
         sheet.nextRow();
+        if (cut) {
+            sheet.text(sheet.row(), 0, errors::text(errors::Message::WorkbookTextCut,
+                                                    {QString::number(line.toUcs4().size()),
+                                                     QString::number(kMaxCellChars)}));
+            sheet.nextRow();
+        }
     }
     sheet.sizeColumns();
 }
@@ -254,19 +299,37 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
     throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path, why});
 }
 
+QString refusal(const Refused &r)
+{
+    if (r.error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        return errors::text(errors::Message::WorkbookTooManyRows, {r.sheet});
+    return errors::text(errors::Message::WorkbookLibraryError,
+                        {QString::number(int(r.error)), QString::fromUtf8(lxw_strerror(r.error))});
+}
+
+void writeSheets(lxw_workbook *book, const ReportResult &result, const ReportContext &context)
+{
+    const Formats formats = makeFormats(book);
+    Sheet outputs(book, formats, "Produção");
+    Sheet detailed(book, formats, "Entradas");
+    Sheet grouped(book, formats, "Entradas Habilitação");
+    Sheet filters(book, formats, "Filtros");
+    writeOutputs(outputs, formats, result.rows());
+    writeEntries(detailed, grouped, formats, result);
+    writeFilters(filters, context);
+}
+
 // Puts the finished workbook in place in one step, as the PDF output does.
-void putInPlace(const QString &workbook, const QString &path)
+void putInPlace(const QString &workbook, files::OutputFile &out)
 {
     QFile in(workbook);
     if (!in.open(QIODevice::ReadOnly))
-        cannotWrite(path, in.errorString());
+        cannotWrite(out.path(), in.errorString());
     const QByteArray bytes = in.readAll();
     if (!workbookIsWhole(bytes))
-        cannotWrite(path, errors::text(errors::Message::WorkbookWrittenInPart));
-    QSaveFile out(path);
-    // commit() passes over a failure of its own last flush, so the flush is checked first.
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit())
-        cannotWrite(path, out.errorString());
+        cannotWrite(out.path(), errors::text(errors::Message::WorkbookWrittenInPart));
+    out.write(bytes);
+    out.commit();
 }
 
 } // namespace
@@ -275,31 +338,30 @@ void writeWorkbook(const QString &path, const ReportResult &result, const Report
 {
     // libxlsxwriter writes the cells' numbers with printf, which follows LC_NUMERIC.
     const plaintext::CNumericScope cNumbers;
-    // libxlsxwriter writes to a file name of its own; the file goes to the target when complete.
-    QTemporaryFile temporary(QDir::tempPath() + QStringLiteral("/r20-XXXXXX.xlsx"));
-    if (!temporary.open())
-        cannotWrite(path, temporary.errorString());
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
-    lxw_workbook *book = workbook_new(temporaryName.constData());
+    files::OutputFile out(path);
+    // libxlsxwriter writes the workbook and its own temporary files under names of its own:
+    // they go to a private folder beside the target, removed on every way out.
+    const files::TemporaryFolder folder(path);
+    const QByteArray workbookName = QFile::encodeName(folder.filePath(QStringLiteral("workbook.xlsx")));
+    QByteArray temporaryFolder = QFile::encodeName(folder.path());
+    lxw_workbook_options options{};
+    options.tmpdir = temporaryFolder.data();
+    lxw_workbook *book = workbook_new_opt(workbookName.constData(), &options);
     if (!book)
         cannotWrite(path, errors::text(errors::Message::WorkbookNotCreated));
     try {
-        const Formats formats = makeFormats(book);
-        Sheet outputs(book, formats, "Produção");
-        Sheet detailed(book, formats, "Entradas");
-        Sheet grouped(book, formats, "Entradas Habilitação");
-        Sheet filters(book, formats, "Filtros");
-        writeOutputs(outputs, formats, result.rows());
-        writeEntries(detailed, grouped, formats, result);
-        writeFilters(filters, context);
+        writeSheets(book, result, context);
+    } catch (const Refused &r) {
+        workbook_close(book);
+        cannotWrite(path, refusal(r));
     } catch (...) {
         workbook_close(book);
         throw;
     }
     const lxw_error closed = workbook_close(book);
     if (closed != LXW_NO_ERROR)
-        cannotWrite(path, QString::fromUtf8(lxw_strerror(closed)));
-    putInPlace(temporary.fileName(), path);
+        cannotWrite(path, refusal(Refused{closed, QString()}));
+    putInPlace(QFile::decodeName(workbookName), out);
 }
 
 } // namespace r20

@@ -6,8 +6,9 @@
 //   "Entradas Habilitação" the entries by piece type and qualification, likewise;
 //   "Filtros"              the filters, with the captions of the report's header.
 // Numbers are numbers with the report's display formats, dates are dates; each sheet's header
-// row is frozen and filtered, its columns sized to their contents. The file appears only when
-// complete: it is written to a temporary file, then put in place in one step.
+// row is frozen and filtered, its columns sized to their contents. A text beyond Excel's 32,767
+// characters per cell is cut, ending in "…"; a cut filter caption is followed by a note saying so.
+// The file appears only when complete (files::OutputFile).
 
 #include <QString>
 

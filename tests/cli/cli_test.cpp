@@ -168,6 +168,29 @@ TEST(CliCsv, QuotesOnlyWhatNeedsQuoting)
         EXPECT_EQ(cli::csvField(c.value), QString::fromUtf8(c.csv)) << c.csv;
 }
 
+// What a spreadsheet would run as a formula is written as text it shows as it is; any other
+// text and every number is written as before.
+TEST(SecurityCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
+{
+    const struct {
+        const char *text;
+        const char *csv;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+1+cmd|'/c calc'!A0", "\"'+1+cmd|'/c calc'!A0\""},
+        {"-2+3", "\"'-2+3\""},
+        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r=1", "\"'\r=1\""},
+        {"-", "-"},
+        {"A=B", "A=B"},
+        {" =1", " =1"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cli::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv)) << c.text;
+}
+
 TEST(CliSql, PrintsTheRowsOfAQueryAsCsv)
 {
     QTemporaryDir dir;

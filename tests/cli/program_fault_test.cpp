@@ -34,7 +34,8 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
 {
     const Output outputs[] = {
         {"--pdf", {"r20.pdf"}, "Não foi possível gravar o arquivo "},
-        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"}, "cannot write "},
+        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"},
+         "Não foi possível gravar o arquivo "},
         {"--xlsx", {"r20.xlsx"}, "Não foi possível gravar o arquivo "},
     };
     for (const Output &output : outputs) {
@@ -150,6 +151,12 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
     writeFile(db + "/connection.txt", text.toUtf8());
     QFile::setPermissions(db + "/connection.txt", QFile::ReadOwner | QFile::ReadOther);
     QFile::setPermissions(db, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // The module opens only schema files of the user who runs it.
+    if (root) {
+        for (const QString &name : QDir(db).entryList(QDir::Files))
+            ASSERT_EQ(::chown(QFile::encodeName(db + u'/' + name).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(db).constData(), 65534, 65534), 0);
+    }
     const QString out = work.filePath("out");
     QDir().mkpath(out + "/runtime");
     QFile::setPermissions(out, QFileDevice::Permissions(0x7777));

@@ -141,6 +141,21 @@ TEST_F(ExportTest, WritesTheThreeDataSetsWithTheWindowsDefaults)
                            "300,TRASEIRO,014321010524,2024-05-01,2024-05-06,C-300,UE,1,100,1234"}));
 }
 
+using SecurityCsvExport = ExportTest;
+
+// A product description that a spreadsheet would run reaches relatorio.csv as text; the
+// numbers beside it stay numbers.
+TEST_F(SecurityCsvExport, AFormulaInATextFieldIsWrittenAsText)
+{
+    plant_->fixture().database(QStringLiteral("TULMO_VEN"))
+        .exec(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = '=HYPERLINK(\"http://x\")' WHERE SEQUENCIAL_PRODUTO = 101"));
+    const Result r = exportWith({"--orders", "100"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(lines("relatorio.csv").value(1).contains(",\"'=HYPERLINK(\"\"http://x\"\")\","));
+    EXPECT_EQ(column("relatorio.csv", 9), QStringList({"'=HYPERLINK(http://x)", "'=HYPERLINK(http://x)"}));
+    EXPECT_EQ(column("relatorio.csv", 4), QStringList({"21", "0"}));
+}
+
 TEST_F(ExportTest, OptionsAreTheWindowsFilters)
 {
     const struct {

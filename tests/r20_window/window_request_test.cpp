@@ -183,7 +183,7 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
     poll.start(20);
     window.B_Visualiza->click();
     ASSERT_EQ(log.boxes.size(), 2) << log.boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(log.boxes[0].startsWith("error: Não foi possível gravar o arquivo " + workbook + ": "))
+    EXPECT_TRUE(log.boxes[0].startsWith("error: Não foi possível criar o arquivo " + workbook + ": "))
         << log.boxes[0].toStdString();
     EXPECT_TRUE(log.boxes[1].startsWith("error: Não foi possível criar o arquivo " + pdf + ": "))
         << log.boxes[1].toStdString();

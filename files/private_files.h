@@ -1,0 +1,34 @@
+#pragma once
+// Folders and files that hold plant data or secrets: created owner-only, never through a link,
+// and never re-permissioned when they exist already (they are not the module's).
+
+#include <QString>
+
+namespace files {
+
+// Creates the folder and every missing folder above it, each 0700. Throws errors::ModuleError
+// (CannotCreateFolder) with the reason.
+void makePrivateFolders(const QString &path);
+
+// Creates a new empty file, 0600; a name that exists, a link included, is refused. Throws
+// errors::ModuleError (CannotCreateFile) with the reason.
+void createPrivateFile(const QString &path);
+
+// A new 0700 folder in the folder of `target`, for writers that create files under names of
+// their own; removed with everything in it on destruction.
+class TemporaryFolder {
+public:
+    // Throws errors::ModuleError (CannotCreateFile, naming the target) with the reason.
+    explicit TemporaryFolder(const QString &target);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+    QString path() const { return path_; }
+    QString filePath(const QString &name) const;
+
+private:
+    QString path_;
+};
+
+} // namespace files

@@ -1,0 +1,236 @@
+// r20 on a machine with other users: outputs in a shared folder where another user planted
+// links, two outputs on one path, the demo database's folder and the connect-time check of its
+// schema files, the settings file of demo-db, and a workbook filter beyond Excel's cell limit.
+// Cases that need a second user run as root and hand files to "nobody".
+
+#include "demo_program.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+bool handToNobody(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+}
+
+// The names in a folder that start with ".r20-": temporary files or folders left behind.
+QStringList temporaries(const QString &folder)
+{
+    return QDir(folder).entryList({".r20-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// A copy of the demo database folder with its connection text pointing at the copy.
+QString copyDatabase(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + u'/' + name, to + u'/' + name);
+    QString text = QString::fromUtf8(contents(to + "/connection.txt"));
+    text.replace(from, to);
+    QFile::remove(to + "/connection.txt");
+    writeFile(to + "/connection.txt", text.toUtf8());
+    return to + "/connection.txt";
+}
+
+} // namespace
+
+using SecurityExport = DemoExport;
+
+// In a shared folder (1777) the name of an output holds a link, ours or another user's, to a
+// file of ours: the link is replaced by the output, the file it points to is untouched and no
+// temporary file is left.
+TEST_F(SecurityExport, APlantedLinkIsNeverFollowed)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *option;
+        const char *name;   // the output's file name in the shared folder
+    } outputs[] = {{"--pdf", "r20.pdf"}, {"--xlsx", "r20.xlsx"}, {"--csv", "relatorio.csv"}};
+    for (const auto &output : outputs) {
+        for (const bool planted : {false, true}) {
+            if (planted && !root)
+                continue;
+            SCOPED_TRACE(testing::Message() << output.option << (planted ? " another user's link" : " own link"));
+            QTemporaryDir work;
+            const QString shared = work.filePath("shared"), victim = work.filePath("victim");
+            QDir().mkpath(shared);
+            ::chmod(QFile::encodeName(shared).constData(), 01777);
+            writeFile(victim, "mine");
+            ::chmod(QFile::encodeName(victim).constData(), 0600);
+            const QString link = shared + u'/' + QString::fromLatin1(output.name);
+            ASSERT_TRUE(QFile::link(victim, link));
+            if (planted) {
+                ASSERT_TRUE(handToNobody(link));
+            }
+            const bool csv = QLatin1String(output.option) == u"--csv";
+            const ProgramRun r = run(exportArgs() + QStringList{output.option, csv ? shared : link});
+            EXPECT_EQ(contents(victim), "mine");
+            EXPECT_EQ(modeOf(victim), 0600u);
+            EXPECT_EQ(temporaries(shared), QStringList());
+            EXPECT_EQ(r.code, cli::kOk) << r.err.toStdString();
+            EXPECT_FALSE(QFileInfo(link).isSymLink());
+            EXPECT_GT(QFileInfo(link).size(), 100);
+        }
+    }
+}
+
+// Two outputs on one path would both say "written" and one would be lost.
+TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out");
+    QDir().mkpath(out);
+    const QStringList clashes[] = {
+        {"--pdf", out + "/r20", "--xlsx", out + "/r20"},
+        {"--pdf", out + "/./r20", "--xlsx", out + "/../out/r20"},
+        {"--csv", out + "/csv", "--pdf", out + "/csv/relatorio.csv"},
+        {"--csv", out, "--xlsx", out + "/entradas.csv"},
+    };
+    for (const QStringList &clash : clashes) {
+        SCOPED_TRACE(clash.join(u' ').toStdString());
+        const ProgramRun r = run(exportArgs() + clash);
+        EXPECT_EQ(r.code, cli::kUsage);
+        EXPECT_TRUE(r.err.contains("name the same file")) << r.err.toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    // The PDF into the CSV folder takes the report's name: no clash.
+    const ProgramRun r = run(exportArgs() + QStringList{"--csv", out, "--pdf", out});
+    EXPECT_EQ(r.code, cli::kOk) << r.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList({"*.csv"}).size(), 3);
+    EXPECT_EQ(QDir(out).entryList({"R20_*.pdf"}).size(), 1);
+}
+
+// A name just within the file system's limit is written; one beyond it says so.
+TEST_F(SecurityExport, ANameNearTheFileSystemsLimitGivesTheRealReason)
+{
+    QTemporaryDir work;
+    const QString longest = work.filePath(QString(251, u'a') + ".pdf");
+    EXPECT_EQ(run(exportArgs() + QStringList{"--pdf", longest}).code, cli::kOk);
+    EXPECT_TRUE(QFileInfo::exists(longest));
+    const QString tooLong = work.filePath(QString(252, u'a') + ".pdf");
+    const ProgramRun r = run(exportArgs() + QStringList{"--pdf", tooLong});
+    EXPECT_EQ(r.code, cli::kFailed);
+    EXPECT_TRUE(r.err.contains("o nome é longo demais para o sistema de arquivos")) << r.err.toStdString();
+}
+
+// Created under umask 000, the database folder is still 0700 and each file in it 0600.
+TEST_F(SecurityExport, TheDatabaseFolderIsTheOwnersAlone)
+{
+    QTemporaryDir work;
+    QProcess p;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("R20_SETTINGS"), work.filePath("r20.ini"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {"-c", "umask 000; exec \"$0\" \"$@\"", kProgram, "demo-db", "create",
+                                     work.filePath("db"), "--date", "2025-02-24"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(modeOf(work.filePath("db")), 0700u);
+    const QStringList names = QDir(work.filePath("db")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(names.size(), 9) << names.join(u' ').toStdString();   // five schemas, security, server, two texts
+    for (const QString &name : names)
+        EXPECT_EQ(modeOf(work.filePath("db/" + name)), 0600u) << name.toStdString();
+    EXPECT_EQ(modeOf(work.filePath("r20.ini")), 0600u);
+}
+
+// A schema file that is a link (to another folder's file) or another user's file is refused
+// at connect, naming the file.
+TEST_F(SecurityExport, SchemaFilesThatAreLinksOrAnotherUsersAreRefused)
+{
+    const bool root = ::geteuid() == 0;
+    for (const bool link : {true, false}) {
+        if (!link && !root)
+            continue;
+        SCOPED_TRACE(link ? "link" : "another user's file");
+        QTemporaryDir work;
+        const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+        const QString schema = work.filePath("db/TULMO_PEC.db");
+        if (link) {
+            QFile::remove(schema);
+            ASSERT_TRUE(QFile::link(dir_->filePath("demo/TULMO_PEC.db"), schema));
+        } else {
+            ASSERT_TRUE(handToNobody(schema));
+        }
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(schema + ": " + (link ? "it is a symbolic link" : "it belongs to another user")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("out")));
+    }
+}
+
+// --settings FILE that is a link, another user's file or no settings file at all is refused
+// before anything is created, and left as it was. A settings file keeps its other keys.
+TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
+{
+    const bool root = ::geteuid() == 0;
+    QTemporaryDir work;
+    const QString pdf = work.filePath("report.pdf"), ini = work.filePath("r20.ini");
+    writeFile(pdf, QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\n", 40));
+    writeFile(ini, "[Other]\nKey=value\n");
+    QFile::link(ini, work.filePath("link.ini"));
+    writeFile(work.filePath("others.ini"), "[Other]\nKey=value\n");
+    if (root)
+        handToNobody(work.filePath("others.ini"));
+    QDir().mkpath(work.filePath("folder.ini"));
+    const struct {
+        const char *name;
+        const char *error;
+    } refused[] = {
+        {"report.pdf", "existe e não é um arquivo de configurações"},
+        {"link.ini", "é um link simbólico"},
+        {"folder.ini", "existe e não é um arquivo de configurações"},
+        {"others.ini", root ? "pertence a outro usuário" : "existe e não é um arquivo de configurações"},
+    };
+    for (const auto &c : refused) {
+        if (!root && QLatin1String(c.name) == u"others.ini")
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::map<QString, QByteArray> before = files(work.path());
+        const ProgramRun r = run({"demo-db", "create", work.filePath("db"), "--settings", work.filePath(c.name)});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.error))) << r.err.toStdString();
+        EXPECT_EQ(files(work.path()), before);
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("db")));
+    }
+    const ProgramRun r = run({"demo-db", "create", work.filePath("db"), "--settings", ini, "--date", "2025-02-24"});
+    ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+    QSettings settings(ini, QSettings::IniFormat);
+    EXPECT_EQ(settings.value("Other/Key").toString(), "value");
+    EXPECT_FALSE(settings.value("Session/RolePassword").toString().isEmpty());
+    EXPECT_EQ(modeOf(ini), 0600u);
+}
+
+// 5,500 orders make an orders caption beyond Excel's 32,767 characters per cell: the Filtros
+// sheet shows it cut, with a note, instead of dropping it.
+TEST_F(SecurityExport, AFilterCaptionBeyondExcelsLimitIsCutWithANote)
+{
+    QTemporaryDir work;
+    QStringList orders;
+    for (int order = 100000; order < 105500; ++order)
+        orders << QString::number(order);
+    const ProgramRun r = run(exportArgs() + QStringList{"--orders", orders.join(u','), "--xlsx", work.filePath("r20.xlsx")});
+    ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), work.filePath("r20.xlsx"), QStringLiteral("xl/sharedStrings.xml")});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(strings.contains("102000")) << "the caption is there";
+    EXPECT_TRUE(strings.contains(QStringLiteral("…</t>")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Texto cortado: tinha ")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("uma célula do Excel aceita até 32767.")));
+}
