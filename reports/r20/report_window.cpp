@@ -88,8 +88,12 @@ TF_RRastreabilidadeSinteseDesossaV6::~TF_RRastreabilidadeSinteseDesossaV6() = de
 void TF_RRastreabilidadeSinteseDesossaV6::showEvent(QShowEvent *event)
 {
     TCF_Print_Form7::showEvent(event);
-    if (!event->spontaneous())
-        forms::runHandler([this] { FormShow(); });
+    if (event->spontaneous())
+        return;
+    forms::runHandler([this] { FormShow(); });
+    // Desktop users work the window from the keyboard from the start: the style draws the focus
+    // (the line list's, first) before any Tab, so Down never changes a line nobody saw focused.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 ReportFilters TF_RRastreabilidadeSinteseDesossaV6::filters() const

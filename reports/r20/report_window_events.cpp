@@ -18,12 +18,15 @@
 #include "forms/messages.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <functional>
 #include <vector>
 
 namespace r20 {
@@ -38,6 +41,27 @@ void clickOnF3(QWidget *field, QToolButton *button)
             return false;
         button->click();
         return true;
+    });
+}
+
+// A search button's click opens a modal dialog: the button never sees the mouse leave and stays
+// drawn raised under a pointer that has long moved on. Once the dialog is closed it is told so.
+void redrawReleased(QToolButton *button)
+{
+    button->setDown(false);
+    if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+    }
+    button->update();
+}
+
+// Clicks of a search button run `handler` behind the window's guard, then redraw the button.
+void onSearchClicked(QWidget *window, QToolButton *button, std::function<void()> handler)
+{
+    QObject::connect(button, &QToolButton::clicked, window, [button, run = forms::guarded(std::move(handler))] {
+        run();
+        redrawReleased(button);
     });
 }
 
@@ -67,9 +91,9 @@ void TF_RRastreabilidadeSinteseDesossaV6::bindEvents()
     clickOnF3(edtOrdemProducao, btnOrdemProducao);
     clickOnF3(edtDestinos, b_pesquisaDestino);
     clickOnF3(edtProduto, btnProduto);
-    connect(btnOrdemProducao, &QToolButton::clicked, this, forms::guarded([this] { btnOrdemProducaoClick(); }));
-    connect(b_pesquisaDestino, &QToolButton::clicked, this, forms::guarded([this] { b_pesquisaDestinoClick(); }));
-    connect(btnProduto, &QToolButton::clicked, this, forms::guarded([this] { btnProdutoClick(); }));
+    onSearchClicked(this, btnOrdemProducao, [this] { btnOrdemProducaoClick(); });
+    onSearchClicked(this, b_pesquisaDestino, [this] { b_pesquisaDestinoClick(); });
+    onSearchClicked(this, btnProduto, [this] { btnProdutoClick(); });
 }
 
 // Every showing: a fresh line list, key 1 cleared, "<Todas>", the dates from the server's clock
