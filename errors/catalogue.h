@@ -62,6 +62,13 @@ enum class Message {
     UnexpectedModuleError,
     RolePasswordNotSet,
     RolePasswordMalformed,
+    // Bounded and checked input: the session company, the connection text, files read.
+    CompanyNotWholeNumber,
+    CompanyNotPermitted,
+    ConnectionTextTooLong,
+    FileNotRegular,
+    FileTooLarge,
+    CannotReadFile,
 
     Count   // not a message: the number of ids above
 };
