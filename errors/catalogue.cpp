@@ -66,7 +66,7 @@ constexpr Entry kCatalogue[] = {
     {Message::RolePasswordMalformed,
      "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por uma letra, "
      "no máximo 30, e nenhuma palavra reservada do Oracle."},
-    {Message::CompanyNotWholeNumber, "Código de empresa inválido: '%1' não é um número inteiro."},
+    {Message::CompanyNotWholeNumber, "Código de empresa inválido: '%1'."},
     {Message::CompanyNotPermitted, "O usuário não tem permissão para a empresa %1."},
     {Message::ConnectionTextTooLong, "O texto de conexão passa de %1 bytes."},
     {Message::FileNotRegular, "%1 não é um arquivo comum."},
