@@ -2,7 +2,8 @@
 // A session that may only read, for a console that runs whatever its user types. Every
 // statement is checked while SQLite prepares it: reading tables and calling functions pass;
 // writes, ATTACH, DETACH, VACUUM (VACUUM INTO writes a file anywhere), pragmas, transactions
-// and schema changes are refused, and the statement fails with SQLITE_AUTH. The backend's own
+// and schema changes are refused: the statement fails with SQLITE_AUTH (Database gives
+// ORA-01031), at prepare or, for VACUUM, at its first step. The backend's own
 // statements (the attaches of SET ROLE) run inside a Trusted scope.
 
 struct sqlite3;

@@ -246,20 +246,11 @@ void SqliteBackend::bindAll(Statement &st, const Params &params)
     }
 }
 
-// One statement, checked by the read-only session when there is one. Text after it is
+// One statement (checked by the read-only session when there is one). Text after it is
 // refused as Oracle refuses a ';' inside a statement.
 Statement SqliteBackend::prepare(const QString &sql)
 {
-    Statement st = [&] {
-        try {
-            return db_.prepare(sql);
-        } catch (const Error &e) {
-            if ((e.code() & 0xff) != SQLITE_AUTH)
-                throw;
-            throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"),
-                        1031);
-        }
-    }();
+    Statement st = db_.prepare(sql);
     if (holdsAnotherStatement(st.tail()))
         throw Error(QStringLiteral("ORA-00911: invalid character (one statement at a time: the text "
                                    "after ';' is not run)"),

@@ -164,8 +164,9 @@ TEST(SecuritySessionCompany, OnlyTheUsersCompaniesAsWholeNumbers)
         fx.setParameters(lib, QString::fromLatin1(c.text));
         const std::string error = errorOf([&] { lib.DBXConnection.open(); });
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        if (*c.error)
+        if (*c.error) {
             EXPECT_EQ(data::EmpresaAtual(lib.DBXConnection).toInt32(), 0) << "the company was not set";
+        }
     }
 
     auto lib = fx.connect(QStringLiteral("1"));

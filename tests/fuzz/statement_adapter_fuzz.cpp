@@ -1,7 +1,7 @@
 // Statement text through the SQL lexer and the embedded backend's statement adapter: anything
 // may be refused with a database error, nothing may crash. What the adapter gives is then
 // prepared on a read-only session (a console's): whatever SQLite accepts there must be a
-// statement that only reads.
+// statement that only reads, or one its first step refuses.
 
 #include "db/error.h"
 #include "db/sql_lexer.h"
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static db::sqlite::ReadOnlySession readOnly(session.handle());
     try {
         db::sqlite::Statement st = session.prepare(adapted.sql);
-        if (!sqlite3_stmt_readonly(st.handle()))
+        // VACUUM passes the prepare and is refused at its step.
+        if (!sqlite3_stmt_readonly(st.handle()) && (sqlite3_step(st.handle()) & 0xff) != SQLITE_AUTH)
             std::abort();
     } catch (const db::Error &) {
     }
