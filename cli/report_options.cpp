@@ -8,6 +8,7 @@
 #include "reports/r20/request_keys.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace cli {
@@ -84,13 +85,30 @@ void applyDates(const ReportOptions &o, const QDate &today, r20::ReportFilters &
 
 void openConnection(data::TGlobal_Library &library, const QString &file)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        throw errors::Error(QStringLiteral("cannot read %1: %2").arg(file, input.errorString()));
-    const r20module::ConnectionText text(QString::fromUtf8(input.readAll()));
     db::Connection &connection = library.DBXConnection;
-    text.applyTo(connection);
+    r20module::ConnectionText::fromFile(file).applyTo(connection);
     connection.open();
+}
+
+QString listArgument(const QString &value)
+{
+    if (!value.startsWith(u'@'))
+        return value;
+    const QString path = value.mid(1);
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        throw errors::ModuleError(errors::Message::FileNotRegular, {path});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw errors::ModuleError(errors::Message::CannotReadFile, {path, file.errorString()});
+    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
+    if (bytes.size() > kMaxListFileBytes)
+        throw errors::ModuleError(errors::Message::FileTooLarge, {path, QString::number(kMaxListFileBytes)});
+    // One item a line, or comma-separated, or both; the last line break ends the list.
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    QString text = QString::fromUtf8(bytes);
+    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    return text.replace(lineBreak, QStringLiteral(","));
 }
 
 QList<QCommandLineOption> filterOptions()
@@ -106,8 +124,8 @@ QList<QCommandLineOption> filterOptions()
         option("no-production-dates", "Switches the production dates off."),
         option("slaughter", "Slaughter dates (switched off unless given); default: the day before.", "FROM[,TO]"),
         option("pieces", "Piece types: traseiro, ponta, dianteiro, or none; default: all three.", "LIST"),
-        option("orders", "Production orders (ID_TABELA_PCP); default: those of the line and dates.", "N,N..."),
-        option("destinations", "Destination abbreviations (SIGLA); default: all.", "XX,YY..."),
+        option("orders", "Production orders (ID_TABELA_PCP), or @FILE with one a line; default: those of the line and dates.", "N,N...|@FILE"),
+        option("destinations", "Destination abbreviations (SIGLA), or @FILE with one a line; default: all.", "XX,YY...|@FILE"),
         option("product", "Product code (CODIGO_PRODUTO); 0, the default, is all products.", "N"),
         option("group-entries", "Entries by piece type and qualification."),
         option("no-signatures", "Leaves the signature lines out."),
@@ -151,9 +169,10 @@ ReportOptions reportOptions(const Arguments &args)
     if (has("pieces"))
         parsePieces(value("pieces"), f);
     if (has("orders"))
-        f.ordersText = parseOrders(value("orders"));
+        f.ordersText = parseOrders(listArgument(value("orders")));
     if (has("destinations"))
-        f.destinationsText = parseList(QStringLiteral("--destinations"), value("destinations")).join(u'\n');
+        f.destinationsText = parseList(QStringLiteral("--destinations"), listArgument(value("destinations")))
+                                 .join(u'\n');
     f.groupEntriesByQualification = has("group-entries");
     f.showSignatures = !has("no-signatures");
     f.breakByUsLot = has("us-lot");

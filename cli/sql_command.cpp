@@ -1,11 +1,14 @@
 // r20 sql --connection-file FILE "SELECT ..."
-// Opens the connection the way the module does (the data module's connection and session
-// set-up) and prints the query's rows as CSV. The statement is the caller's own, run on
-// their own connection; it is passed to the database as it is.
+// Connects with the connection text's user and password and prints the query's rows as CSV.
+// The statement is the caller's own, so the session is the user's alone: the module's role is
+// not enabled (no role password is read) and no session set-up runs; the session may only
+// read (on the embedded database writes, ATTACH, DETACH and VACUUM are refused; on Oracle the
+// user's own rights decide). One statement at a time: text after its ';' is refused.
 
 #include "cli/commands.h"
 #include "cli/csv.h"
-#include "cli/report_options.h"
+#include "db/connection.h"
+#include "module/connection_text.h"
 
 namespace cli {
 
@@ -19,9 +22,10 @@ int runSql(const Arguments &args, Io &io)
         usage(positional.isEmpty() ? QStringLiteral("missing the statement")
                                    : QStringLiteral("give the statement as one argument"));
 
-    data::TGlobal_Library library;
-    openConnection(library, file);
-    db::Connection &connection = library.DBXConnection;
+    db::Connection connection;
+    r20module::ConnectionText::fromFile(file).applyTo(connection);
+    connection.setReadOnly(true);
+    connection.open();
     writeCsv(connection.query(positional.first()), io.out);
     return kOk;
 }
@@ -31,7 +35,8 @@ int runSql(const Arguments &args, Io &io)
 Command sqlCommand()
 {
     return {QStringLiteral("sql"),
-            QStringLiteral("Runs a query on a connection and prints its rows as CSV."),
+            QStringLiteral("Runs a query with the user's own rights (not the module's role) and "
+                           "prints its rows as CSV."),
             QStringLiteral("SQL"),
             {QCommandLineOption(QStringLiteral("connection-file"),
                                 QStringLiteral("The connection text."), QStringLiteral("FILE"))},

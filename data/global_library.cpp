@@ -4,6 +4,7 @@
 #include "data/role_password.h"
 #include "data/shared_queries.h"
 #include "db/error.h"
+#include "db/secret.h"
 #include "plaintext/module_locale.h"
 
 #include <QLocale>
@@ -39,16 +40,23 @@ double companyFromText(const QString &text)
 void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &connection)
 {
     // Oracle takes no bind variable in SET ROLE; the setting is letters and digits only.
-    const QString role = rolePassword();
+    QString role = rolePassword();
+    QString statement = QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + role;
     try {
-        connection.execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + role);
+        connection.execute(statement);
     } catch (const db::Error &e) {
         // A driver may quote the statement back; the password must not leave in the message.
         QString message = e.message();
-        throw e.rephrased(message.replace(role, QStringLiteral("***")));
+        db::Error masked = e.rephrased(message.replace(role, QStringLiteral("***")));
+        db::wipe(statement);
+        db::wipe(role);
+        throw masked;
     }
+    db::wipe(statement);
+    db::wipe(role);
     connection.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
-    setSessionCompany(connection, companyFromText(connection.extra(kDefaultCompany)));
+    const QString company = connection.extra(kDefaultCompany);
+    setSessionCompany(connection, companyFromText(company), company);
 }
 
 void TGlobal_Library::SaveLog(const QString &msg, const QString &Nome)

@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace data {
@@ -106,8 +109,36 @@ db::Value EmpresaAtual(db::Connection &connection)
     return db::Value::int32(rows.value(u"EMPRESA").toInt32());
 }
 
-void setSessionCompany(db::Connection &connection, double empresa)
+namespace {
+
+// The company's code, when `empresa` is a whole number a company code can be.
+std::optional<std::int32_t> companyCode(double empresa)
 {
+    constexpr double kLargest = std::numeric_limits<std::int32_t>::max();
+    if (!std::isfinite(empresa) || std::trunc(empresa) != empresa || std::fabs(empresa) > kLargest)
+        return std::nullopt;
+    return std::int32_t(empresa);
+}
+
+bool isPermittedCompany(db::Connection &connection, std::int32_t code)
+{
+    const db::DataSet rows = connection.query(
+        QStringLiteral("SELECT COUNT(*) N FROM TULMO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :empresa"),
+        {{QStringLiteral("empresa"), db::Value::int32(code)}});
+    return rows.value(u"N").toInt32() > 0;
+}
+
+} // namespace
+
+void setSessionCompany(db::Connection &connection, double empresa, const QString &asWritten)
+{
+    const QString shown = asWritten.isEmpty() ? QString::number(empresa, 'g', 17) : asWritten;
+    const std::optional<std::int32_t> code = companyCode(empresa);
+    if (!code)
+        throw errors::ModuleError(errors::Message::CompanyNotWholeNumber, {shown});
+    // Company 0 is the session without a company, where a connection text names none.
+    if (*code != 0 && !isPermittedCompany(connection, *code))
+        throw errors::ModuleError(errors::Message::CompanyNotPermitted, {shown});
     db::Params params;
     params.set(QStringLiteral("empresa"), db::Value::real(empresa));
     connection.execute(QStringLiteral("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;"), params);

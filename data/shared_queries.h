@@ -35,8 +35,11 @@ db::DateTime DataHoraServidor(db::Connection &connection);
 // The session's current company, as a 32-bit integer value (null reads as 0).
 db::Value EmpresaAtual(db::Connection &connection);
 
-// Makes `empresa` the session's current company (TULMO.PKG_TULMO.SET_EMPRESA).
-void setSessionCompany(db::Connection &connection, double empresa);
+// Makes `empresa` the session's current company (TULMO.PKG_TULMO.SET_EMPRESA). It must be a
+// whole number and, unless 0 (no company), one of the user's companies
+// (TULMO.EMPRESAS_PERMITIDAS); errors::ModuleError otherwise, naming the value as `asWritten`
+// gives it (by default the number).
+void setSessionCompany(db::Connection &connection, double empresa, const QString &asWritten = {});
 
 // The first row's `campo` of `tabela` where `campoChave` equals the bound key value, as text;
 // null when no row matches. Table, field and key column must be plain or qualified names.

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 
 #include "db/error.h"
+#include "db/secret.h"
 
 #include <vector>
 
@@ -39,6 +40,12 @@ void Connection::setExtra(const QString &name, const QString &value)
         params_.extra.emplace(name, value);
 }
 
+void Connection::setReadOnly(bool readOnly)
+{
+    close();
+    params_.readOnly = readOnly;
+}
+
 QString Connection::extra(const QString &name) const
 {
     for (const auto &[key, value] : params_.extra)
@@ -51,6 +58,11 @@ void Connection::open()
 {
     if (backend_)
         return;
+    // The password is needed for this connect only: whatever happens, it leaves memory here.
+    struct Forget {
+        QString &password;
+        ~Forget() { wipe(password); }
+    } forget{params_.password};
     backend_ = during(Action::Connect, [&] { return openBackend(params_); });
     if (afterConnect)
         afterConnect(*this);

@@ -25,11 +25,15 @@ public:
     // An empty value removes the parameter.
     void setExtra(const QString &name, const QString &value);
     QString extra(const QString &name) const;   // empty when absent
+    // See ConnectParams::readOnly; closes an open connection like any parameter change.
+    void setReadOnly(bool readOnly);
     const QString &database() const { return params_.database; }
     const QString &userName() const { return params_.userName; }
 
     // Opens the connection (a no-op when open) and runs the after-connect hook. When the
-    // connect fails the connection stays closed; when the hook fails it stays open.
+    // connect fails the connection stays closed; when the hook fails it stays open. The
+    // password is wiped once the connect and the hook are done: opening again needs
+    // setPassword() first.
     void open();
     void close();
     bool isOpen() const { return backend_ != nullptr; }

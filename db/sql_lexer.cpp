@@ -82,9 +82,14 @@ std::vector<Token> tokenize(QStringView s)
         } else if (c == u'\'') {
             type = TokenType::String;
             len = quotedLength(s, i, c);
-        } else if (c == u'"') {
+        } else if (c == u'"' || c == u'`') {
             type = TokenType::QuotedName;
             len = quotedLength(s, i, c);
+        } else if (c == u'[') {
+            // SQLite's [name] has no escape: it ends at the first ']'.
+            type = TokenType::QuotedName;
+            const qsizetype end = s.indexOf(u']', i + 1);
+            len = end < 0 ? s.size() - i : end + 1 - i;
         } else if (isWordStart(c)) {
             type = TokenType::Word;
             len = 1;

@@ -1,7 +1,9 @@
 #pragma once
 // A small lexer for Oracle SQL and PL/SQL text. It splits the text into tokens that,
 // concatenated, give back the text unchanged, so a caller can rewrite a few tokens and
-// leave literals, comments and quoted names exactly as they were.
+// leave literals, comments and quoted names exactly as they were. It also knows SQLite's
+// `name` and [name]: the embedded backend runs the text on SQLite, where a quote inside one
+// of those is part of a name, not the start of a literal.
 
 #include <QStringView>
 
@@ -13,7 +15,7 @@ enum class TokenType {
     Space,        // blanks and line breaks
     Comment,      // -- to end of line, or /* ... */
     String,       // '...' with '' inside
-    QuotedName,   // "..."
+    QuotedName,   // "...", `...` or [...]
     Word,         // identifier or keyword: letters, digits, _, $, #
     Number,       // 12, 1.5, .5, 1e3
     Parameter,    // :name or :1

@@ -80,6 +80,9 @@ const char *utf8Text(Message id)
     case Message::SettingsFileNotSettings:
         return "%1 existe e não é um arquivo de configurações: nada foi gravado nele.";
     case Message::SettingsFileOtherOwner: return "O arquivo de configurações %1 pertence a outro usuário.";
+    case Message::CompanyNotWholeNumber: return "Código de empresa inválido: '%1'.";
+    case Message::CompanyNotPermitted: return "O usuário não tem permissão para a empresa %1.";
+    case Message::ConnectionTextTooLong: return "O texto de conexão passa de %1 bytes.";
     // 16xx: the database's failures as the error box says them; the Oracle session's own.
     case Message::DatabaseUnreachable:
         return "Sem conexão com o banco de dados (%1): a conexão caiu ou não pôde ser aberta. "
@@ -110,6 +113,9 @@ const char *utf8Text(Message id)
     case Message::ReasonIsAFolder: return "é uma pasta";
     case Message::ReasonReadOnlyFileSystem: return "o sistema de arquivos só permite leitura";
     case Message::ReasonSystemError: return "erro %1 do sistema (%2)";
+    case Message::FileNotRegular: return "%1 não é um arquivo comum.";
+    case Message::FileTooLarge: return "O arquivo %1 passa de %2 bytes.";
+    case Message::CannotReadFile: return "Não foi possível ler o arquivo %1: %2";
     }
     return nullptr;
 }

@@ -80,6 +80,10 @@ enum class Message : int {
     SettingsFileIsLink = 1506,
     SettingsFileNotSettings = 1507,
     SettingsFileOtherOwner = 1508,
+    // Bounded and checked input: the session company, the connection text.
+    CompanyNotWholeNumber = 1509,
+    CompanyNotPermitted = 1510,
+    ConnectionTextTooLong = 1511,
     // The database's failures as the error box says them, one text per kind of failure, and
     // the Oracle session's own failures.
     DatabaseUnreachable = 1601,
@@ -103,6 +107,10 @@ enum class Message : int {
     ReasonIsAFolder = 1709,
     ReasonReadOnlyFileSystem = 1710,
     ReasonSystemError = 1711,
+    // Files read: only regular files of a bounded size.
+    FileNotRegular = 1712,
+    FileTooLarge = 1713,
+    CannotReadFile = 1714,
 };
 
 // The range every number lies in.

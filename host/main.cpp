@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,9 +62,16 @@ std::string readFile(const std::string &path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw HostError("cannot read the connection file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // Read up to one byte past the module's limit: /dev/zero or a huge file never fills memory.
+    std::string text(r20module::kMaxConnectionTextBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > r20module::kMaxConnectionTextBytes) {
+        wipe(text);
+        throw HostError("the connection file " + path + " is longer than "
+                        + std::to_string(r20module::kMaxConnectionTextBytes) + " bytes");
+    }
+    return text;
 }
 
 template <class F>

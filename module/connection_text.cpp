@@ -1,6 +1,12 @@
 #include "module/connection_text.h"
 
+#include "db/secret.h"
+#include "errors/error.h"
+#include "module/exports.h"
 #include "plaintext/lines.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace r20module {
 
@@ -21,9 +27,55 @@ ConnectionText::ConnectionText(QStringView text)
         addLine(line, entries_);
 }
 
+ConnectionText::~ConnectionText()
+{
+    for (auto &entry : entries_)
+        db::wipe(entry.second);
+}
+
+namespace {
+
+[[noreturn]] void tooLong()
+{
+    throw errors::ModuleError(errors::Message::ConnectionTextTooLong,
+                              {QString::number(kMaxConnectionTextBytes)});
+}
+
+} // namespace
+
 ConnectionText ConnectionText::fromHost(const char *text)
 {
-    return ConnectionText(text ? QString::fromLocal8Bit(text) : QString());
+    if (!text)
+        return ConnectionText(QString());
+    // Counted up to the limit only: an unterminated or huge text is not walked to its end.
+    std::size_t length = 0;
+    while (text[length] != '\0')
+        if (++length > kMaxConnectionTextBytes)
+            tooLong();
+    QString decoded = QString::fromLocal8Bit(text, qsizetype(length));
+    ConnectionText parsed(decoded);
+    db::wipe(decoded);
+    return parsed;
+}
+
+ConnectionText ConnectionText::fromFile(const QString &path)
+{
+    // A FIFO or a device would block or never end.
+    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
+        throw errors::ModuleError(errors::Message::FileNotRegular, {path});
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw errors::ModuleError(errors::Message::CannotReadFile, {path, file.errorString()});
+    QByteArray bytes = file.read(qint64(kMaxConnectionTextBytes) + 1);
+    if (bytes.size() > qsizetype(kMaxConnectionTextBytes)) {
+        db::wipe(bytes);
+        tooLong();
+    }
+    QString decoded = QString::fromUtf8(bytes);
+    db::wipe(bytes);
+    ConnectionText parsed(decoded);
+    db::wipe(decoded);
+    return parsed;
 }
 
 QString ConnectionText::value(QStringView name) const

@@ -16,8 +16,15 @@ namespace r20module {
 class ConnectionText {
 public:
     explicit ConnectionText(QStringView text);
-    // A NUL-terminated text in the system's 8-bit code page; null reads as empty.
+    ~ConnectionText();   // wipes the values (the password among them)
+    ConnectionText(const ConnectionText &) = default;
+    ConnectionText &operator=(const ConnectionText &) = default;
+    // A NUL-terminated text in the system's 8-bit code page; null reads as empty. Longer than
+    // kMaxConnectionTextBytes: errors::ModuleError.
     static ConnectionText fromHost(const char *text);
+    // A UTF-8 file that a program was given; errors::ModuleError when it is no regular file,
+    // cannot be read, or is longer than kMaxConnectionTextBytes.
+    static ConnectionText fromFile(const QString &path);
 
     // The value of the first line with this name; empty when no line has it.
     QString value(QStringView name) const;

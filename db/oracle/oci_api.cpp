@@ -22,10 +22,13 @@ namespace db::oracle::oci {
 namespace {
 
 #ifdef _WIN32
+// Always a full path (the plan holds folders only, see searchPlan). Its own dependencies come
+// from its folder and the system's safe folders, never from the current folder or PATH.
 void *openLibrary(const QString &path, QString *problem)
 {
-    HMODULE h = LoadLibraryExW(reinterpret_cast<LPCWSTR>(path.utf16()), nullptr,
-                               LOAD_WITH_ALTERED_SEARCH_PATH);
+    const QString native = QDir::toNativeSeparators(path);
+    HMODULE h = LoadLibraryExW(reinterpret_cast<LPCWSTR>(native.utf16()), nullptr,
+                               LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (!h) {
         const DWORD e = GetLastError();
         *problem = e == ERROR_MOD_NOT_FOUND ? path + QStringLiteral(": not found")
@@ -134,6 +137,17 @@ std::vector<QString> libraryNames()
 #endif
 }
 
+QStringList absoluteFolders(const QString &list, QChar separator)
+{
+    QStringList folders;
+    for (const QString &entry : list.split(separator, Qt::SkipEmptyParts)) {
+        const QString folder = entry.trimmed();
+        if (QDir::isAbsolutePath(folder) && !folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
 std::vector<SearchPlace> searchPlan()
 {
     std::vector<SearchPlace> plan;
@@ -143,7 +157,14 @@ std::vector<SearchPlace> searchPlan()
     const QString own = moduleFolder();
     if (!own.isEmpty())
         plan.push_back({own, QStringLiteral("the module's folder")});
+#ifdef _WIN32
+    // A bare name would be looked for in the current folder too, where anyone may have put an
+    // oci.dll: PATH's folders are searched one by one instead, absolute ones only.
+    for (const QString &folder : absoluteFolders(qEnvironmentVariable("PATH"), u';'))
+        plan.push_back({folder, QStringLiteral("PATH")});
+#else
     plan.push_back({QString(), QStringLiteral("the system's library search path")});
+#endif
     const QString home = qEnvironmentVariable("ORACLE_HOME");
     if (!home.isEmpty())
         plan.push_back({QDir(home).filePath(QStringLiteral("lib")), QStringLiteral("$ORACLE_HOME/lib")});

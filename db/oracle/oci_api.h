@@ -4,6 +4,7 @@
 // at run time. Nothing here needs Oracle's files to build.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -156,8 +157,13 @@ struct SearchPlace {
 };
 
 // Where the client library is looked for: the folder named by R20_OCI_LIB_DIR (when set),
-// the folder of this module, the system's search path, then $ORACLE_HOME/lib (when set).
+// the folder of this module, the system's search path (on Windows: each absolute folder of
+// PATH, never the current folder), then $ORACLE_HOME/lib (when set).
 std::vector<SearchPlace> searchPlan();
+
+// The absolute folders of a search list such as PATH, in order, each once; relative entries
+// (which would mean the current folder) are left out.
+QStringList absoluteFolders(const QString &list, QChar separator);
 
 // The file names of the client library, most likely first.
 std::vector<QString> libraryNames();

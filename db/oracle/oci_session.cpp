@@ -3,6 +3,7 @@
 #include "db/error.h"
 #include "errors/catalogue.h"
 #include "db/oracle/oci_convert.h"
+#include "db/secret.h"
 
 #include <QByteArray>
 
@@ -11,13 +12,6 @@ namespace db::oracle {
 using namespace oci;
 
 namespace {
-
-void wipe(QByteArray &bytes)
-{
-    volatile char *p = bytes.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        p[i] = 0;
-}
 
 const OraText *text(const QByteArray &bytes)
 {

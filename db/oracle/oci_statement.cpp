@@ -1,6 +1,8 @@
 #include "db/oracle/oci_statement.h"
 
 #include "db/error.h"
+#include "db/secret.h"
+#include "db/sql_lexer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +16,21 @@ namespace {
 
 // Drops a statement from the session's cache on release (after a failure).
 constexpr ub4 OCI_STRLS_CACHE_DELETE = 0x0010;
+
+// SET ROLE ... IDENTIFIED BY carries the role's password in its text.
+bool setsRole(const QString &sql)
+{
+    int seen = 0;
+    for (const Token &token : tokenize(sql)) {
+        if (token.isBlank())
+            continue;
+        if (!token.isWord(seen == 0 ? u"SET" : u"ROLE"))
+            return false;
+        if (++seen == 2)
+            return true;
+    }
+    return false;
+}
 
 constexpr sb8 kFetchBufferBytes = 1 << 20;
 constexpr ub4 kMaxFetchRows = 256;
@@ -31,9 +48,15 @@ struct Statement::Column {
 };
 
 Statement::Statement(Session &session, const QString &sql)
-    : s_(session), sql_(sql), exceptionsAtStart_(std::uncaught_exceptions())
+    : s_(session), sql_(sql), holdsSecret_(setsRole(sql)),
+      exceptionsAtStart_(std::uncaught_exceptions())
 {
-    const QByteArray text = sql.toUtf8();
+    QByteArray text = sql.toUtf8();
+    struct Forget {
+        QByteArray &text;
+        bool secret;
+        ~Forget() { if (secret) wipe(text); }
+    } forget{text, holdsSecret_};
     const Api &api = s_.api();
     try {
         during(Action::Prepare, [&] {
@@ -53,12 +76,14 @@ Statement::Statement(Session &session, const QString &sql)
 
 Statement::~Statement()
 {
+    if (holdsSecret_)
+        wipe(sql_);
     if (!stmt_)
         return;
-    // A statement that failed is not kept for reuse.
+    // A statement that failed is not kept for reuse, nor one whose text holds a password.
     const bool failed = std::uncaught_exceptions() > exceptionsAtStart_;
     s_.api().StmtRelease(stmt_, s_.err(), nullptr, 0,
-                         failed ? OCI_STRLS_CACHE_DELETE : OCI_DEFAULT);
+                         failed || holdsSecret_ ? OCI_STRLS_CACHE_DELETE : OCI_DEFAULT);
 }
 
 void Statement::bind(const std::vector<const Params *> &rows)

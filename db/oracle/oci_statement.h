@@ -44,9 +44,10 @@ private:
     QByteArray readLob(oci::OCILobLocator *lob, bool characters);
 
     Session &s_;
-    const QString sql_;
+    QString sql_;   // wiped at the end when it holds a password (SET ROLE)
     oci::OCIStmt *stmt_ = nullptr;
     bool isQuery_ = false;
+    bool holdsSecret_ = false;
     oci::ub4 iterations_ = 1;
     std::vector<BindBuffer> binds_;
     int exceptionsAtStart_ = 0;

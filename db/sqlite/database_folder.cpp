@@ -1,6 +1,8 @@
 #include "db/sqlite/database_folder.h"
 
 #include "db/error.h"
+#include "db/secret.h"
+#include "db/sqlite/database_file.h"
 #include "db/sqlite/sqlite_handle.h"
 #include "files/private_files.h"
 
@@ -41,12 +43,13 @@ QByteArray hashPassword(const QString &password, const QByteArray &salt, int ite
 {
     // PBKDF2-HMAC-SHA256, one 32-byte block. Every connect checks one or two of these, so the
     // library's implementation (several times faster than an HMAC loop over Qt) is worth it.
-    const QByteArray key = password.toUtf8();
+    QByteArray key = password.toUtf8();
     QByteArray out(32, Qt::Uninitialized);
     const int ok = PKCS5_PBKDF2_HMAC(key.constData(), int(key.size()),
                                      reinterpret_cast<const unsigned char *>(salt.constData()),
                                      int(salt.size()), iterations, EVP_sha256(), int(out.size()),
                                      reinterpret_cast<unsigned char *>(out.data()));
+    wipe(key);
     if (ok != 1)
         throw Error(QStringLiteral("Cannot hash a password"));
     return out;
@@ -128,8 +131,17 @@ void setClockOffset(const QString &folder, qint64 seconds)
 
 qint64 clockOffset(const QString &folder)
 {
-    QSettings settings(serverSettingsPath(folder), QSettings::IniFormat);
-    return settings.value(QStringLiteral("server/clock_offset_seconds"), 0).toLongLong();
+    const QString path = serverSettingsPath(folder);
+    checkDatabaseFile(path);
+    QSettings settings(path, QSettings::IniFormat);
+    const QVariant value = settings.value(QStringLiteral("server/clock_offset_seconds"), 0);
+    bool whole = false;
+    const qint64 seconds = value.toLongLong(&whole);
+    if (!whole || seconds < -kMaxClockOffsetSeconds || seconds > kMaxClockOffsetSeconds)
+        throw Error(QStringLiteral("Cannot read %1: clock_offset_seconds must be whole seconds "
+                                   "within 100 years, not \"%2\"")
+                        .arg(path, value.toString()));
+    return seconds;
 }
 
 } // namespace db::sqlite

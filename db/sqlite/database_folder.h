@@ -31,7 +31,10 @@ void setRolePassword(const QString &folder, const QString &role, const QString &
                      int iterations = kDefaultIterations);
 } // namespace security
 
-// Seconds the database's clock runs ahead of the computer's (negative: behind).
+// Seconds the database's clock runs ahead of the computer's (negative: behind). Reading
+// throws db::Error naming server.ini for a value that is no whole number of seconds or lies
+// beyond 100 years either way (the clock would leave the dates a report can show).
+constexpr qint64 kMaxClockOffsetSeconds = 100LL * 366 * 86400;
 void setClockOffset(const QString &folder, qint64 seconds);
 qint64 clockOffset(const QString &folder);
 

@@ -2,9 +2,11 @@
 
 #include "db/error.h"
 #include "db/sql_lexer.h"
+#include "db/secret.h"
 #include "db/sqlite/database_file.h"
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/oracle_functions.h"
+#include "db/sqlite/read_only_session.h"
 #include "db/sqlite/result_reader.h"
 #include "db/sqlite/session_routines.h"
 #include "db/sqlite/sqlite_handle.h"
@@ -16,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -112,6 +115,16 @@ auto reading(const QString &path, Step &&step) -> decltype(step())
     return namingFile([&] { return path; }, std::forward<Step>(step));
 }
 
+// True when `tail`, the text after a prepared statement, holds more than blanks, comments and
+// semicolons: SQLite would silently leave that statement out.
+bool holdsAnotherStatement(const QByteArray &tail)
+{
+    for (const Token &token : tokenize(QString::fromUtf8(tail)))
+        if (!token.isBlank() && !token.isSymbol(u";"))
+            return true;
+    return false;
+}
+
 class SqliteBackend final : public Backend {
 public:
     SqliteBackend(const QString &folder, const ConnectParams &params);
@@ -125,12 +138,14 @@ private:
     void createSessionSchema(const QList<int> &companies);
     void setRole(const QString &role, const QString &password);
     void bindAll(Statement &st, const Params &params);
+    Statement prepare(const QString &sql);
     template <class Step>
     auto naming(Step &&step) -> decltype(step());
 
     QString folder_;
     SessionState state_;
     Database db_{QString()};
+    std::unique_ptr<ReadOnlySession> readOnly_;   // set for a console's session
     bool schemasAttached_ = false;
 };
 
@@ -148,6 +163,8 @@ SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
     registerOracleFunctions(db_.handle());
     registerSessionRoutines(db_.handle(), &state_);
     createSessionSchema(companies);
+    if (params.readOnly)
+        readOnly_ = std::make_unique<ReadOnlySession>(db_.handle());
 }
 
 void SqliteBackend::login(const ConnectParams &params, QList<int> *companies)
@@ -203,6 +220,7 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
     });
     if (schemasAttached_)
         return;
+    const ReadOnlySession::Trusted own(readOnly_.get());
     for (const QString &schema : schemaNames()) {
         const QString path = schemaFilePath(folder_, schema);
         checkDatabaseFile(path);
@@ -228,6 +246,18 @@ void SqliteBackend::bindAll(Statement &st, const Params &params)
     }
 }
 
+// One statement (checked by the read-only session when there is one). Text after it is
+// refused as Oracle refuses a ';' inside a statement.
+Statement SqliteBackend::prepare(const QString &sql)
+{
+    Statement st = db_.prepare(sql);
+    if (holdsAnotherStatement(st.tail()))
+        throw Error(QStringLiteral("ORA-00911: invalid character (one statement at a time: the text "
+                                   "after ';' is not run)"),
+                    911);
+    return st;
+}
+
 // A statement that fails on a schema file names the file that cannot be read.
 template <class Step>
 auto SqliteBackend::naming(Step &&step) -> decltype(step())
@@ -242,10 +272,15 @@ auto SqliteBackend::naming(Step &&step) -> decltype(step())
 
 void SqliteBackend::execute(const QString &sql, const Params &params)
 {
-    const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
-    if (adapted.kind == AdaptedStatement::Kind::SetRole)
+    AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
+    if (adapted.kind == AdaptedStatement::Kind::SetRole) {
+        struct Forget {
+            QString &password;
+            ~Forget() { wipe(password); }
+        } forget{adapted.password};
         return setRole(adapted.role, adapted.password);
-    Statement st = db_.prepare(adapted.sql);
+    }
+    Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     bindAll(st, params);
     naming([&] {
         while (st.step()) {
@@ -258,7 +293,7 @@ void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &
     const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("This statement cannot run as a batch"));
-    Statement st = db_.prepare(adapted.sql);
+    Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     Transaction transaction(db_);
     naming([&] {
         for (const Params &row : rows) {
@@ -277,7 +312,7 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
     if (adapted.kind != AdaptedStatement::Kind::Sql)
         throw Error(QStringLiteral("ORA-24374: define not done before fetch or execute and fetch"),
                     24374);
-    Statement st = db_.prepare(adapted.sql);
+    Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     bindAll(st, params);
     return during(Action::Fetch, [&] { return naming([&] { return readResult(st, sql); }); });
 }

@@ -1,6 +1,7 @@
 #include "db/sqlite/sqlite_handle.h"
 
 #include "db/error.h"
+#include "db/sqlite/database_file.h"
 #include "db/sqlite/sqlite_values.h"
 
 #include <sqlite3.h>
@@ -29,7 +30,10 @@ Database::Database(const QString &path, bool create, bool readOnly)
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create)
         flags |= SQLITE_OPEN_CREATE;
-    const QByteArray file = (path.isEmpty() ? QStringLiteral(":memory:") : path).toUtf8();
+    const bool inMemory = path.isEmpty() || path == u":memory:";
+    if (!inMemory)
+        checkDatabaseFile(path);
+    const QByteArray file = (inMemory ? QStringLiteral(":memory:") : path).toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &db_,
                                    flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
@@ -53,6 +57,9 @@ Database::~Database()
 
 void Database::fail(int rc) const
 {
+    // Only a read-only session's check refuses statements (at prepare, or VACUUM at its step).
+    if ((rc & 0xff) == SQLITE_AUTH)
+        throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"), 1031);
     throw sqliteError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
 }
 
@@ -83,9 +90,12 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db)
         if (!stmt_)
             throw Error(QStringLiteral("Empty statement"));
     });
+    if (tail && *tail)
+        tail_ = QByteArray(tail, text.constData() + text.size() - tail);
 }
 
-Statement::Statement(Statement &&other) noexcept : db_(other.db_), stmt_(other.stmt_)
+Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), tail_(std::move(other.tail_))
 {
     other.stmt_ = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "db/value.h"
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -15,7 +16,8 @@ class Statement;
 
 class Database {
 public:
-    // Opens (or with create, creates) the file; throws db::Error with SQLite's message.
+    // Opens (or with create, creates) the file; throws db::Error with SQLite's message, or
+    // naming the file when it is there but no regular file (checkDatabaseFile).
     // An empty path or ":memory:" opens a private in-memory database.
     explicit Database(const QString &path, bool create = false, bool readOnly = false);
     ~Database();
@@ -41,6 +43,8 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     sqlite3_stmt *handle() const { return stmt_; }
+    // The text after the first statement (SQLite prepares one statement only).
+    const QByteArray &tail() const { return tail_; }
     // Binds by kind: integers as integers, floats as reals, dates as "YYYY-MM-DD HH:MM:SS"
     // text, text as text (empty text as null, as Oracle does), bytes as a blob.
     void bind(int index, const Value &value);   // 1-based
@@ -54,6 +58,7 @@ public:
 private:
     Database *db_;
     sqlite3_stmt *stmt_ = nullptr;
+    QByteArray tail_;
 };
 
 } // namespace db::sqlite

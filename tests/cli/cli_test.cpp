@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
+#include "cli/report_options.h"
 
 #include "embedded/fixture.h"
 #include "tests/support/pdf_text.h"
@@ -191,7 +192,10 @@ TEST(SecurityCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
         EXPECT_EQ(cli::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv)) << c.text;
 }
 
-TEST(CliSql, PrintsTheRowsOfAQueryAsCsv)
+// The console runs the user's statement with the user's own rights: no role password is
+// needed, the module's role is not enabled (the schema files stay unattached), nothing is
+// written, and one statement runs at a time.
+TEST(CliSql, SecurityPrintsRowsWithTheUsersOwnRightsOnly)
 {
     QTemporaryDir dir;
     embedded::Fixture fx(dir.filePath(QStringLiteral("db")));
@@ -203,25 +207,69 @@ TEST(CliSql, PrintsTheRowsOfAQueryAsCsv)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(fx.connectionText(1).toUtf8());
     out.close();
-    fx.exportRolePassword();
-
-    const Result r = runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
-                             QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO, TULMO.PKG_TULMO.GET_EMPRESA EMPRESA"
-                                            " FROM TULMO_PCP.LINHA_PRODUCAO")});
     qunsetenv("R20_ROLE_PASSWORD");
+    qputenv("R20_SETTINGS", dir.filePath(QStringLiteral("none.ini")).toLocal8Bit());
+    const auto sql = [&](const char *statement) {
+        return runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
+                       QString::fromUtf8(statement)});
+    };
+
+    const Result r = sql("SELECT CODIGO_EMPRESA, 'a, b' T FROM TULMO.EMPRESAS_PERMITIDAS ORDER BY 1");
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("ID_LINHA_PRODUCAO,DESCRICAO,EMPRESA\n1,\"DESOSSA, 1\",1\n"));
+    EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA,T\n1,\"a, b\"\n2,\"a, b\"\n"));
+    const struct { const char *statement; const char *error; } refused[] = {
+        {"SELECT DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO", "no such table"},
+        {"VACUUM INTO '/tmp/r20-sql-copy.db'", "ORA-01031"},
+        {"SELECT 1 FROM DUAL; DELETE FROM TULMO.CLAUSULA_IN", "ORA-00911"},
+    };
+    for (const auto &c : refused) {
+        const Result denied = sql(c.statement);
+        EXPECT_EQ(denied.code, cli::kFailed) << c.statement;
+        EXPECT_TRUE(denied.err.contains(QLatin1String(c.error))) << denied.err.toStdString();
+    }
+    qunsetenv("R20_SETTINGS");
 
     // A wrong password fails with the database's message and never shows the password.
     QFile bad(file);
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(fx.connectionText(1).replace(fx.password(), QStringLiteral("Wrong123")).toUtf8());
     bad.close();
-    const Result denied = runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
-                                  QStringLiteral("SELECT 1 FROM DUAL")});
+    const Result denied = sql("SELECT 1 FROM DUAL");
     EXPECT_EQ(denied.code, cli::kFailed);
     EXPECT_TRUE(denied.err.contains(QStringLiteral("ORA-01017"))) << denied.err.toStdString();
     EXPECT_FALSE(denied.err.contains(QStringLiteral("Wrong123")));
+}
+
+// Inputs are read only when they are regular files of a bounded size: the connection text
+// (64 KiB) and the @FILE lists of --orders and --destinations.
+TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
+{
+    QTemporaryDir dir;
+    const auto sql = [&](const QString &file) {
+        return runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
+                       QStringLiteral("SELECT 1 FROM DUAL")});
+    };
+    const Result zero = sql(QStringLiteral("/dev/zero"));
+    EXPECT_EQ(zero.code, cli::kFailed);
+    EXPECT_TRUE(zero.err.contains(QStringLiteral("não é um arquivo comum"))) << zero.err.toStdString();
+    const QString big = dir.filePath(QStringLiteral("big.txt"));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(64 * 1024 + 1, '\n'));
+    f.close();
+    const Result tooLong = sql(big);
+    EXPECT_EQ(tooLong.code, cli::kFailed);
+    EXPECT_TRUE(tooLong.err.contains(QStringLiteral("passa de 65536 bytes"))) << tooLong.err.toStdString();
+
+    const QString list = dir.filePath(QStringLiteral("orders.txt"));
+    QFile l(list);
+    ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+    l.write("101\r\n102,103\n104\n");
+    l.close();
+    EXPECT_EQ(cli::listArgument(QStringLiteral("@") + list), QStringLiteral("101,102,103,104"));
+    EXPECT_EQ(cli::listArgument(QStringLiteral("7,8")), QStringLiteral("7,8"));
+    EXPECT_THROW(cli::listArgument(QStringLiteral("@/dev/zero")), errors::Error);
+    EXPECT_THROW(cli::listArgument(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))), errors::Error);
 }
 
 // The program itself: exit codes and streams as a shell sees them.

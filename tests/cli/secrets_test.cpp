@@ -56,7 +56,7 @@ TEST_F(Secrets, NoPasswordRightOrWrongLeavesAnyCommand)
         const char *name;
         QStringList args;   // $C the connection file, $O the output folder
     } commands[] = {
-        {"sql", {"sql", "--connection-file", "$C", "SELECT * FROM TULMO_PCP.LINHA_PRODUCAO"}},
+        {"sql", {"sql", "--connection-file", "$C", "SELECT * FROM TULMO.EMPRESAS_PERMITIDAS"}},
         {"export", {"export", "--connection-file", "$C", "--production", "2025-02-20,2025-02-24",
                     "--csv", "$O", "--pdf", "$O/r20.pdf", "--xlsx", "$O/r20.xlsx"}},
         {"preview", {"preview", "--connection-file", "$C", "--production", "2025-02-24",
@@ -89,7 +89,9 @@ TEST_F(Secrets, NoPasswordRightOrWrongLeavesAnyCommand)
             p.start(kProgram, args);
             ASSERT_TRUE(p.waitForFinished(120000));
             const QString printed = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-            if (*variant.error == 0) {
+            // sql never enables the role, so the role password does not matter there.
+            const bool roleUnused = QString(command.name) == u"sql" && !variant.rolePassword.isEmpty();
+            if (*variant.error == 0 || roleUnused) {
                 EXPECT_EQ(p.exitCode(), cli::kOk) << printed.toStdString();
             } else {
                 EXPECT_EQ(p.exitCode(), cli::kFailed);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -41,7 +43,7 @@ protected:
 TEST_F(SessionSetUp, DefaultCompanySetsTheSessionCompany)
 {
     const struct { const char *text; int expected; } cases[] = {
-        {"12", 12}, {"", 0}, {"Empresa", 0}, {"7x", 0},
+        {"2", 2}, {"", 0}, {"Empresa", 0}, {"7x", 0},
     };
     for (const auto &c : cases) {
         auto lib = fx.connect(QString::fromLatin1(c.text));
@@ -49,15 +51,17 @@ TEST_F(SessionSetUp, DefaultCompanySetsTheSessionCompany)
     }
 }
 
-TEST_F(SessionSetUp, RunsItsThreeStatementsOnEveryConnect)
+// Role, national-language settings, the check of the company against the user's, the company.
+TEST_F(SessionSetUp, RunsItsFourStatementsOnEveryConnect)
 {
     auto lib = fx.connect(QStringLiteral("2"));
-    EXPECT_EQ(lib->DBXConnection.statementCount(), 3);
+    EXPECT_EQ(lib->DBXConnection.statementCount(), 4);
     setCompany(*lib, 5);
     lib->DBXConnection.close();
     const long long before = lib->DBXConnection.statementCount();
+    fx.setParameters(*lib, QStringLiteral("2"));   // the password went with the connect
     lib->DBXConnection.open();
-    EXPECT_EQ(lib->DBXConnection.statementCount() - before, 3);
+    EXPECT_EQ(lib->DBXConnection.statementCount() - before, 4);
     EXPECT_EQ(company(*lib), 2);
 }
 
@@ -129,3 +133,47 @@ TEST_F(SessionSetUp, ARolePasswordThatOracleCannotTakeIsRefusedAtTheSetting)
 }
 
 } // namespace
+
+namespace {
+
+std::string errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace
+
+// The session's company is one the user may see (or none, 0), given as a whole number: at
+// connect ("DEFAULT COMPANY") and when the host switches it (SetEmpresa).
+TEST(SecuritySessionCompany, OnlyTheUsersCompaniesAsWholeNumbers)
+{
+    testsupport::SessionFixture fx;   // the user may see companies 1 and 2
+    const struct { const char *text; const char *error; } cases[] = {
+        {"1", ""}, {"0", ""}, {"3", "não tem permissão para a empresa 3"},
+        {"-1", "não tem permissão para a empresa -1"}, {"1e300", "inválido: '1e300'"},
+        {"inf", "inválido: 'inf'"}, {"99999999999", "inválido: '99999999999'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        data::TGlobal_Library lib;
+        fx.setParameters(lib, QString::fromLatin1(c.text));
+        const std::string error = errorOf([&] { lib.DBXConnection.open(); });
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        if (*c.error) {
+            EXPECT_EQ(data::EmpresaAtual(lib.DBXConnection).toInt32(), 0) << "the company was not set";
+        }
+    }
+
+    auto lib = fx.connect(QStringLiteral("1"));
+    db::Connection &c = lib->DBXConnection;
+    EXPECT_EQ(errorOf([&] { data::setSessionCompany(c, 2); }), "");
+    EXPECT_EQ(data::EmpresaAtual(c).toInt32(), 2);
+    for (double refused : {5.0, 1.5, std::nan(""), HUGE_VAL})
+        EXPECT_NE(errorOf([&] { data::setSessionCompany(c, refused); }), "") << refused;
+    EXPECT_EQ(data::EmpresaAtual(c).toInt32(), 2) << "a refused company changes nothing";
+}

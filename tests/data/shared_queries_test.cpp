@@ -105,6 +105,7 @@ TEST_F(SharedQueries, DataHoraServidorIsTheServersClockInWholeSeconds)
 {
     fx.db.setClockOffset(3600);
     c.close();
+    c.setPassword(fx.db.password());
     c.open();
     const db::DateTime local = db::DateTime::now();
     const db::DateTime server = data::DataHoraServidor(c);

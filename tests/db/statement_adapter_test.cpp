@@ -34,6 +34,10 @@ TEST(StatementAdapter, MapsEachOracleFormAndLeavesTheRestAlone)
          "select 'SYSDATE || USER ''x''' /* SYSDATE */ , \"USER\" from t -- DELETE t\n"},
         {"select /*PRG #7867*/ a from t where b = :Data_Inicial and c = :data_inicial",
          "select /*PRG #7867*/ a from t where b = :DATA_INICIAL and c = :DATA_INICIAL"},
+        // SQLite's `name` and [name]: a quote inside one starts no literal.
+        {"select `a'b` || [c'd], ' || SYSDATE' from t where x = ''",
+         "select ORA_CONCAT(`a'b`, [c'd]), ' || SYSDATE' from t where x = NULL"},
+        {"select [it's] , `say ``'``` , user from t", "select [it's] , `say ``'``` , ORA_USER() from t"},
     };
     for (const Case &c : cases) {
         const AdaptedStatement a = adaptStatement(QString::fromUtf8(c.oracle));
@@ -73,4 +77,26 @@ TEST(StatementAdapter, MalformedBlocksAndChainsFailClearly)
         EXPECT_THROW(adaptStatement(sql), db::Error) << sql;
     EXPECT_THROW(adaptStatement("BEGIN f(1); g(2); END;"), db::Error);
     EXPECT_THROW(adaptStatement("BEGIN f(1)"), db::Error);
+}
+
+// (((a || b1) || b2) || ...): each level is its own chain around the one before. The adapter
+// takes time in proportion to the text (bench/db shows it); here, that the result is right.
+TEST(StatementAdapter, DeeplyNestedChainsAreAdaptedLevelByLevel)
+{
+    const int depth = 3000;
+    QString oracle = QStringLiteral("a");
+    QString sqlite = QStringLiteral("a");
+    for (int i = 1; i <= depth; ++i) {
+        oracle = QStringLiteral("(%1 || b%2)").arg(oracle).arg(i);
+        sqlite = QStringLiteral("(ORA_CONCAT(%1, b%2))").arg(sqlite).arg(i);
+    }
+    EXPECT_EQ(adaptStatement("select " + oracle + " from t").sql, "select " + sqlite + " from t");
+
+    QString right = QStringLiteral("z");
+    QString rightSqlite = QStringLiteral("z");
+    for (int i = 1; i <= depth; ++i) {
+        right = QStringLiteral("f%1(c || %2)").arg(i).arg(right);
+        rightSqlite = QStringLiteral("f%1(ORA_CONCAT(c, %2))").arg(i).arg(rightSqlite);
+    }
+    EXPECT_EQ(adaptStatement("select " + right + " from t").sql, "select " + rightSqlite + " from t");
 }

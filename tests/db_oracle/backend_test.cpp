@@ -299,6 +299,7 @@ TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)
     conn.close();
     EXPECT_EQ(fake->logoffs, 0);
     EXPECT_EQ(fake->liveEnvs, 0);
+    conn.setPassword(QStringLiteral("tiger"));   // the first connect wiped it
     conn.open();
     conn.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(fake->executions.size(), 1u);

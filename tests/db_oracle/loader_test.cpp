@@ -142,3 +142,12 @@ TEST(OciLoader, ConnectWithoutClientFailsClearlyAndKeepsTheConnectionClosed)
     }
     EXPECT_FALSE(c.isOpen());
 }
+
+// Windows searches PATH folder by folder (never a bare name, which would try the current
+// folder first): only absolute entries count, each once.
+TEST(OciLoader, SecurityOnlyAbsoluteSearchFoldersAreUsed)
+{
+    EXPECT_EQ(absoluteFolders(QStringLiteral("/opt/ic:.:bin::/usr/lib: /opt/ic"), u':'),
+              QStringList({QStringLiteral("/opt/ic"), QStringLiteral("/usr/lib")}));
+    EXPECT_TRUE(absoluteFolders(QString(), u':').isEmpty());
+}

@@ -16,7 +16,8 @@
 namespace {
 
 const QString kText = QStringLiteral("SERVER NAME=//dbhost:1521/TULMO\r\nUSER NAME=R20\r\n"
-                                     "PASSWORD=tiger\r\nDEFAULT COMPANY=3\r\n");
+                                     "PASSWORD=tiger\r\nDEFAULT COMPANY=0\r\n");
+// Company 0 (none) needs no check against the user's companies, which the stand-in cannot answer.
 const char *kQuery = "SELECT ID FROM TULMO_PCP.LOTE_ENTRADA";
 
 } // namespace

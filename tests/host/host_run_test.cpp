@@ -80,9 +80,9 @@ const std::string kWarning =
 
 TEST_F(HostRun, WholeSequenceWithCompanyAndModalShows)
 {
-    const HostOutput r = run({"--company", "5", "--show", "modal", "--shows", "2", "--auto-close", "100"});
+    const HostOutput r = run({"--company", "2", "--show", "modal", "--shows", "2", "--auto-close", "100"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "connected\ncompany 5\nshow 1 modal returned\nshow 2 modal returned\n"
+    EXPECT_EQ(r.out, "connected\ncompany 2\nshow 1 modal returned\nshow 2 modal returned\n"
                      "released\nunloaded\n");
     EXPECT_EQ(r.err.find("r20:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("XDG_RUNTIME_DIR"), std::string::npos) << r.err;

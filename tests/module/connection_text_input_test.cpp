@@ -24,7 +24,7 @@ QString expand(const QString &line, const testsupport::SessionFixture &fx)
     return l.replace("$F", fx.db.folder()).replace("$U", fx.db.userName()).replace("$P", fx.db.password());
 }
 
-const QString kLong = QString(100000, u'X');
+const QString kLong = QString(10000, u'X');   // long, yet within the text's limit
 
 const TextCase kCases[] = {
     {"whole", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=2"}, "", 2},

@@ -49,10 +49,35 @@ TEST_F(ModuleSession, SecondDBSyncXEReconnectsWithTheNewParameters)
 TEST_F(ModuleSession, SetEmpresaLastsUntilTheNextReconnect)
 {
     module.DBSyncXE(text(2));
-    module.SetEmpresa(5);
-    EXPECT_EQ(empresaAtual(), 5);
+    module.SetEmpresa(1);
+    EXPECT_EQ(empresaAtual(), 1);
     module.DBSyncXE(text(2));
     EXPECT_EQ(empresaAtual(), 2);
+}
+
+// The fixture's user may see companies 1 and 2 only.
+TEST_F(ModuleSession, SecurityACompanyOutsideTheUsersIsRefusedInPortuguese)
+{
+    const std::string atConnect = LoadedModule::errorOf([&] { module.DBSyncXE(text(3)); });
+    EXPECT_NE(atConnect.find("não tem permissão para a empresa 3"), std::string::npos) << atConnect;
+    EXPECT_EQ(empresaAtual(), 0);
+    module.DBSyncXE(text(2));
+    const std::string switched = LoadedModule::errorOf([&] { module.SetEmpresa(5); });
+    EXPECT_NE(switched.find("não tem permissão para a empresa 5"), std::string::npos) << switched;
+    EXPECT_NE(LoadedModule::errorOf([&] { module.SetEmpresa(2.5); }).find("inválido"), std::string::npos);
+    EXPECT_EQ(empresaAtual(), 2);
+}
+
+// A text longer than the limit is refused before it is parsed, also when it never ends in
+// the limit's reach.
+TEST_F(ModuleSession, SecurityAConnectionTextOverTheLimitIsRefused)
+{
+    const QString longText = text(1) + QString(int(r20module::kMaxConnectionTextBytes), u'X');
+    const std::string error = LoadedModule::errorOf([&] { module.DBSyncXE(longText); });
+    EXPECT_NE(error.find("texto de conexão passa de 65536 bytes"), std::string::npos) << error;
+    EXPECT_EQ(isConnected(), 0);
+    module.DBSyncXE(text(1) + QString(1000, u'\n'));
+    EXPECT_EQ(isConnected(), 1);
 }
 
 TEST_F(ModuleSession, WrongPasswordRaisesAndLeavesItClosedThenARetryConnects)

@@ -95,6 +95,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
 
     // A wrong role password: the connect fails and the window's queries fail after it.
     plant.connection().close();
+    plant.connection().setPassword(password);   // the connect wiped it
     qputenv("R20_ROLE_PASSWORD", wrongRole.toUtf8());
     EXPECT_THROW(plant.connection().open(), std::exception);
     {

@@ -1,0 +1,1 @@
+SELECT ((((a || b) || c) || d) || CASE WHEN x = 1 THEN f(y || z) END) FROM t
