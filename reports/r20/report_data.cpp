@@ -3,6 +3,7 @@
 #include "data/shared_queries.h"
 #include "db/error.h"
 #include "errors/error.h"
+#include "reports/r20/day_bounds.h"
 #include "reports/r20/queries.h"
 #include "reports/r20/request_keys.h"
 
@@ -80,7 +81,7 @@ void ReportData::run(const ReportFilters &filters, FormFlags &flags)
     } else {
         relatorio_.first();
         openEntries(relatorio_.value(u"OP").toDouble(),
-                    relatorio_.value(u"DATA_PRODUCAO").toDateTime().date());
+                    productionDateOf(relatorio_.value(u"DATA_PRODUCAO")));
     }
 }
 
@@ -102,12 +103,11 @@ void ReportData::insereOrdensDoPeriodo(FormFlags &flags)
     const ReportFilters &f = filters_;
     db::Params params;
     params.set(QStringLiteral("id_linha_producao"), db::Value::real(f.line));
-    params.set(QStringLiteral("filtrar_data_producao"), flag(f.filterProductionDates));
-    params.set(QStringLiteral("data_producao_inicial"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("data_producao_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("data_producao_inicial"), rangeStart(f.filterProductionDates, f.productionFrom));
+    params.set(QStringLiteral("data_producao_final"), rangeEnd(f.filterProductionDates, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
     data::LimpaClausulaIn(connection_, kOrdens);
     db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
                          [&] { connection_.execute(queries::ordensDoPeriodo(), params); });
@@ -147,11 +147,11 @@ void ReportData::insereOrdensSemSaida()
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
     params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags_.filtrarDataAbate));
     params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     // The production dates bound whatever the state of their switch.
     params.set(QStringLiteral("DATA_INICIAL"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("DATA_FINAL"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("DATA_FINAL"), dayEnd(f.productionTo));
     data::LimpaClausulaIn(connection_, kOrdensSemSaida);
     // One statement for the whole list, with the query's rows.
     connection_.execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO)\nSELECT 4, OP FROM (\n")
@@ -190,12 +190,11 @@ db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
     params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("filtrar_data_producao"), flag(flags.filtrarDataProducao));
-    params.set(QStringLiteral("data_inicial"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("data_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("data_inicial"), rangeStart(flags.filtrarDataProducao == 1, f.productionFrom));
+    params.set(QStringLiteral("data_final"), rangeEnd(flags.filtrarDataProducao == 1, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags.filtrarTipoPeca));
     params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
     return params;
@@ -205,7 +204,7 @@ db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double 
                          const QDate &productionDate)
 {
     db::Params params;
-    params.set(QStringLiteral("DATA_PRODUCAO"), db::Value::date(productionDate));
+    params.set(QStringLiteral("DATA_PRODUCAO"), sectionDay(productionDate));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_TABELA_PCP"), db::Value::real(op));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
@@ -213,7 +212,7 @@ db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double 
                db::Value::real(f.groupEntriesByQualification ? 1 : 0));
     params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags.filtrarDestino));
     return params;
 }
