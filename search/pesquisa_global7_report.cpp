@@ -174,7 +174,7 @@ QStringList TF_PesquisaGlobal7Report::statementLines() const
 void TF_PesquisaGlobal7Report::MontaConsulta()
 {
     closeList();
-    openList(statementLines(), {});
+    openList(statementLines(), parametrosPesquisa.Parametros);
 }
 
 void TF_PesquisaGlobal7Report::openList(const QStringList &lines, const db::Params &params)
@@ -290,7 +290,7 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
         forms::showInformation(errors::text(errors::Message::ChooseActiveOrInactive));
         return;
     }
-    db::Params params;
+    db::Params params = parametrosPesquisa.Parametros;
     QStringList lines = statementLines();
     lines.insert(lastLineWith(lines, kWhereMarker) + 1, searchLine(params));
     if (statusFilterShown())

@@ -9,6 +9,7 @@
 // Every search runs the statement again with the typed word bound as a parameter; the grid's
 // own title sort and column filters act on the loaded rows only.
 
+#include "db/params.h"
 #include "search/dataset_model.h"
 #include "search/pesquisa_global7.h"
 
@@ -26,6 +27,7 @@ class RowFilterProxy;
 
 struct TParametrosPesquisa {
     QString Sql;
+    db::Params Parametros;    // the statement's own binds; a search adds the typed word's
     int ResultField = 1;      // not read: the key column is fixed by the mode
     int DefaultField = 2;     // 1-based, among the columns offered for search
     int DefaultOperator = 3;  // 1-based, in the operator box ("Contendo")

@@ -3,21 +3,17 @@
 -- never a default role (create_user.sql).
 
 -- The module sends the password unquoted, so Oracle needs it to start with a letter and to be
--- no reserved word (SET ROLE would fail with ORA-00988).
-DECLARE
-  reserved NUMBER;
+-- no reserved word (SET ROLE would fail with ORA-00988); reserved_words.sql holds the words,
+-- shared with the module's own check.
 BEGIN
   IF NOT REGEXP_LIKE('&role_password', '^[A-Z][A-Z0-9]{0,29}$') THEN
     RAISE_APPLICATION_ERROR(-20001, 'The role password must be upper-case letters and digits, '
       || 'a letter first, at most 30 characters');
   END IF;
-  SELECT COUNT(*) INTO reserved FROM V$RESERVED_WORDS
-   WHERE KEYWORD = '&role_password' AND RESERVED = 'Y';
-  IF reserved > 0 THEN
-    RAISE_APPLICATION_ERROR(-20002, 'The role password must not be a reserved word of Oracle');
-  END IF;
 END;
 /
+
+@@reserved_words.sql
 
 CREATE ROLE TULMO_USER IDENTIFIED BY "&role_password";
 

@@ -4,6 +4,7 @@
 #include "db/error.h"
 #include "errors/error.h"
 #include "reports/r20/filter_key.h"
+#include "reports/r20/day_bounds.h"
 #include "reports/r20/queries.h"
 #include "reports/r20/request_keys.h"
 
@@ -57,12 +58,11 @@ void insereOrdensDoPeriodo(db::Connection &connection, const ReportFilters &f)
 {
     db::Params params;
     params.set(QStringLiteral("id_linha_producao"), db::Value::real(f.line));
-    params.set(QStringLiteral("filtrar_data_producao"), flag(f.filterProductionDates));
-    params.set(QStringLiteral("data_producao_inicial"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("data_producao_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("data_producao_inicial"), rangeStart(f.filterProductionDates, f.productionFrom));
+    params.set(QStringLiteral("data_producao_final"), rangeEnd(f.filterProductionDates, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
     clearKey(connection, FilterKey::Orders);
     db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
                          [&] { connection.execute(queries::ordensDoPeriodo(), params); });
@@ -90,11 +90,11 @@ void insereOrdensSemSaida(db::Connection &connection, const ReportFilters &f, co
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
     params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     // The production dates bound whatever the state of their switch.
     params.set(QStringLiteral("DATA_INICIAL"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("DATA_FINAL"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("DATA_FINAL"), dayEnd(f.productionTo));
     params.set(QStringLiteral("CHAVE_SEM_SAIDA"), db::Value::int32(keyNumber(FilterKey::OrdersWithoutOutputs)));
     clearKey(connection, FilterKey::OrdersWithoutOutputs);
     db::runningStatement(QStringLiteral("InsereOrdensSemSaida"), [&] {
@@ -190,12 +190,11 @@ db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
     params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("filtrar_data_producao"), flag(flags.filtrarDataProducao));
-    params.set(QStringLiteral("data_inicial"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("data_final"), db::Value::date(f.productionTo));
+    params.set(QStringLiteral("data_inicial"), rangeStart(flags.filtrarDataProducao == 1, f.productionFrom));
+    params.set(QStringLiteral("data_final"), rangeEnd(flags.filtrarDataProducao == 1, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags.filtrarTipoPeca));
     params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
     return params;
@@ -205,7 +204,7 @@ db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double 
                          const QDate &productionDate)
 {
     db::Params params;
-    params.set(QStringLiteral("DATA_PRODUCAO"), db::Value::date(productionDate));
+    params.set(QStringLiteral("DATA_PRODUCAO"), sectionDay(productionDate));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_TABELA_PCP"), db::Value::real(op));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
@@ -213,7 +212,7 @@ db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double 
                db::Value::real(f.groupEntriesByQualification ? 1 : 0));
     params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), db::Value::date(f.slaughterTo));
+    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
     params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags.filtrarDestino));
     return params;
 }

@@ -43,12 +43,13 @@ db::Connection &moduleConnection(db::Connection *given)
 }
 
 // The module's multi-choice search dialog, one instance for every search of every window.
-std::optional<QStringList> moduleSearch(const QString &sql, bool multiple)
+std::optional<QStringList> moduleSearch(const QString &sql, const db::Params &params, bool multiple)
 {
     search::TF_PesquisaGlobal7Report *dialog = search::F_PesquisaGlobal7Report;
     if (!dialog)
         throw std::logic_error("the search dialog does not exist");
     dialog->parametrosPesquisa.Sql = sql;
+    dialog->parametrosPesquisa.Parametros = params;
     dialog->parametrosPesquisa.utilizaMultiplasSelecao = multiple;
     return dialog->Open();
 }

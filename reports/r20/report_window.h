@@ -35,7 +35,8 @@ class ReportGenerator;
 struct ReportContext;
 
 // Runs the multi-choice search over `sql`; no list when the user cancels.
-using SearchRunner = std::function<std::optional<QStringList>(const QString &sql, bool multiple)>;
+using SearchRunner =
+    std::function<std::optional<QStringList>(const QString &sql, const db::Params &params, bool multiple)>;
 // Lets the user pick the printer and pages; false when he cancels.
 using PrinterChooser = std::function<bool(QPrinter &printer, int pageCount, QWidget *parent)>;
 

@@ -178,10 +178,10 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
     InsereOrdemProducao();
     edtOrdemProducao->setFocus();
     const bool production = cbFiltrarDataProducao->isChecked();
-    const QString sql = orderSearchStatement(production ? dtDataInicio->date() : dtDataAbateInicio->date(),
-                                             production ? dtDataFim->date() : dtDataAbateFim->date(),
-                                             filters().line);
-    const std::optional<QStringList> orders = runSearch(sql, true);
+    const SearchStatement search = orderSearchStatement(
+        production ? dtDataInicio->date() : dtDataAbateInicio->date(),
+        production ? dtDataFim->date() : dtDataAbateFim->date(), filters().line);
+    const std::optional<QStringList> orders = runSearch(search.sql, search.params, true);
     if (!orders)
         return;
     appendLines(edtOrdemProducao, *orders);
@@ -193,7 +193,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
 void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
 {
     writeDestinations(connection_, edtDestinos->toPlainText());
-    const std::optional<QStringList> destinations = runSearch(destinationSearchStatement(), true);
+    const std::optional<QStringList> destinations = runSearch(destinationSearchStatement(), {}, true);
     if (!destinations)
         return;
     for (const QString &destination : *destinations) {
@@ -207,7 +207,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
 void TF_RRastreabilidadeSinteseDesossaV6::btnProdutoClick()
 {
     edtProduto->setFocus();
-    const std::optional<QStringList> chosen = runSearch(productSearchStatement(), false);
+    const std::optional<QStringList> chosen = runSearch(productSearchStatement(), {}, false);
     if (!chosen || chosen->isEmpty() || chosen->first().isEmpty())
         return;
     edtProduto->setValue(controls::TNumEdit::TextToValue(chosen->first()));

@@ -1,34 +1,31 @@
 #include "reports/r20/search_statements.h"
 
+#include "reports/r20/day_bounds.h"
+
 namespace r20 {
 
-namespace {
-
-// A date as an Oracle date expression that does not depend on the session's date settings.
-QString dateLiteral(const QDate &date)
+// The dates and the line are binds: one statement text for every value, none written into it.
+SearchStatement orderSearchStatement(const QDate &from, const QDate &to, int line)
 {
-    return QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD')").arg(date.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-} // namespace
-
-QString orderSearchStatement(const QDate &from, const QDate &to, int line)
-{
-    QString sql = QStringLiteral(
+    SearchStatement statement;
+    statement.sql = QStringLiteral(
         "select /*PRG #7867*/ 0 SEL, t.Id_Tabela_Pcp \"Ordem de Produção\", t.descricao \"Descrição\"\n"
         "  from tulmo_pcp.tabela_pcp t\n"
         " where t.origem = 'P'\n"
-        "   and t.Data_Programacao between %1 and %2\n"
+        "   and t.Data_Programacao between :data_programacao_inicial and :data_programacao_final\n"
         "   and t.id_linha_producao in (select l.id_linha_producao from tulmo_pcp.linha_producao l\n"
         "                                where l.codigo_empresa in (select codigo_empresa\n"
-        "                                                             from tulmo.empresas_permitidas))\n")
-                      .arg(dateLiteral(from), dateLiteral(to));
-    if (line != 0)
-        sql += QStringLiteral("   and t.id_linha_producao = %1\n").arg(line);
-    sql += QStringLiteral(
+        "                                                             from tulmo.empresas_permitidas))\n");
+    statement.params.set(QStringLiteral("data_programacao_inicial"), dayStart(from));
+    statement.params.set(QStringLiteral("data_programacao_final"), dayEnd(to));
+    if (line != 0) {
+        statement.sql += QStringLiteral("   and t.id_linha_producao = :id_linha_producao\n");
+        statement.params.set(QStringLiteral("id_linha_producao"), db::Value::int32(line));
+    }
+    statement.sql += QStringLiteral(
         "   and t.Id_Tabela_Pcp not in (select c.numero from tulmo.clausula_in c\n"
         "                                where c.chave = 1 and c.numero is not null)");
-    return sql;
+    return statement;
 }
 
 QString destinationSearchStatement()

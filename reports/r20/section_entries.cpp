@@ -20,7 +20,7 @@ void writeSections(db::Connection &connection, const std::vector<OrderSection> &
     for (const OrderSection &s : sections)
         rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(key)},
                         {QStringLiteral("NUMERO"), db::Value::real(s.op)},
-                        {QStringLiteral("DATA"), db::Value::date(s.productionDate)}});
+                        {QStringLiteral("DATA"), sectionDay(s.productionDate)}});
     db::runningStatement(QStringLiteral("InsereSecoes"), [&] {
         connection.executeBatch(
             QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
@@ -42,6 +42,11 @@ db::DataSet fieldsOf(const db::DataSet &all, bool dropOp)
 QDate productionDateOf(const db::Value &value)
 {
     return value.isNull() ? QDate() : value.toDateTime().date();
+}
+
+db::Value sectionDay(const QDate &day)
+{
+    return day.isValid() ? db::Value::date(day) : db::Value::null();
 }
 
 std::vector<OrderSection> orderSections(const db::DataSet &relatorio)

@@ -28,6 +28,8 @@ struct OrderSection {
 
 // A row's DATA_PRODUCAO as a section's date: no date when it is null.
 QDate productionDateOf(const db::Value &value);
+// The value a section's production date binds as: null when it has none, never day zero.
+db::Value sectionDay(const QDate &day);
 
 // The order sections of the main rows (cds_Relatorio): the order and production date of the
 // first row of each run of rows with the same OP, and that row.

@@ -215,7 +215,8 @@ TEST_F(AccessTest, OrderSearchOffersOnlyOrdersOfPermittedCompanies)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1, line %2").arg(c.user).arg(c.line).toStdString());
-        const db::DataSet offer = connectAs(c.user).query(r20::orderSearchStatement(kD, kD, c.line));
+        const r20::SearchStatement search = r20::orderSearchStatement(kD, kD, c.line);
+        const db::DataSet offer = connectAs(c.user).query(search.sql, search.params);
         QStringList orders;
         for (int r = 0; r < offer.recordCount(); ++r)
             orders << offer.at(r, 1).toString();

@@ -48,11 +48,13 @@ protected:
     {
         window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
         // Stands in for a user who marks every row offered: the keys of all rows.
-        window_->runSearch = [this](const QString &sql, bool multiple) -> std::optional<QStringList> {
+        window_->runSearch = [this](const QString &sql, const db::Params &params,
+                                    bool multiple) -> std::optional<QStringList> {
             searches_ << sql;
+            searchParams_ = params;
             if (cancelSearch_)
                 return std::nullopt;
-            db::DataSet rows = plant_->connection().query(sql);
+            db::DataSet rows = plant_->connection().query(sql, params);
             QStringList keys;
             for (int r = 0; r < rows.recordCount(); ++r)
                 keys << rows.at(r, multiple ? 1 : 0).toString();
@@ -71,6 +73,7 @@ protected:
     static Plant *plant_;
     std::unique_ptr<r20::TF_RRastreabilidadeSinteseDesossaV6> window_;
     QStringList searches_;
+    db::Params searchParams_;
     bool cancelSearch_ = false;
 };
 
@@ -251,7 +254,11 @@ TEST_F(ReportWindowTest, OrderSearchFallsBackToTheSlaughterRangeWithTheProductio
     w().dtDataAbateFim->setDate(kS);
     w().btnOrdemProducao->click();
     EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "200");
-    EXPECT_TRUE(searches_.last().contains("TO_DATE('2024-05-01', 'YYYY-MM-DD')"));
+    // The days are bound, the last one to its last second; the text holds no value.
+    EXPECT_FALSE(searches_.last().contains("2024"));
+    ASSERT_NE(searchParams_.find(u"data_programacao_inicial"), nullptr);
+    EXPECT_EQ(searchParams_.find(u"data_programacao_inicial")->toDateTime().toIso(), "2024-05-01 00:00:00");
+    EXPECT_EQ(searchParams_.find(u"data_programacao_final")->toDateTime().toIso(), "2024-05-01 23:59:59");
 }
 
 TEST_F(ReportWindowTest, OrderSearchStopsAtAnOrderLineThatIsNoNumber)

@@ -7,9 +7,15 @@
 -- outer loop on the embedded database); the branches that need outputs on the production date
 -- start from COM_SAIDA, so a section without them is dropped before its weighings are read.
 -- The destination comes last for the same reason: it is found from the weighing's slaughter.
+-- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
+-- and TRUNC to that day, so the index on the order and production date still drives) and the
+-- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
+-- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
+-- reaches it, instead of Oracle materialising every traced receipt.
+-- LEADING(SECAO): the filter table has no statistics; the sections are few and come first.
 WITH TR AS (
   -- traced goods received from other plants
-  SELECT DISTINCT NVL(IP.SIF, RR.SIF) SIF,
+  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
          LE.ID_LOTE_ENTRADA,
          E.CIDADE,
          RR.MATURACAO_SANITARIA,
@@ -34,7 +40,7 @@ WITH TR AS (
 COM_SAIDA AS (
   -- the sections whose order (of key 1) has outputs on the section's production date, in the
   -- columns of key 5; EXISTS stops at the section's first output
-  SELECT SECAO.NUMERO, SECAO.DATA
+  SELECT /*+ LEADING(SECAO) */ SECAO.NUMERO, SECAO.DATA
     FROM TULMO.CLAUSULA_IN SECAO
    WHERE SECAO.CHAVE = 5
      AND :AGRUPAR_HABILITACAO = 1
@@ -55,7 +61,8 @@ COM_SAIDA AS (
               AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
               AND L.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
               AND L.ID_TABELA_PCP = SECAO.NUMERO
-              AND L.DATA_PRODUCAO = SECAO.DATA
+              AND L.DATA_PRODUCAO >= SECAO.DATA
+              AND TRUNC(L.DATA_PRODUCAO) = SECAO.DATA
               AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
               AND ((:FILTRAR_DATA_ABATE = 1
                     AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
@@ -76,7 +83,7 @@ SELECT /*PRG #7867*/
        SUM(PESO) PESO,
        SIF,
        OP
-  FROM (SELECT DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -86,7 +93,7 @@ SELECT /*PRG #7867*/
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
                  DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
-               NVL(R.DATA_ABATE, LE.DATA_ABATE) DATA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -132,6 +139,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND NVL(HI.BANDA, 1) = NVL(Q.BANDA, 1)
            AND NVL(LA.ID_DESTINO_ABATE, TR.ID_DESTINO_ABATE) = DA.ID_DESTINO_ABATE
            AND R.PROCEDENCIA_FINAL IS NULL
@@ -141,7 +149,7 @@ SELECT /*PRG #7867*/
            AND NOT EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
-        SELECT DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -151,7 +159,7 @@ SELECT /*PRG #7867*/
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
                  DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
-               NVL(R.DATA_ABATE, LE.DATA_ABATE) DATA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -196,6 +204,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND NVL(HI.BANDA, 1) = NVL(Q.BANDA, 1)
            AND DA.ID_DESTINO_ABATE =
                  NVL(LE.PROCEDENCIA,
@@ -212,7 +221,7 @@ SELECT /*PRG #7867*/
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
         --Entradas sem saída
-        SELECT DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                DA.DESCRICAO TIPO,
                DA.ID_DESTINO_ABATE ID_DESTINO_ABATE,
                DA.SIGLA SIGLA,
@@ -222,7 +231,7 @@ SELECT /*PRG #7867*/
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
                  DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
-               R.DATA_ABATE DATA_ABATE,
+               TRUNC(R.DATA_ABATE) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -261,6 +270,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND LE.ID_LOTE_ENTRADA = PD.ID_LOTE_ENTRADA
            AND NVL(HI.BANDA, 1) = NVL(Q.BANDA, 1)
            AND DA.ID_DESTINO_ABATE =
@@ -273,11 +283,6 @@ SELECT /*PRG #7867*/
            AND TP.ID_TABELA_PCP = SECAO.NUMERO
            AND EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                         WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP))
- -- every branch: only orders on lines of the companies the user may see
- WHERE OP IN (SELECT T.ID_TABELA_PCP
-                FROM TULMO_PCP.TABELA_PCP T, TULMO_PCP.LINHA_PRODUCAO LN
-               WHERE LN.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                 AND LN.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS))
  GROUP BY OP, DESCRICAO, RASTREABILIDADE, CERTIFICADO_SANITARIO, SIGLA, DATA_ABATE, DATA_PRODUCAO, SIF
  ORDER BY DESCRICAO NULLS LAST, RASTREABILIDADE NULLS LAST, CERTIFICADO_SANITARIO NULLS LAST,
           SIGLA NULLS LAST, DATA_ABATE DESC NULLS FIRST, DATA_PRODUCAO NULLS LAST, SIF NULLS LAST

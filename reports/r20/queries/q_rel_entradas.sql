@@ -3,9 +3,14 @@
 -- E1: orders with outputs on the production date (shown when the entries are not grouped by
 --     qualification); E2: orders of key 4, entries without outputs.
 -- Each branch carries the weighing's key, so DISTINCT drops only rows the joins repeat.
+-- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
+-- and TRUNC to that day, so the index on the order and production date still drives) and the
+-- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
+-- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
+-- reaches it, instead of Oracle materialising every traced receipt.
 WITH TR AS (
   -- traced goods received from other plants
-  SELECT DISTINCT NVL(IP.SIF, RR.SIF) SIF,
+  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
          LE.ID_LOTE_ENTRADA,
          E.CIDADE,
          E.UF,
@@ -46,7 +51,7 @@ SELECT /*PRG #7867*/
                              1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO')
                END DESCRICAO,
                R.SEQUENCIA_ABATE,
-               NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -78,6 +83,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND TP.ID_TABELA_PCP = :ID_TABELA_PCP
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
@@ -102,7 +108,8 @@ SELECT /*PRG #7867*/
                     AND L.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
                     AND L.ID_TABELA_PCP = FILTRAROP.ID_TABELA_PCP
                     AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-                    AND L.DATA_PRODUCAO = :DATA_PRODUCAO
+                    AND L.DATA_PRODUCAO >= :DATA_PRODUCAO
+                    AND TRUNC(L.DATA_PRODUCAO) = :DATA_PRODUCAO
                     AND :AGRUPAR_HABILITACAO = 0
                     AND ((:FILTRAR_DATA_ABATE = 1
                           AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
@@ -120,7 +127,7 @@ SELECT /*PRG #7867*/
                :DATA_PRODUCAO DATA_PRODUCAO,
                P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO DESCRICAO,
                R.SEQUENCIA_ABATE,
-               R.DATA_ABATE DATA_ABATE,
+               TRUNC(R.DATA_ABATE) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -147,14 +154,10 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND TP.ID_TABELA_PCP = :ID_TABELA_PCP
            AND EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                         WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP))
- -- every branch: only orders on lines of the companies the user may see
- WHERE OP IN (SELECT T.ID_TABELA_PCP
-                FROM TULMO_PCP.TABELA_PCP T, TULMO_PCP.LINHA_PRODUCAO LN
-               WHERE LN.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                 AND LN.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS))
  GROUP BY DESCRICAO, OP, RASTREABILIDADE, CERTIFICADO_SANITARIO, DATA_ABATE, DATA_PRODUCAO, SIF
  ORDER BY DESCRICAO NULLS LAST, OP NULLS LAST, RASTREABILIDADE NULLS LAST,
           CERTIFICADO_SANITARIO NULLS LAST, DATA_ABATE DESC NULLS FIRST, DATA_PRODUCAO NULLS LAST,

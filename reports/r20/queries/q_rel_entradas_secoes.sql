@@ -6,9 +6,15 @@
 -- Each branch starts from its sections (CROSS JOIN, an inner join to Oracle, keeps them in the
 -- outer loop on the embedded database); the branches that need outputs on the production date
 -- start from COM_SAIDA, so a section without them is dropped before its weighings are read.
+-- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
+-- and TRUNC to that day, so the index on the order and production date still drives) and the
+-- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
+-- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
+-- reaches it, instead of Oracle materialising every traced receipt.
+-- LEADING(SECAO): the filter table has no statistics; the sections are few and come first.
 WITH TR AS (
   -- traced goods received from other plants
-  SELECT DISTINCT NVL(IP.SIF, RR.SIF) SIF,
+  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
          LE.ID_LOTE_ENTRADA,
          E.CIDADE,
          E.UF,
@@ -31,7 +37,7 @@ WITH TR AS (
 COM_SAIDA AS (
   -- the sections whose order has outputs on the section's production date, in the
   -- columns of key 5; EXISTS stops at the section's first output
-  SELECT SECAO.NUMERO, SECAO.DATA
+  SELECT /*+ LEADING(SECAO) */ SECAO.NUMERO, SECAO.DATA
     FROM TULMO.CLAUSULA_IN SECAO
    WHERE SECAO.CHAVE = 5
      AND :AGRUPAR_HABILITACAO = 0
@@ -52,7 +58,8 @@ COM_SAIDA AS (
               AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
               AND L.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
               AND L.ID_TABELA_PCP = SECAO.NUMERO
-              AND L.DATA_PRODUCAO = SECAO.DATA
+              AND L.DATA_PRODUCAO >= SECAO.DATA
+              AND TRUNC(L.DATA_PRODUCAO) = SECAO.DATA
               AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
               AND ((:FILTRAR_DATA_ABATE = 1
                     AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
@@ -72,7 +79,7 @@ SELECT /*PRG #7867*/
        COUNT(1) TOTAL,
        SUM(PESO) PESO,
        SIF
-  FROM (SELECT DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,
@@ -83,7 +90,7 @@ SELECT /*PRG #7867*/
                              1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO')
                END DESCRICAO,
                R.SEQUENCIA_ABATE,
-               NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -116,6 +123,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND TP.ID_TABELA_PCP = SECAO.NUMERO
            AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
@@ -123,13 +131,13 @@ SELECT /*PRG #7867*/
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
         --Entradas sem saída
-        SELECT DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                EMP.SIF SIF,
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,
                P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO DESCRICAO,
                R.SEQUENCIA_ABATE,
-               R.DATA_ABATE DATA_ABATE,
+               TRUNC(R.DATA_ABATE) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -157,15 +165,11 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
            AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
            AND SECAO.CHAVE = 5
            AND TP.ID_TABELA_PCP = SECAO.NUMERO
            AND EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                         WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP))
- -- every branch: only orders on lines of the companies the user may see
- WHERE OP IN (SELECT T.ID_TABELA_PCP
-                FROM TULMO_PCP.TABELA_PCP T, TULMO_PCP.LINHA_PRODUCAO LN
-               WHERE LN.ID_LINHA_PRODUCAO = T.ID_LINHA_PRODUCAO
-                 AND LN.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS))
  GROUP BY DESCRICAO, OP, RASTREABILIDADE, CERTIFICADO_SANITARIO, DATA_ABATE, DATA_PRODUCAO, SIF
  ORDER BY DESCRICAO NULLS LAST, OP NULLS LAST, RASTREABILIDADE NULLS LAST,
           CERTIFICADO_SANITARIO NULLS LAST, DATA_ABATE DESC NULLS FIRST, DATA_PRODUCAO NULLS LAST,

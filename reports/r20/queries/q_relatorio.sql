@@ -9,6 +9,14 @@
 -- Branch A first sums the lots of each item, order, production date and separation lot (L):
 -- every other column of its groups follows from the item, so the wide grouping runs over
 -- those sums instead of over every lot. Counts and sums add up the same either way.
+-- Each branch keeps to the lines of the companies the user may see, on the line it has joined.
+-- Branch A groups by columns only: the defaults of the conservation, qualification, priority
+-- and destination are taken in the views P and I below the grouping. A literal inside a
+-- grouped expression breaks on Oracle under CURSOR_SHARING=FORCE (ORA-00979), where the
+-- literal of the select list and that of the GROUP BY become two different binds.
+-- Production dates may carry a time of day: the range is a day range (the final bound is the
+-- last second of its day, the widest bounds when the range is switched off) and the lots are
+-- grouped by their day.
 SELECT /*PRG #7867*/
        v.sif SIF,
        v.codigo_rastreabilidade CODIGO_RASTREABILIDADE,
@@ -52,32 +60,38 @@ SELECT /*PRG #7867*/
                L.data_producao data_producao,
                TO_NUMBER(P.codigo_produto) codigo_produto,
                P.descricao descricao_produto,
-               NVL(T.descricao, '-') conservacao,
-               NVL(D.descricao, 'MI') habilitacao,
-               NVL(D.prioridade, 0) prioridade,
+               P.conservacao conservacao,
+               I.habilitacao habilitacao,
+               I.prioridade prioridade,
                LP.tipo_processo tipo_processo,
                DECODE(LP.tipo_processo,
                       'M', 'Rastreabilidade - Síntese de Produção (Abate)',
                       'D', 'Rastreabilidade - Síntese de Produção (Desossa)') processo,
                USER Nome_Usuario,
                tp.id_tabela_pcp op,
-               NVL(PA.descricao, 'MERCADO INTERNO') destino,
+               NVL(I.pais, 'MERCADO INTERNO') destino,
                CASE
                  WHEN :AGRUPA_LOTE_EUA = 1 AND L.data_lote IS NOT NULL
                    THEN TO_CHAR(L.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(L.sequencia_lote, 2, 0)
                END id_lote_separacao
           FROM tulmo_fis.empresa EMP,
                tulmo_pcp.linha_producao LP,
-               tulmo_ven.produto P
-               LEFT JOIN tulmo_ven.tipo_conservacao T ON T.id_tipo_conservacao = P.id_tipo_conservacao,
+               (SELECT P.sequencial_produto, P.codigo_produto, P.descricao, P.id_grupo,
+                       NVL(T.descricao, '-') conservacao
+                  FROM tulmo_ven.produto P
+                       LEFT JOIN tulmo_ven.tipo_conservacao T ON T.id_tipo_conservacao = P.id_tipo_conservacao) P,
                tulmo_pcp.grupo g,
                tulmo_pcp.familia f,
-               tulmo_pcp.item_tabela_pcp I
-               LEFT JOIN tulmo_ven.ordem_venda O ON O.id_ordem_venda = I.id_ordem_venda
-               LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
-               LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino,
+               (SELECT I.id_item_tabela_pcp, I.id_tabela_pcp, I.sequencial_produto, I.codigo_empresa,
+                       I.data_abate, I.rastreabilidade,
+                       NVL(D.descricao, 'MI') habilitacao, NVL(D.prioridade, 0) prioridade,
+                       NVL(D.sigla, 'MI') sigla, PA.descricao pais
+                  FROM tulmo_pcp.item_tabela_pcp I
+                       LEFT JOIN tulmo_ven.ordem_venda O ON O.id_ordem_venda = I.id_ordem_venda
+                       LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
+                       LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino) I,
                tulmo_pcp.tabela_pcp tp,
-               (SELECT L.id_item_tabela_pcp, L.id_tabela_pcp, L.data_producao,
+               (SELECT L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao) data_producao,
                        ls.data_lote, ls.sequencia_lote,
                        SUM(L.quantidade) quantidade, COUNT(1) volume, SUM(L.peso) peso
                   FROM tulmo_pcp.lote_entrada L
@@ -89,13 +103,13 @@ SELECT /*PRG #7867*/
                                      AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
                               ON ls.id_lote_entrada = L.id_lote_entrada
                  WHERE L.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 1)
-                   AND ((:filtrar_data_producao = 1 AND L.data_producao BETWEEN :data_inicial AND :data_final)
-                        OR :filtrar_data_producao = 0)
+                   AND L.data_producao BETWEEN :data_inicial AND :data_final
                    AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
                         OR :filtrar_data_abate = 0)
                    AND L.Id_Item_Lote_Devolucao IS NULL
                    AND L.id_item_recepcao_produto IS NULL
-                 GROUP BY L.id_item_tabela_pcp, L.id_tabela_pcp, L.data_producao, ls.data_lote, ls.sequencia_lote) L,
+                 GROUP BY L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao), ls.data_lote,
+                          ls.sequencia_lote) L,
                (SELECT DISTINCT numero id_tabela_pcp
                   FROM tulmo.clausula_in
                  WHERE chave = 1) filtroOP
@@ -109,26 +123,22 @@ SELECT /*PRG #7867*/
            AND tp.id_tabela_pcp = l.id_tabela_pcp
            AND tp.id_tabela_pcp = filtroOP.id_tabela_pcp
            AND LP.tipo_processo = 'D'
+           AND LP.codigo_empresa IN (SELECT codigo_empresa FROM tulmo.empresas_permitidas)
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
            AND LP.id_linha_producao = DECODE(:id_linha_producao, 0, LP.id_linha_producao, :id_linha_producao)
            AND ((:filtrar_tipo_peca = 1
                  AND f.referencia_rastreabilidade IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 2))
                 OR :filtrar_tipo_peca = 0)
            AND ((:filtrar_destino = 1
-                 AND NVL(d.sigla, 'MI') IN (SELECT caracter FROM tulmo.clausula_in WHERE chave = 3))
+                 AND I.sigla IN (SELECT caracter FROM tulmo.clausula_in WHERE chave = 3))
                 OR :filtrar_destino = 0)
            AND NOT EXISTS (SELECT 1 FROM tulmo.clausula_in c4
                             WHERE c4.chave = 4 AND c4.numero = tp.id_tabela_pcp)
          GROUP BY emp.sif, emp.cidade, emp.uf, lp.sif, lp.local_producao, LP.tipo_processo,
-                  L.data_producao, P.codigo_produto, P.descricao, NVL(T.descricao, '-'),
-                  NVL(D.descricao, 'MI'), NVL(d.prioridade, 0), LP.sif, I.data_abate,
-                  i.rastreabilidade, tp.id_tabela_pcp, f.referencia_rastreabilidade, pa.descricao,
-                  I.codigo_empresa,
-                  CASE
-                    WHEN :AGRUPA_LOTE_EUA = 1 AND L.data_lote IS NOT NULL
-                      THEN TO_CHAR(L.data_lote, 'ddmmyy') || P.codigo_produto || LPAD(L.sequencia_lote, 2, 0)
-                  END,
-                  L.data_lote, L.sequencia_lote
+                  L.data_producao, P.codigo_produto, P.descricao, P.conservacao,
+                  I.habilitacao, I.prioridade, LP.sif, I.data_abate,
+                  i.rastreabilidade, tp.id_tabela_pcp, f.referencia_rastreabilidade, I.pais,
+                  I.codigo_empresa, L.data_lote, L.sequencia_lote
         UNION ALL
         SELECT DISTINCT 'Serviço de Inspeção Federal - SIF ' || EMP.SIF || ' - ' || EMP.CIDADE || '-' || EMP.UF sif,
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(I.codigo_empresa, EMP.SIF, I.DATA_ABATE)
@@ -139,7 +149,7 @@ SELECT /*PRG #7867*/
                0 media_volume,
                0 media_pecas,
                f.referencia_rastreabilidade referencia_rastreabilidade,
-               i.data_producao data_producao,
+               TRUNC(i.data_producao) data_producao,
                TO_NUMBER(p.codigo_produto) codigo_produto,
                p.descricao descricao_produto,
                '-' conservacao,
@@ -167,12 +177,8 @@ SELECT /*PRG #7867*/
            AND p.sequencial_produto = i.sequencial_produto
            AND i.id_tabela_pcp = tp.id_tabela_pcp
            AND emp.codigo_empresa = lp.codigo_empresa
-           AND tp.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 4)) v
- -- both branches: only orders on lines of the companies the user may see
- WHERE v.op IN (SELECT t.id_tabela_pcp
-                  FROM tulmo_pcp.tabela_pcp t, tulmo_pcp.linha_producao ln
-                 WHERE ln.id_linha_producao = t.id_linha_producao
-                   AND ln.codigo_empresa IN (SELECT codigo_empresa FROM tulmo.empresas_permitidas))
+           AND tp.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 4)
+           AND LP.codigo_empresa IN (SELECT codigo_empresa FROM tulmo.empresas_permitidas)) v
  ORDER BY v.op NULLS LAST, v.data_producao NULLS LAST, v.prioridade NULLS LAST,
           v.habilitacao NULLS LAST, v.id_lote_separacao NULLS LAST, v.destino NULLS LAST,
           v.codigo_produto NULLS LAST
