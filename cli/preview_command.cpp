@@ -7,8 +7,8 @@
 #include "cli/preview_command.h"
 
 #include "cli/report_options.h"
-#include "forms/page_viewer.h"
-#include "forms/preview7.h"
+#include "preview/page_viewer.h"
+#include "preview/preview_window.h"
 #include "reports/r20/report_data.h"
 #include "reports/r20/report_workbook.h"
 
@@ -48,7 +48,7 @@ int runPreview(const Arguments &args, Io &io)
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 
-    forms::TCF_Preview7 preview;
+    preview::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
     preview.Execute({[&] { return generator.pages(request.data().relatorio(), context); },

@@ -4,7 +4,7 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 #include "tests/support/pdf_text.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
     QTemporaryDir dir;
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("printed-%1.pdf").arg(c.from));
-        forms::TCF_Preview7 window;
+        preview::TCF_Preview7 window;
         int offered = 0;
         window.ChoosePrinter = [&](QPrinter &printer, int pageCount) {
             offered = pageCount;
@@ -59,7 +59,7 @@ TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 
 TEST(PreviewPrint, CancelledPrintDialogPrintsNothing)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     window.ChoosePrinter = [](QPrinter &, int) { return false; };
     executeWith(window, sampleReport(3), [&] {
         window.B_Imprime->click();
@@ -71,7 +71,7 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saída.pdf"));
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     QString suggested;
     window.ChooseSaveFile = [&](const QString &offered) {
         suggested = offered;
@@ -92,7 +92,7 @@ TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/Report.pdf"));
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     window.ChooseSaveFile = [&](const QString &) { return path; };
     testsupport::MessageLog log;
     executeWith(window, sampleReport(3), [&] {

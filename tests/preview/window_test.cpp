@@ -5,8 +5,8 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
-#include "forms/page_thumbnails.h"
-#include "forms/page_viewer.h"
+#include "preview/page_thumbnails.h"
+#include "preview/page_viewer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,15 +20,15 @@
 #include <stdexcept>
 #include <vector>
 
-using forms::Zoom;
-using forms::ZoomMode;
+using preview::Zoom;
+using preview::ZoomMode;
 using testsupport::executeWith;
 using testsupport::sampleReport;
 
 TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 {
-    forms::TCF_Preview7 window;
-    EXPECT_EQ(forms::CF_Preview7, &window);
+    preview::TCF_Preview7 window;
+    EXPECT_EQ(preview::CF_Preview7, &window);
     int generations = 0;
     const int result = executeWith(window, sampleReport(5, &generations), [&] {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Visualização"));
@@ -51,7 +51,7 @@ TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 
 TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     int generations = 0;
     executeWith(window, sampleReport(5, &generations), [&] { window.ppViewer1->gotoPage(4); });
     executeWith(window, sampleReport(3, &generations), [&] {
@@ -63,9 +63,9 @@ TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 
 TEST(PreviewWindow, GenerationErrorClosesTheWindowAndLeavesExecute)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     testsupport::MessageLog log;
-    forms::PreviewReport failing{[]() -> std::vector<reporting::Page> {
+    preview::PreviewReport failing{[]() -> std::vector<reporting::Page> {
         throw std::runtime_error("ORA-01013: user requested cancel");
     }};
     try {
@@ -90,7 +90,7 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
         {"100%", {ZoomMode::Percentage, 100}},     {"150%", {ZoomMode::Percentage, 150}},
         {"Largura da Página", {ZoomMode::PageWidth}},
     };
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         QComboBox *list = window.AdrockComboBox1;
         ASSERT_EQ(list->count(), 9);
@@ -113,7 +113,7 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
 
 TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         const struct {
             int from;
@@ -138,7 +138,7 @@ TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
 
 TEST(PreviewWindow, ReportWithoutPagesSaysSo)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(0), [&] {
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("O relatório não tem páginas"));
         window.SpeedButton6->click();
@@ -149,7 +149,7 @@ TEST(PreviewWindow, ReportWithoutPagesSaysSo)
 
 TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     int printDialogs = 0;
     window.ChoosePrinter = [&](QPrinter &, int) {
         ++printDialogs;
@@ -179,9 +179,9 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
 
 TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        forms::PageThumbnails *thumbnails = window.Thumbnails;
+        preview::PageThumbnails *thumbnails = window.Thumbnails;
         ASSERT_TRUE(thumbnails->isVisible());
         ASSERT_EQ(thumbnails->model()->rowCount(), 5);
         EXPECT_EQ(thumbnails->currentIndex().row(), 0);

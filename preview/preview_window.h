@@ -9,7 +9,7 @@
 // outside the report goes to the first or last page) and its other keys scroll and turn the
 // pages (NumEdit1KeyDown).
 //
-//   forms::TCF_Preview7 preview;                 // the caller owns the window
+//   preview::TCF_Preview7 preview;                 // the caller owns the window
 //   preview.Execute({[&] { return generator.pages(rows, context); }, QStringLiteral("R20")});
 
 #include "reporting/page_model.h"
@@ -33,7 +33,7 @@ class QToolButton;
 
 namespace controls { class TNumEdit; }
 
-namespace forms {
+namespace preview {
 
 class FindBar;
 class PageThumbnails;
@@ -138,4 +138,4 @@ private:
 // The preview window last created.
 extern QPointer<TCF_Preview7> CF_Preview7;
 
-} // namespace forms
+} // namespace preview

@@ -1,16 +1,16 @@
-#include "forms/preview7.h"
+#include "preview/preview_window.h"
 
 #include "controls/num_edit.h"
 #include "errors/error.h"
-#include "forms/find_bar.h"
+#include "preview/find_bar.h"
 #include "forms/focus.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
-#include "forms/page_thumbnails.h"
-#include "forms/page_viewer.h"
+#include "preview/page_thumbnails.h"
+#include "preview/page_viewer.h"
 #include "forms/tool_buttons.h"
 #include "reporting/pdf_output.h"
-#include "reporting/print_dialog.h"
+#include "preview/print_dialog.h"
 #include "reporting/printer_output.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@
 #include <cmath>
 #include <limits>
 
-namespace forms {
+namespace preview {
 
 QPointer<TCF_Preview7> CF_Preview7;
 
@@ -158,9 +158,9 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     CF_Preview7 = this;
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
-    setFont(msSansSerif(8));
+    setFont(forms::msSansSerif(8));
     ChoosePrinter = [this](QPrinter &printer, int pageCount) {
-        return reporting::choosePrinter(printer, pageCount, this);
+        return choosePrinter(printer, pageCount, this);
     };
     ChooseSaveFile = [this](const QString &suggested) {
         const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
@@ -179,7 +179,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     Panel1->setFixedHeight(15);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
-    L_Status->setFont(msSansSerif(8, true));
+    L_Status->setFont(forms::msSansSerif(8, true));
     QPalette black = L_Status->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(black);
@@ -204,12 +204,12 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     column->addWidget(Panel1);
 
     buildMenu();
-    connect(ppViewer1, &PageViewer::pageChanged, this, guarded([this] { ppViewer1PageChange(); }));
-    connect(ppViewer1, &PageViewer::statusChanged, this, guarded([this] { ppViewer1StatusChange(); }));
+    connect(ppViewer1, &PageViewer::pageChanged, this, forms::guarded([this] { ppViewer1PageChange(); }));
+    connect(ppViewer1, &PageViewer::statusChanged, this, forms::guarded([this] { ppViewer1StatusChange(); }));
     connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
     connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
-            [this](int page) { runHandler([&] { ppViewer1->gotoPage(page); }); });
+            [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
     connect(BarraLocalizar, &FindBar::closed, this, [this] { NumEdit1->setFocus(); });
 
     resize(941, 658);
@@ -226,11 +226,11 @@ void TCF_Preview7::buildToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(53);
     const QSize button(65, 50);
-    B_Sair = commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           Glyph::Leave, button, 20);
+    B_Sair = forms::commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                           forms::Glyph::Leave, button, 20);
     B_Sair->move(0, 2);
-    B_Imprime = commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                              Glyph::Print, button, 20);
+    B_Imprime = forms::commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+                              forms::Glyph::Print, button, 20);
     B_Imprime->move(65, 2);
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -239,22 +239,22 @@ void TCF_Preview7::buildToolBar()
     Panel4->setGeometry(138, 2, 543, 50);
     buildPaging();
     buildZoom();
-    B_SalvaPdf = commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
-                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), Glyph::SavePdf, button, 20);
+    B_SalvaPdf = forms::commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
+                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), forms::Glyph::SavePdf, button, 20);
     B_SalvaPdf->move(681, 2);
-    B_Localiza = commandButton(ToolBar1, QStringLiteral("Localizar"),
-                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), Glyph::View, button, 20);
+    B_Localiza = forms::commandButton(ToolBar1, QStringLiteral("Localizar"),
+                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), forms::Glyph::View, button, 20);
     B_Localiza->move(746, 2);
-    B_ExportaExcel = commandButton(ToolBar1, QStringLiteral("Excel"),
-                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), Glyph::Sheet,
+    B_ExportaExcel = forms::commandButton(ToolBar1, QStringLiteral("Excel"),
+                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), forms::Glyph::Sheet,
                                    button, 20);
     B_ExportaExcel->move(811, 2);
 
-    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
-    connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
-    connect(B_SalvaPdf, &QToolButton::clicked, this, guarded([this] { B_SalvaPdfClick(); }));
-    connect(B_ExportaExcel, &QToolButton::clicked, this, guarded([this] { B_ExportaExcelClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { BarraLocalizar->open(); }));
+    connect(B_Sair, &QToolButton::clicked, this, forms::guarded([this] { B_SairClick(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, forms::guarded([this] { B_ImprimeClick(); }));
+    connect(B_SalvaPdf, &QToolButton::clicked, this, forms::guarded([this] { B_SalvaPdfClick(); }));
+    connect(B_ExportaExcel, &QToolButton::clicked, this, forms::guarded([this] { B_ExportaExcelClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, forms::guarded([this] { BarraLocalizar->open(); }));
 }
 
 void TCF_Preview7::buildPaging()
@@ -262,9 +262,9 @@ void TCF_Preview7::buildPaging()
     Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
     groupCaption(QStringLiteral("Paginação"), Panel2);
     const QSize button(25, 25);
-    SpeedButton3 = glyphButton(Panel2, QStringLiteral("Primeira página"), Glyph::First, button, 14);
+    SpeedButton3 = forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
     SpeedButton3->move(7, 20);
-    SpeedButton4 = glyphButton(Panel2, QStringLiteral("Página anterior"), Glyph::Prior, button, 14);
+    SpeedButton4 = forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
     SpeedButton4->move(34, 20);
     NumEdit1 = new controls::TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -272,21 +272,21 @@ void TCF_Preview7::buildPaging()
     NumEdit1->setAlignment(controls::TAlignment::taCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
-    NumEdit1->setFont(msSansSerif(10, true));
+    NumEdit1->setFont(forms::msSansSerif(10, true));
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = glyphButton(Panel2, QStringLiteral("Próxima página"), Glyph::Next, button, 14);
+    SpeedButton5 = forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
     SpeedButton5->move(98, 20);
-    SpeedButton6 = glyphButton(Panel2, QStringLiteral("Última página"), Glyph::Last, button, 14);
+    SpeedButton6 = forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
     SpeedButton6->move(125, 20);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, guarded([this] { SpeedButton5Click(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton6Click(); }));
     NumEdit1->OnEnter = [this] { NumEdit1Enter(); };
     NumEdit1->OnExit = [this] { NumEdit1Exit(); };
-    onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
+    forms::onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
     // A page box entered in an earlier showing gets the focus back without entering again:
     // the report is generated on any first focus of a showing.
     new OnFocusIn(NumEdit1, [this] { NumEdit1Enter(); });
@@ -303,7 +303,7 @@ void TCF_Preview7::buildZoom()
     AdrockComboBox1->addItems(zoomItems);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-            guarded([this] { AdrockComboBox1Change(); }));
+            forms::guarded([this] { AdrockComboBox1Change(); }));
 }
 
 QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
@@ -311,7 +311,7 @@ QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &
 {
     QAction *action = PopupMenu1->addAction(caption);
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, guarded(std::move(handler)));
+    connect(action, &QAction::triggered, this, forms::guarded(std::move(handler)));
     addAction(action);   // the shortcut works while the menu is closed
     return action;
 }
@@ -364,7 +364,7 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        runHandler([this] { FormShow(); });
+        forms::runHandler([this] { FormShow(); });
 }
 
 void TCF_Preview7::FormShow()
@@ -550,4 +550,4 @@ void TCF_Preview7::Sair1Click()
     B_Sair->click();
 }
 
-} // namespace forms
+} // namespace preview
