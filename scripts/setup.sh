@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (idempotent), then configures and builds.
-#   scripts/setup.sh [preset]     preset: debug (default), release, asan, fuzz;
-#                                 "packages" installs the packages only
+#   scripts/setup.sh [preset [target ...]]
+#       preset: debug (default), release, asan, fuzz; "packages" installs the packages only
+#       targets: build only these (and what they need); none builds everything
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
+targets=("${@:2}")
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -28,4 +30,4 @@ fi
 
 [ "$preset" != packages ] || exit 0
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" ${targets[@]+--target "${targets[@]}"}
