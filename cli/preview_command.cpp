@@ -10,6 +10,7 @@
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
 #include "reports/r20/report_data.h"
+#include "reports/r20/report_file_name.h"
 #include "reports/r20/report_workbook.h"
 
 #include <QTimer>
@@ -53,7 +54,8 @@ int runPreview(const Arguments &args, Io &io)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
     preview.Execute({[&] { return generator.pages(request.data().relatorio(), context); },
                      QStringLiteral("R20"),
-                     [&](const QString &path) { r20::writeWorkbook(path, request.data(), context); }});
+                     [&](const QString &path) { r20::writeWorkbook(path, request.data(), context); },
+                     r20::reportFileName(context.filters, QString())});
     io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
     return kOk;
 }

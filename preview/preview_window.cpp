@@ -1,6 +1,7 @@
 #include "preview/preview_window.h"
 
 #include "controls/num_edit.h"
+#include "data/remembered.h"
 #include "errors/error.h"
 #include "preview/find_bar.h"
 #include "forms/focus.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,15 +78,38 @@ QFrame *sunkenGroup(QWidget *parent, const QRect &geometry)
     return group;
 }
 
-// Report titles may hold characters a file name cannot.
-QString defaultSavePath(const QString &title, const QString &suffix)
+bool isPlainEscape(const QKeyEvent *event)
 {
-    QString base = title.trimmed();
+    return event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// What the preview remembers between sessions (data/remembered.h).
+const QString kZoomKey = QStringLiteral("Preview/Zoom");
+const QString kGeometryKey = QStringLiteral("Preview/Geometry");
+const QString kPdfFolderKey = QStringLiteral("Preview/PdfFolder");
+const QString kWorkbookFolderKey = QStringLiteral("Preview/WorkbookFolder");
+
+// Report titles may hold characters a file name cannot.
+QString safeFileName(const QString &name)
+{
+    QString base = name.trimmed();
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Report") : base) + suffix);
+    return base.isEmpty() ? QStringLiteral("Report") : base;
+}
+
+// The folder a file was last saved to, while it exists; the documents folder otherwise.
+QString saveFolder(const QString &folderKey)
+{
+    const QString last = data::remembered(folderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void rememberFolderOf(const QString &folderKey, const QString &path)
+{
+    data::remember(folderKey, QFileInfo(path).absolutePath());
 }
 
 // An edit box keeps some keys for itself before shortcuts see them (Ctrl+Z is its undo):
@@ -212,10 +237,13 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
             [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
     connect(BarraLocalizar, &FindBar::closed, this, [this] { NumEdit1->setFocus(); });
 
-    resize(941, 658);
-    if (const QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
-    setWindowState(Qt::WindowMaximized);
+    // As the user left it last time; the first time maximised, 941 x 658 and centred restored.
+    if (!restoreGeometry(data::remembered(kGeometryKey).toByteArray())) {
+        resize(941, 658);
+        if (const QScreen *shown = screen())
+            move(shown->availableGeometry().center() - rect().center());
+        setWindowState(Qt::WindowMaximized);
+    }
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -367,12 +395,43 @@ void TCF_Preview7::showEvent(QShowEvent *event)
         forms::runHandler([this] { FormShow(); });
 }
 
+// Esc closes what is open first: with the find bar open, the key is taken from the window's
+// Sair shortcut and closes the bar (keyPressEvent). An open zoom list is a pop-up of its own,
+// which takes the key before the window's shortcuts see it.
+bool TCF_Preview7::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(event))
+        && BarraLocalizar->isVisible()) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TCF_Preview7::keyPressEvent(QKeyEvent *event)
+{
+    if (isPlainEscape(event) && BarraLocalizar->isVisible()) {
+        BarraLocalizar->close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TCF_Preview7::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        data::remember(kGeometryKey, saveGeometry());
+    QDialog::hideEvent(event);
+}
+
 void TCF_Preview7::FormShow()
 {
     Executed = false;
+    // The zoom last chosen, or page width.
+    const int remembered = int(zoomItems.indexOf(data::remembered(kZoomKey).toString()));
     const QSignalBlocker quiet(AdrockComboBox1);
-    AdrockComboBox1->setCurrentIndex(0);
-    ppViewer1->setZoom({ZoomMode::PageWidth});
+    AdrockComboBox1->setCurrentIndex(qMax(0, remembered));
+    ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
     NumEdit1->setFocus();
 }
 
@@ -439,6 +498,7 @@ bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
 
 void TCF_Preview7::AdrockComboBox1Change()
 {
+    data::remember(kZoomKey, AdrockComboBox1->currentText());
     ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
     NumEdit1->setFocus();
 }
@@ -483,7 +543,7 @@ void TCF_Preview7::B_ImprimeClick()
 
 void TCF_Preview7::B_SalvaPdfClick()
 {
-    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".pdf")));
+    const QString path = ChooseSaveFile(suggestedPath(QStringLiteral(".pdf"), kPdfFolderKey));
     if (path.isEmpty())
         return;
     {
@@ -493,6 +553,7 @@ void TCF_Preview7::B_SalvaPdfClick()
             pdf.addPage(page);
         pdf.finish();
     }
+    rememberFolderOf(kPdfFolderKey, path);
     ppViewer1->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
 }
 
@@ -500,14 +561,21 @@ void TCF_Preview7::B_ExportaExcelClick()
 {
     if (!report_.exportWorkbook)
         return;
-    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".xlsx")));
+    const QString path = ChooseSaveFile(suggestedPath(QStringLiteral(".xlsx"), kWorkbookFolderKey));
     if (path.isEmpty())
         return;
     {
         const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::ExportingWorkbook));
         report_.exportWorkbook(path);
     }
+    rememberFolderOf(kWorkbookFolderKey, path);
     ppViewer1->setStatusText(errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
+}
+
+QString TCF_Preview7::suggestedPath(const QString &suffix, const QString &folderKey) const
+{
+    const QString name = report_.fileName.isEmpty() ? report_.title : report_.fileName;
+    return QDir(saveFolder(folderKey)).filePath(safeFileName(name) + suffix);
 }
 
 void TCF_Preview7::SpeedButton3Click()

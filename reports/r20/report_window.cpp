@@ -5,6 +5,7 @@
 #include "reports/r20/report_window.h"
 
 #include "reports/r20/report_context.h"
+#include "reports/r20/report_file_name.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
 #include "reports/r20/request_progress.h"
@@ -152,7 +153,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
         preview::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
                                      [this, &reportContext](const QString &path) {
                                          writeWorkbook(path, data_, reportContext);
-                                     }};
+                                     },
+                                     reportFileName(reportContext.filters, QString())};
         showPreview(std::move(preview));
         return;
     }

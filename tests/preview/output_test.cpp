@@ -8,6 +8,7 @@
 #include "tests/support/pdf_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -86,6 +87,25 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Fim da página 3")));
+}
+
+TEST(PreviewSavePdf, TheNextSuggestionIsTheReportsFileNameInTheFolderLastSavedTo)
+{
+    QTemporaryDir dir;
+    QStringList suggested;
+    for (int opening = 0; opening < 2; ++opening) {
+        preview::TCF_Preview7 window;
+        window.ChooseSaveFile = [&](const QString &offered) {
+            suggested << offered;
+            return dir.filePath(QStringLiteral("chosen") + QFileInfo(offered).fileName());
+        };
+        preview::PreviewReport report = sampleReport(1);
+        report.fileName = QStringLiteral("R20_2026-12-01_2026-12-02");
+        executeWith(window, std::move(report), [&] { window.B_SalvaPdf->click(); });
+    }
+    ASSERT_EQ(suggested.size(), 2);
+    EXPECT_EQ(QFileInfo(suggested[0]).fileName(), QStringLiteral("R20_2026-12-01_2026-12-02.pdf"));
+    EXPECT_EQ(suggested[1], dir.filePath(QStringLiteral("R20_2026-12-01_2026-12-02.pdf")));
 }
 
 TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)

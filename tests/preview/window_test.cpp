@@ -9,7 +9,9 @@
 #include "preview/page_viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -175,6 +177,61 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
         closedByEsc = !window.isVisible();
     });
     EXPECT_TRUE(closedByEsc);
+}
+
+TEST(PreviewWindow, EscClosesWhatIsOpenFirst)
+{
+    preview::TCF_Preview7 window;
+    bool openAfterZoomList = false, openAfterFindBar = false, closedAtLast = false;
+    executeWith(window, sampleReport(5), [&] {
+        window.AdrockComboBox1->setFocus();
+        window.AdrockComboBox1->showPopup();
+        QWidget *list = window.AdrockComboBox1->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+        openAfterZoomList = window.isVisible();
+
+        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(window.BarraLocalizar->isVisible());
+        QTest::keyClick(window.BarraLocalizar->edtLocalizar, Qt::Key_Escape);
+        EXPECT_FALSE(window.BarraLocalizar->isVisible());
+        openAfterFindBar = window.isVisible();
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+
+        QTest::keyClick(window.NumEdit1, Qt::Key_Escape);
+        closedAtLast = !window.isVisible();
+    });
+    EXPECT_TRUE(openAfterZoomList);
+    EXPECT_TRUE(openAfterFindBar);
+    EXPECT_TRUE(closedAtLast);
+}
+
+TEST(PreviewWindow, TheZoomChosenIsTheZoomOfTheNextOpening)
+{
+    {
+        preview::TCF_Preview7 first;
+        executeWith(first, sampleReport(2), [&] { first.AdrockComboBox1->setCurrentText(QStringLiteral("75%")); });
+    }
+    preview::TCF_Preview7 second;
+    executeWith(second, sampleReport(2), [&] {
+        EXPECT_EQ(second.AdrockComboBox1->currentText(), QStringLiteral("75%"));
+        EXPECT_EQ(second.ppViewer1->zoom(), (Zoom{ZoomMode::Percentage, 75}));
+    });
+}
+
+TEST(PreviewWindow, RememberedValuesThatMakeNoSenseAreIgnored)
+{
+    QFile settings(qEnvironmentVariable("R20_SETTINGS"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Preview]\nZoom=banana\nGeometry=@ByteArray(not a geometry)\n\x01\xff[[[\n");
+    settings.close();
+    preview::TCF_Preview7 window;
+    executeWith(window, sampleReport(2), [&] {
+        EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
+    });
 }
 
 TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
