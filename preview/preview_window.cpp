@@ -14,6 +14,7 @@
 #include "preview/print_dialog.h"
 #include "reporting/printer_output.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -156,6 +157,27 @@ public:
 
 private:
     std::function<void()> handler_;
+};
+
+// Esc in the open zoom list closes the list, never the window: the list's window may not count
+// as a pop-up for the window's shortcuts, so the key is kept from them here.
+class EscapeClosesList : public QObject {
+public:
+    explicit EscapeClosesList(QComboBox *list) : QObject(list), list_(list) { list->view()->installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!key || !isPlainEscape(static_cast<QKeyEvent *>(event)))
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            list_->hidePopup();
+        return true;
+    }
+
+private:
+    QComboBox *list_;
 };
 
 // While a long command runs the status line says what it does; afterwards it shows the page.
@@ -330,6 +352,7 @@ void TCF_Preview7::buildZoom()
     AdrockComboBox1->setGeometry(7, 20, 124, 22);
     AdrockComboBox1->addItems(zoomItems);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    new EscapeClosesList(AdrockComboBox1);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
             forms::guarded([this] { AdrockComboBox1Change(); }));
 }
@@ -395,13 +418,17 @@ void TCF_Preview7::showEvent(QShowEvent *event)
         forms::runHandler([this] { FormShow(); });
 }
 
-// Esc closes what is open first: with the find bar open, the key is taken from the window's
-// Sair shortcut and closes the bar (keyPressEvent). An open zoom list is a pop-up of its own,
-// which takes the key before the window's shortcuts see it.
+// Esc closes what is open first: with the zoom list or the find bar open, the key is taken from
+// the window's Sair shortcut and closes the list or the bar (keyPressEvent).
+bool TCF_Preview7::somethingOpen() const
+{
+    return AdrockComboBox1->view()->isVisible() || BarraLocalizar->isVisible();
+}
+
 bool TCF_Preview7::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(event))
-        && BarraLocalizar->isVisible()) {
+        && somethingOpen()) {
         event->accept();
         return true;
     }
@@ -410,6 +437,10 @@ bool TCF_Preview7::event(QEvent *event)
 
 void TCF_Preview7::keyPressEvent(QKeyEvent *event)
 {
+    if (isPlainEscape(event) && AdrockComboBox1->view()->isVisible()) {
+        AdrockComboBox1->hidePopup();
+        return;
+    }
     if (isPlainEscape(event) && BarraLocalizar->isVisible()) {
         BarraLocalizar->close();
         return;

@@ -2,8 +2,8 @@
 // TCF_Preview7: the on-screen preview of a laid-out report, "Visualização". Shown maximised
 // (941 x 658 and centred when restored), with a toolbar (close, print, paging with the page box,
 // zoom, save as PDF, find), the page thumbnails beside the page viewer, a find bar and a status
-// line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes the find
-// bar when it is open (an open zoom list closes itself), and the window otherwise.
+// line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes an open
+// zoom list or find bar first, and the window only when nothing else is open.
 //
 // The report is generated when the page box first takes the focus, which is as the window
 // opens. The page box follows the page on show; Enter in it goes to the typed page (a number
@@ -136,6 +136,7 @@ private:
     QAction *addMenuEntry(const QString &caption, const QKeySequence &shortcut,
                           std::function<void()> handler);
     void showZoomOfViewer();
+    bool somethingOpen() const;   // the zoom list or the find bar
     QString suggestedPath(const QString &suffix, const QString &folderKey) const;
 
     PreviewReport report_;

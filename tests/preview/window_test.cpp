@@ -5,6 +5,7 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
+#include "preview/find_bar.h"
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
 

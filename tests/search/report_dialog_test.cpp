@@ -4,6 +4,7 @@
 #include "tests/search/dialog_driver.h"
 #include "tests/search/search_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -402,6 +403,7 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
     setMulti();
     const auto keys = whileShown(dialog, [&] {
         dialog.chkInativos->setChecked(true);
+        QApplication::setActiveWindow(&dialog);
         dialog.cxGrid1->setFocus();
         for (int column = 0; column < grid().columnCount(); ++column) {
             goToCode("3");
@@ -410,7 +412,8 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
             EXPECT_EQ(grid().index(dialog.cxGrid1->currentIndex().row(), 0).data(Qt::CheckStateRole).toInt(),
                       column % 2 == 0 ? Qt::Checked : Qt::Unchecked) << "column " << column;
         }
-        goToCode("5", kCode + 1);
+        goToCode("5");
+        dialog.cxGrid1->setCurrentIndex(grid().index(dialog.cxGrid1->currentIndex().row(), kCode + 1));
         QTest::keyClick(dialog.cxGrid1, Qt::Key_Space);
 
         // The focused cell differs from its neighbour in the same selected row only by its frame.
