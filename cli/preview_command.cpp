@@ -7,8 +7,9 @@
 #include "cli/preview_command.h"
 
 #include "cli/report_options.h"
-#include "forms/page_viewer.h"
-#include "forms/preview7.h"
+#include "preview/page_viewer.h"
+#include "preview/preview_window.h"
+#include "reports/r20/report_file_name.h"
 #include "reports/r20/report_request.h"
 #include "reports/r20/report_workbook.h"
 
@@ -48,7 +49,7 @@ int runPreview(const Arguments &args, Io &io)
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 
-    forms::TCF_Preview7 preview;
+    preview::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
     preview.Execute({[&] {
@@ -56,7 +57,8 @@ int runPreview(const Arguments &args, Io &io)
                          return generator.pages(rows, context);
                      },
                      QStringLiteral("R20"),
-                     [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); }});
+                     [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
+                     r20::reportFileName(context.filters, QString())});
     io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
     return kOk;
 }

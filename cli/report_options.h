@@ -6,7 +6,7 @@
 
 #include "cli/commands.h"
 #include "data/global_library.h"
-#include "reports/r20/report_captions.h"
+#include "reports/r20/report_context_type.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_request.h"
 

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
@@ -50,6 +51,11 @@ LaidOutLine layOut(QString text, const QFont &font)
 // after page (captions, dates, codes, descriptions) stay in it.
 constexpr int kCachedLines = 20000;
 
+// Devices coarser than this (the screen at any zoom, thumbnails) get the line laid out at this
+// resolution and drawn scaled down: hinted or rounded advances at a few pixels per character
+// would run neighbouring texts together, and the screen is to show the paper's proportions.
+constexpr int kLayoutDpi = 300;
+
 struct LineKey {
     Font font;
     int dpiX = 0, dpiY = 0;
@@ -63,15 +69,34 @@ size_t qHash(const LineKey &k, size_t seed = 0)
                       k.text);
 }
 
-const LaidOutLine &laidOut(QPainter &painter, const TextItem &t)
+// Stands for a device of kLayoutDpi when a font is bound to a resolution.
+const QPaintDevice &layoutDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kLayoutDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kLayoutDpi / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
+// Lines are laid out at the device's resolution, or at kLayoutDpi for a coarser device.
+const QPaintDevice *layoutDeviceFor(const QPaintDevice *device)
+{
+    if (device && device->logicalDpiX() >= kLayoutDpi && device->logicalDpiY() >= kLayoutDpi)
+        return device;
+    return &layoutDevice();
+}
+
+const LaidOutLine &laidOut(const QPaintDevice *device, const TextItem &t)
 {
     static thread_local QCache<LineKey, LaidOutLine> cache(kCachedLines);
-    const QPaintDevice *device = painter.device();
-    LineKey key{t.font, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0, t.text};
+    LineKey key{t.font, device->logicalDpiX(), device->logicalDpiY(), t.text};
     if (const LaidOutLine *hit = cache.object(key))
         return *hit;
     // The font as QPainter::setFont binds it to the device, so sizes follow its resolution.
-    const QFont font(toQFont(t.font), painter.device());
+    const QFont font(toQFont(t.font), device);
     auto *line = new LaidOutLine(layOut(t.text, font));
     cache.insert(std::move(key), line);
     return *line;
@@ -81,9 +106,14 @@ const LaidOutLine &laidOut(QPainter &painter, const TextItem &t)
 
 void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
 {
-    const LaidOutLine &line = laidOut(painter, t);
+    const QPaintDevice *device = painter.device();
+    const QPaintDevice *layoutOn = layoutDeviceFor(device);
+    const LaidOutLine &line = laidOut(layoutOn, t);
     if (line.runs.isEmpty())
         return;
+    // Layout pixels to device pixels: 1 unless the line was laid out for a finer device.
+    const qreal sx = layoutOn == device ? 1.0 : qreal(device ? device->logicalDpiX() : 96) / kLayoutDpi;
+    const qreal sy = layoutOn == device ? 1.0 : qreal(device ? device->logicalDpiY() : 96) / kLayoutDpi;
     // Where a run `width` wide starts in the box, by the alignment.
     const auto aligned = [&](qreal width) {
         if (t.align == Align::Right)
@@ -92,16 +122,23 @@ void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
     };
     painter.setPen(t.color);
     // Cut at the box only when the text runs over it, as drawText does.
-    const QRectF bounds(box.x() + aligned(line.naturalWidth), box.y(), line.naturalWidth, line.height);
+    const QRectF bounds(box.x() + aligned(line.naturalWidth * sx), box.y(), line.naturalWidth * sx,
+                        line.height * sy);
     const bool clip = t.clip && !box.contains(bounds);
-    if (clip) {
+    const bool scaled = sx != 1.0 || sy != 1.0;
+    if (clip || scaled)
         painter.save();
+    if (clip)
         painter.setClipRect(box, Qt::IntersectClip);
+    QPointF origin(box.x() + aligned(line.advance * sx), box.y());
+    if (scaled) {
+        painter.translate(origin);
+        painter.scale(sx, sy);
+        origin = QPointF(0, 0);
     }
-    const QPointF origin(box.x() + aligned(line.advance), box.y());
     for (const QGlyphRun &run : line.runs)
         painter.drawGlyphRun(origin, run);
-    if (clip)
+    if (clip || scaled)
         painter.restore();
 }
 

@@ -5,7 +5,8 @@
 #   scripts/demo.sh [DIR]     DIR: where the demo database goes (default build/demo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh debug
+# Only what the demo runs: the command line, the module and its host (the tests build the rest).
+bash scripts/setup.sh debug r20 r20_module r20-host
 bin=build/debug/bin
 dir=${1:-build/demo}
 export R20_SETTINGS="$PWD/$dir/r20.ini"   # the role password of this demo database

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (idempotent), then configures and builds.
-#   scripts/setup.sh [preset]     preset: debug (default), release, asan, fuzz;
-#                                 "packages" installs the packages only
+#   scripts/setup.sh [preset [target ...]]
+#       preset: debug (default), release, asan, fuzz; "packages" installs the packages only
+#       targets: build only these (and what they need); none builds everything
 #   R20_WERROR=ON scripts/setup.sh  compiler warnings are errors (.ci/run sets it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
+targets=("${@:2}")
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -37,4 +39,4 @@ fi
 
 [ "$preset" != packages ] || exit 0
 cmake --preset "$preset" ${R20_WERROR:+-DR20_WERROR="$R20_WERROR"} >/dev/null
-cmake --build --preset "$preset"
+cmake --build --preset "$preset" ${targets[@]+--target "${targets[@]}"}

@@ -1,5 +1,7 @@
 #include "search/pesquisa_global7_report.h"
 
+#include "search/grid_focus.h"
+
 #include "data/module_format.h"
 #include "db/connection.h"
 #include "errors/error.h"
@@ -95,6 +97,12 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection *connection, Q
     }
     cxGrid1->setPalette(selection);
     attachFilterMenu(cxGrid1, proxy_);
+    showFocusAndTickWithSpace(cxGrid1, [this] {
+        if (!parametrosPesquisa.utilizaMultiplasSelecao)
+            return false;
+        run([this] { toggleCurrentMark(); });
+        return true;
+    });
     connect(cxGrid1, &QTableView::doubleClicked, this,
             [this] { run([this] { cxGrid1DBTableView1DblClick(); }); });
     setGrid(cxGrid1);
@@ -337,6 +345,12 @@ void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
     if (parametrosPesquisa.utilizaMultiplasSelecao && currentSourceRow() >= 0)
         cdsMain_->changeMarks({currentSourceRow()}, DataSetModel::MarkChange::Set);
     B_OKClick();
+}
+
+void TF_PesquisaGlobal7Report::toggleCurrentMark()
+{
+    if (currentSourceRow() >= 0)
+        cdsMain_->changeMarks({currentSourceRow()}, DataSetModel::MarkChange::Invert);
 }
 
 void TF_PesquisaGlobal7Report::changeMarks(DataSetModel::MarkChange change)

@@ -92,6 +92,7 @@ private:
     int currentSourceRow() const;
     QStringList result() const;
     void changeMarks(DataSetModel::MarkChange change);
+    void toggleCurrentMark();   // Space on any cell of the row, in multi-choice mode
     void FormShow();
 
     DataSetModel *cdsMain_;

@@ -1,6 +1,7 @@
 #include "search/search_dialog.h"
 
 #include "data/global_library.h"
+#include "data/remembered.h"
 #include "errors/error.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
@@ -59,6 +60,25 @@ SearchDialog::SearchDialog(db::Connection *connection, QWidget *parent)
     createMenus();
     installEventFilter(this);
     Word_Search->installEventFilter(this);
+}
+
+QString SearchDialog::geometryKey() const
+{
+    return QStringLiteral("Search/%1/Geometry").arg(QString::fromLatin1(metaObject()->className()).section(u':', -1));
+}
+
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        restoreGeometry(data::remembered(geometryKey()).toByteArray());
+    QDialog::showEvent(event);
+}
+
+void SearchDialog::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        data::remember(geometryKey(), saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void SearchDialog::createToolBar()

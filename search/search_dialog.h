@@ -60,6 +60,10 @@ public:
     void Word_SearchChange();
 
 protected:
+    // The size and place the user gave the dialog last time (per dialog class), kept on hiding.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
     // Statements run on `connection`, or on the data module's connection when it is null.
     SearchDialog(db::Connection *connection, QWidget *parent);
 
@@ -88,6 +92,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    QString geometryKey() const;
     void createToolBar();
     void createSearchControls();
     void createMenus();

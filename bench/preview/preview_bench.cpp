@@ -10,9 +10,9 @@
 
 #include "bench/support/memory.h"
 #include "controls/num_edit.h"
-#include "forms/page_thumbnails.h"
-#include "forms/page_viewer.h"
-#include "forms/preview7.h"
+#include "preview/page_thumbnails.h"
+#include "preview/page_viewer.h"
+#include "preview/preview_window.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -75,10 +75,10 @@ void BM_ExecuteToFirstPaint(benchmark::State &state)
     double layoutMs = 0, afterLayoutMs = 0;
     int pages = 0;
     for (auto _ : state) {
-        forms::TCF_Preview7 window;
+        preview::TCF_Preview7 window;
         QElapsedTimer clock;
         qint64 laidOutAt = 0, paintedAt = 0;
-        QObject::connect(window.ppViewer1, &forms::PageViewer::pagePainted, &window, [&] {
+        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
                 QTimer::singleShot(0, &window, &QWidget::close);
@@ -104,13 +104,13 @@ BENCHMARK(BM_ExecuteToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)-
 // A viewer the size of the preview's on a 1280 x 800 screen.
 void BM_RepaintPage(benchmark::State &state)
 {
-    forms::PageViewer viewer;
+    preview::PageViewer viewer;
     viewer.setPages(laidOut());
     viewer.resize(1100, 650);
     viewer.show();
     (void)QTest::qWaitForWindowExposed(&viewer);
-    viewer.setZoom(state.range(0) ? forms::Zoom{forms::ZoomMode::Percentage, int(state.range(0))}
-                                  : forms::Zoom{forms::ZoomMode::PageWidth});
+    viewer.setZoom(state.range(0) ? preview::Zoom{preview::ZoomMode::Percentage, int(state.range(0))}
+                                  : preview::Zoom{preview::ZoomMode::PageWidth});
     for (auto _ : state) {
         if (viewer.currentPage() == viewer.pageCount())
             viewer.firstPage();
@@ -129,13 +129,13 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
     double rssAt100 = 0, rssLast = 0, rssBefore = 0;
     int steps = 0, kept = 0, painted = 0;
     for (auto _ : state) {
-        forms::TCF_Preview7 window;
-        QObject::connect(window.ppViewer1, &forms::PageViewer::pagePainted, &window, [&] { ++painted; });
+        preview::TCF_Preview7 window;
+        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] { ++painted; });
         QTimer::singleShot(0, &window, [&] {
             (void)QTest::qWaitForWindowExposed(&window);
             (void)QTest::qWaitFor([&] { return window.Executed; });
             rssBefore = bench::residentMb();
-            forms::PageViewer *viewer = window.ppViewer1;
+            preview::PageViewer *viewer = window.ppViewer1;
             while (viewer->currentPage() < viewer->pageCount() || viewer->verticalScrollBar()->value()
                        < viewer->verticalScrollBar()->maximum()) {
                 QTest::keyClick(window.NumEdit1, Qt::Key_PageDown);

@@ -1,5 +1,6 @@
 #include "reports/r20/report_generator.h"
 
+#include "reports/r20/report_captions.h"
 #include "reports/r20/report_elements.h"
 #include "reports/r20/report_layout.h"
 

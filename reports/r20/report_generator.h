@@ -15,7 +15,7 @@
 //   report.exportPdf("r20.pdf", rows, context);                    // or, for the preview:
 //   std::vector<reporting::Page> pages = report.pages(rows, context);
 
-#include "reports/r20/report_captions.h"
+#include "reports/r20/report_context_type.h"
 #include "reports/r20/section_entries.h"
 
 #include "db/dataset.h"

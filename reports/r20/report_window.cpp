@@ -5,6 +5,7 @@
 #include "reports/r20/report_window.h"
 
 #include "reports/r20/report_context.h"
+#include "reports/r20/report_file_name.h"
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
 #include "reports/r20/request_progress.h"
@@ -14,8 +15,8 @@
 #include "errors/catalogue.h"
 #include "forms/abort.h"
 #include "forms/handlers.h"
-#include "forms/preview7.h"
-#include "reporting/print_dialog.h"
+#include "preview/preview_window.h"
+#include "preview/print_dialog.h"
 #include "search/instances.h"
 #include "search/pesquisa_global7_report.h"
 #include "reporting/printer_output.h"
@@ -56,10 +57,10 @@ std::optional<QStringList> moduleSearch(const QString &sql, const db::Params &pa
 
 // The module's preview window, modal and without owner; released when it closes, also after
 // an error.
-void previewReport(forms::PreviewReport report)
+void previewReport(preview::PreviewReport report)
 {
-    auto preview = std::make_unique<forms::TCF_Preview7>(nullptr);
-    forms::CF_Preview7 = preview.get();
+    auto preview = std::make_unique<preview::TCF_Preview7>(nullptr);
+    preview::CF_Preview7 = preview.get();
     preview->Execute(std::move(report));
 }
 
@@ -80,7 +81,7 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     bindEvents();
     runSearch = moduleSearch;
     showPreview = previewReport;
-    choosePrinter = reporting::choosePrinter;
+    choosePrinter = preview::choosePrinter;
     report_ = std::make_unique<ReportGenerator>(reportServices(result_, connection_));
 }
 
@@ -164,10 +165,11 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     report_->generate(rows, reportContext, progress);
     std::vector<reporting::Page> pages = progress.takePages();
     if (sender != B_Imprime) {
-        forms::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
+        preview::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
                                      [this, &reportContext](const QString &path) {
                                          writeWorkbook(path, result_, reportContext);
-                                     }};
+                                     },
+                                     reportFileName(reportContext.filters, QString())};
         showPreview(std::move(preview));
         return;
     }

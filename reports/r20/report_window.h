@@ -7,7 +7,7 @@
 // then runs "Visualiza" (preview) or "Imprime" (printer). Orders, destinations and the product
 // can be picked in the module's multi-choice search dialog (F3 in their fields).
 
-#include "forms/preview7.h"
+#include "preview/preview_window.h"
 #include "forms/print_form7.h"
 #include "reports/r20/filter_state.h"
 #include "reports/r20/report_request.h"
@@ -73,7 +73,7 @@ public:
     SearchRunner runSearch;
     PrinterChooser choosePrinter;
     // Where "Visualiza" sends the pages: by default the module's preview window, modal.
-    std::function<void(forms::PreviewReport report)> showPreview;
+    std::function<void(preview::PreviewReport report)> showPreview;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -5,7 +5,7 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -50,10 +50,10 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
         {Qt::Key_End, Qt::NoModifier, {2, 100}, {2, kBottom}},
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, {2, 0}, {2, kBottom}},
     };
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         window.AdrockComboBox1->setCurrentText(QStringLiteral("Tamanho Normal"));
-        forms::PageViewer *viewer = window.ppViewer1;
+        preview::PageViewer *viewer = window.ppViewer1;
         QScrollBar *v = viewer->verticalScrollBar();
         ASSERT_EQ(v->singleStep(), 20);
         ASSERT_GT(v->maximum(), 400);
@@ -73,7 +73,7 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
 
 TEST(PreviewKeys, ArrowsScrollSidewaysAndStillMoveTheCaret)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         window.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));
         QScrollBar *h = window.ppViewer1->horizontalScrollBar();
@@ -96,7 +96,7 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
         const char *typed;
         int page;
     } cases[] = {{"3", 3}, {"5", 5}, {"0", 1}, {"99", 5}, {"-2", 1}, {"[Del]", 1}};
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     testsupport::MessageLog log;
     executeWith(window, sampleReport(5), [&] {
         for (const auto &c : cases) {
@@ -116,7 +116,7 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
 
 TEST(PreviewKeys, PageNumberThatIsNotWholeIsAnErrorAndThePageStays)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     testsupport::MessageLog log;
     executeWith(window, sampleReport(5), [&] {
         window.ppViewer1->gotoPage(2);

@@ -4,10 +4,11 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 #include "tests/support/pdf_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
@@ -34,7 +35,7 @@ TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
     QTemporaryDir dir;
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("printed-%1.pdf").arg(c.from));
-        forms::TCF_Preview7 window;
+        preview::TCF_Preview7 window;
         int offered = 0;
         window.ChoosePrinter = [&](QPrinter &printer, int pageCount) {
             offered = pageCount;
@@ -59,7 +60,7 @@ TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 
 TEST(PreviewPrint, CancelledPrintDialogPrintsNothing)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     window.ChoosePrinter = [](QPrinter &, int) { return false; };
     executeWith(window, sampleReport(3), [&] {
         window.B_Imprime->click();
@@ -71,7 +72,7 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saída.pdf"));
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     QString suggested;
     window.ChooseSaveFile = [&](const QString &offered) {
         suggested = offered;
@@ -88,11 +89,30 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Fim da página 3")));
 }
 
+TEST(PreviewSavePdf, TheNextSuggestionIsTheReportsFileNameInTheFolderLastSavedTo)
+{
+    QTemporaryDir dir;
+    QStringList suggested;
+    for (int opening = 0; opening < 2; ++opening) {
+        preview::TCF_Preview7 window;
+        window.ChooseSaveFile = [&](const QString &offered) {
+            suggested << offered;
+            return dir.filePath(QStringLiteral("chosen") + QFileInfo(offered).fileName());
+        };
+        preview::PreviewReport report = sampleReport(1);
+        report.fileName = QStringLiteral("R20_2026-12-01_2026-12-02");
+        executeWith(window, std::move(report), [&] { window.B_SalvaPdf->click(); });
+    }
+    ASSERT_EQ(suggested.size(), 2);
+    EXPECT_EQ(QFileInfo(suggested[0]).fileName(), QStringLiteral("R20_2026-12-01_2026-12-02.pdf"));
+    EXPECT_EQ(suggested[1], dir.filePath(QStringLiteral("R20_2026-12-01_2026-12-02.pdf")));
+}
+
 TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/Report.pdf"));
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     window.ChooseSaveFile = [&](const QString &) { return path; };
     testsupport::MessageLog log;
     executeWith(window, sampleReport(3), [&] {

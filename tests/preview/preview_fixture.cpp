@@ -39,7 +39,7 @@ std::vector<reporting::Page> samplePages(int count)
     return pages;
 }
 
-forms::PreviewReport sampleReport(int count, int *generations)
+preview::PreviewReport sampleReport(int count, int *generations)
 {
     return {[count, generations] {
                 if (generations)
@@ -49,7 +49,7 @@ forms::PreviewReport sampleReport(int count, int *generations)
             QStringLiteral("Report")};
 }
 
-int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
+int executeWith(preview::TCF_Preview7 &window, preview::PreviewReport report,
                 const std::function<void()> &body)
 {
     QTimer::singleShot(0, &window, [&window, &body] {

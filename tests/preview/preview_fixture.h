@@ -1,7 +1,7 @@
 #pragma once
 // Pages to preview, and running a test inside the modal preview window.
 
-#include "forms/preview7.h"
+#include "preview/preview_window.h"
 #include "reporting/page_model.h"
 
 #include <QString>
@@ -18,11 +18,11 @@ namespace testsupport {
 std::vector<reporting::Page> samplePages(int count);
 
 // A report of samplePages(count) that counts its generations.
-forms::PreviewReport sampleReport(int count, int *generations = nullptr);
+preview::PreviewReport sampleReport(int count, int *generations = nullptr);
 
 // Runs Execute with the report and, once the window is active and the report generated, the
 // body; then closes the window. Returns what Execute returned.
-int executeWith(forms::TCF_Preview7 &window, forms::PreviewReport report,
+int executeWith(preview::TCF_Preview7 &window, preview::PreviewReport report,
                 const std::function<void()> &body);
 
 } // namespace testsupport

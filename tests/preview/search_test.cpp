@@ -3,9 +3,9 @@
 #include "preview_fixture.h"
 
 #include "controls/num_edit.h"
-#include "forms/find_bar.h"
-#include "forms/page_search.h"
-#include "forms/page_viewer.h"
+#include "preview/find_bar.h"
+#include "preview/page_search.h"
+#include "preview/page_viewer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,7 @@
 
 #include <vector>
 
-using forms::TextMatch;
+using preview::TextMatch;
 using testsupport::executeWith;
 using testsupport::sampleReport;
 
@@ -35,7 +35,7 @@ TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
         {"", {}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(forms::findText(pages, QString::fromUtf8(c.word)), c.matches) << c.word;
+        EXPECT_EQ(preview::findText(pages, QString::fromUtf8(c.word)), c.matches) << c.word;
 }
 
 TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)
@@ -48,9 +48,9 @@ TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)
     for (const auto align : {reporting::Align::Left, reporting::Align::Center, reporting::Align::Right}) {
         item.align = align;
         page.items = {item};
-        const QRectF first = forms::matchBox(page, {0, 0, 0, 3});
-        const QRectF last = forms::matchBox(page, {0, 0, 4, 3});
-        const QRectF whole = forms::matchBox(page, {0, 0, 0, 7});
+        const QRectF first = preview::matchBox(page, {0, 0, 0, 3});
+        const QRectF last = preview::matchBox(page, {0, 0, 4, 3});
+        const QRectF whole = preview::matchBox(page, {0, 0, 0, 7});
         EXPECT_DOUBLE_EQ(first.top(), 10);
         EXPECT_GT(first.height(), 3);
         EXPECT_NEAR(first.left(), whole.left(), 1e-9);
@@ -66,10 +66,10 @@ TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)
 
 TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        forms::FindBar *bar = window.BarraLocalizar;
-        forms::PageViewer *viewer = window.ppViewer1;
+        preview::FindBar *bar = window.BarraLocalizar;
+        preview::PageViewer *viewer = window.ppViewer1;
         viewer->gotoPage(3);
         QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(bar->isVisible());
@@ -100,14 +100,14 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
 
 TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        forms::PageViewer *viewer = window.ppViewer1;
+        preview::PageViewer *viewer = window.ppViewer1;
         window.BarraLocalizar->open();
         QTest::keyClicks(window.BarraLocalizar->edtLocalizar, QStringLiteral("picanha"));
         ASSERT_EQ(viewer->currentPage(), 2);
         const TextMatch &match = window.BarraLocalizar->matches().at(0);
-        const QRectF box = forms::matchBox(viewer->pages()[match.page], match);
+        const QRectF box = preview::matchBox(viewer->pages()[match.page], match);
         // Inside the box, before the first letter's stem: background, not ink.
         const QPointF mm(box.left() + 0.2, box.center().y());
         const auto colourThere = [&] {

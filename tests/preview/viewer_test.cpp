@@ -2,7 +2,7 @@
 
 #include "preview_fixture.h"
 
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-using forms::PageViewer;
-using forms::Zoom;
-using forms::ZoomMode;
+using preview::PageViewer;
+using preview::Zoom;
+using preview::ZoomMode;
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(PreviewZoom, ScaleOfEachModeForGivenAreas)
         {{ZoomMode::Percentage, 10}, {300, 300}, 0.1 * 96 / kScreenMmPerInch},
     };
     for (const auto &c : cases)
-        EXPECT_NEAR(forms::zoomScale(c.zoom, a4, c.area, 96, bar), c.pixelsPerMm, 1e-9)
+        EXPECT_NEAR(preview::zoomScale(c.zoom, a4, c.area, 96, bar), c.pixelsPerMm, 1e-9)
             << int(c.zoom.mode) << " " << c.zoom.percent << " " << c.area.width() << "x" << c.area.height();
 }
 

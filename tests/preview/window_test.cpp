@@ -5,11 +5,14 @@
 
 #include "../forms/gui_support.h"
 #include "controls/num_edit.h"
-#include "forms/page_thumbnails.h"
-#include "forms/page_viewer.h"
+#include "preview/find_bar.h"
+#include "preview/page_thumbnails.h"
+#include "preview/page_viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -20,15 +23,15 @@
 #include <stdexcept>
 #include <vector>
 
-using forms::Zoom;
-using forms::ZoomMode;
+using preview::Zoom;
+using preview::ZoomMode;
 using testsupport::executeWith;
 using testsupport::sampleReport;
 
 TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 {
-    forms::TCF_Preview7 window;
-    EXPECT_EQ(forms::CF_Preview7, &window);
+    preview::TCF_Preview7 window;
+    EXPECT_EQ(preview::CF_Preview7, &window);
     int generations = 0;
     const int result = executeWith(window, sampleReport(5, &generations), [&] {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Visualização"));
@@ -51,7 +54,7 @@ TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 
 TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     int generations = 0;
     executeWith(window, sampleReport(5, &generations), [&] { window.ppViewer1->gotoPage(4); });
     executeWith(window, sampleReport(3, &generations), [&] {
@@ -63,9 +66,9 @@ TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 
 TEST(PreviewWindow, GenerationErrorClosesTheWindowAndLeavesExecute)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     testsupport::MessageLog log;
-    forms::PreviewReport failing{[]() -> std::vector<reporting::Page> {
+    preview::PreviewReport failing{[]() -> std::vector<reporting::Page> {
         throw std::runtime_error("ORA-01013: user requested cancel");
     }};
     try {
@@ -90,7 +93,7 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
         {"100%", {ZoomMode::Percentage, 100}},     {"150%", {ZoomMode::Percentage, 150}},
         {"Largura da Página", {ZoomMode::PageWidth}},
     };
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         QComboBox *list = window.AdrockComboBox1;
         ASSERT_EQ(list->count(), 9);
@@ -113,7 +116,7 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
 
 TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
         const struct {
             int from;
@@ -138,7 +141,7 @@ TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
 
 TEST(PreviewWindow, ReportWithoutPagesSaysSo)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(0), [&] {
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("O relatório não tem páginas"));
         window.SpeedButton6->click();
@@ -149,7 +152,7 @@ TEST(PreviewWindow, ReportWithoutPagesSaysSo)
 
 TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     int printDialogs = 0;
     window.ChoosePrinter = [&](QPrinter &, int) {
         ++printDialogs;
@@ -177,11 +180,66 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
     EXPECT_TRUE(closedByEsc);
 }
 
+TEST(PreviewWindow, EscClosesWhatIsOpenFirst)
+{
+    preview::TCF_Preview7 window;
+    bool openAfterZoomList = false, openAfterFindBar = false, closedAtLast = false;
+    executeWith(window, sampleReport(5), [&] {
+        window.AdrockComboBox1->setFocus();
+        window.AdrockComboBox1->showPopup();
+        QWidget *list = window.AdrockComboBox1->view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
+        openAfterZoomList = window.isVisible();
+
+        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(window.BarraLocalizar->isVisible());
+        QTest::keyClick(window.BarraLocalizar->edtLocalizar, Qt::Key_Escape);
+        EXPECT_FALSE(window.BarraLocalizar->isVisible());
+        openAfterFindBar = window.isVisible();
+        EXPECT_TRUE(window.NumEdit1->hasFocus());
+
+        QTest::keyClick(window.NumEdit1, Qt::Key_Escape);
+        closedAtLast = !window.isVisible();
+    });
+    EXPECT_TRUE(openAfterZoomList);
+    EXPECT_TRUE(openAfterFindBar);
+    EXPECT_TRUE(closedAtLast);
+}
+
+TEST(PreviewWindow, TheZoomChosenIsTheZoomOfTheNextOpening)
+{
+    {
+        preview::TCF_Preview7 first;
+        executeWith(first, sampleReport(2), [&] { first.AdrockComboBox1->setCurrentText(QStringLiteral("75%")); });
+    }
+    preview::TCF_Preview7 second;
+    executeWith(second, sampleReport(2), [&] {
+        EXPECT_EQ(second.AdrockComboBox1->currentText(), QStringLiteral("75%"));
+        EXPECT_EQ(second.ppViewer1->zoom(), (Zoom{ZoomMode::Percentage, 75}));
+    });
+}
+
+TEST(PreviewWindow, RememberedValuesThatMakeNoSenseAreIgnored)
+{
+    QFile settings(qEnvironmentVariable("R20_SETTINGS"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Preview]\nZoom=banana\nGeometry=@ByteArray(not a geometry)\n\x01\xff[[[\n");
+    settings.close();
+    preview::TCF_Preview7 window;
+    executeWith(window, sampleReport(2), [&] {
+        EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
+    });
+}
+
 TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
 {
-    forms::TCF_Preview7 window;
+    preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        forms::PageThumbnails *thumbnails = window.Thumbnails;
+        preview::PageThumbnails *thumbnails = window.Thumbnails;
         ASSERT_TRUE(thumbnails->isVisible());
         ASSERT_EQ(thumbnails->model()->rowCount(), 5);
         EXPECT_EQ(thumbnails->currentIndex().row(), 0);

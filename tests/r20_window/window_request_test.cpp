@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "controls/num_edit.h"
 #include "forms/abort.h"
-#include "forms/preview7.h"
+#include "preview/preview_window.h"
 #include "tests/forms/gui_support.h"
 #include "tests/support/pdf_text.h"
 
@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(out_.isValid());
         window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
-        window_->showPreview = [this](forms::PreviewReport report) {
+        window_->showPreview = [this](preview::PreviewReport report) {
             previews_.push_back(report.generate());
             if (exportWorkbookTo_.size())
                 report.exportWorkbook(exportWorkbookTo_);
@@ -146,7 +146,7 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     QString status;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        forms::TCF_Preview7 *preview = forms::CF_Preview7;
+        preview::TCF_Preview7 *preview = preview::CF_Preview7;
         if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
             return;
         status = preview->L_Status->text();
@@ -155,7 +155,7 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     poll.start(20);
     window.B_Visualiza->click();
     EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
-    EXPECT_TRUE(forms::CF_Preview7.isNull());
+    EXPECT_TRUE(preview::CF_Preview7.isNull());
 }
 
 // The module's preview tells, in the module's words, that a workbook or a PDF could not be
@@ -169,7 +169,7 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
     MessageLog log;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        forms::TCF_Preview7 *preview = forms::CF_Preview7;
+        preview::TCF_Preview7 *preview = preview::CF_Preview7;
         if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
             return;
         poll.stop();

@@ -67,7 +67,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
         search::TF_PesquisaGlobal7Report dialog(&plant.connection());
         search::F_PesquisaGlobal7Report = &dialog;
         r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant.connection());
-        window.showPreview = [&](forms::PreviewReport report) {
+        window.showPreview = [&](preview::PreviewReport report) {
             seen += pagesText(report.generate());
             report.exportWorkbook(out.filePath("r20.xlsx"));
         };

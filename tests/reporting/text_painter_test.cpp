@@ -75,3 +75,42 @@ TEST(TextPainter, PaintsWhatDrawTextPaints)
         }
     }
 }
+
+namespace {
+
+// The right edge of the ink in the image, in pixels; -1 without ink.
+int inkRight(const QImage &image)
+{
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return x;
+    return -1;
+}
+
+QImage drawnAt(double dpi, const TextItem &t)
+{
+    const double scale = dpi / 300.0;
+    QImage image(int(900 * scale) + 2, int(120 * scale) + 2, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    drawTextLine(p, QRectF(20 * scale, 10 * scale, 860 * scale, 60 * scale), t);
+    return image;
+}
+
+} // namespace
+
+// A screen at page width is 60 to 130 dpi: the line ends where the paper's line ends, scaled,
+// whatever the font's hinting would round each character to.
+TEST(TextPainter, CoarseDevicesShowThePapersProportions)
+{
+    const TextItem caption{{}, "ProdutoDescriçãoQuantidadePeçasPesoLíquidoMédia", arial(8, true), Align::Left};
+    const int paperRight = inkRight(drawnAt(300, caption));
+    ASSERT_GT(paperRight, 0);
+    for (double dpi : {58.0, 72.0, 96.0, 113.0, 144.0}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_NEAR(inkRight(drawnAt(dpi, caption)), paperRight * dpi / 300.0, 1.5);
+    }
+}

@@ -4,6 +4,7 @@
 #include "tests/search/dialog_driver.h"
 #include "tests/search/search_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -395,4 +396,36 @@ TEST_F(SearchDialogReport, RunsOnTheDataModulesConnectionByDefault)
                                  [&] { return moduleDialog.Open(); });
     data::Global_Library = nullptr;
     EXPECT_EQ(keys, QStringList{"1"});
+}
+
+TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
+{
+    setMulti();
+    const auto keys = whileShown(dialog, [&] {
+        dialog.chkInativos->setChecked(true);
+        QApplication::setActiveWindow(&dialog);
+        dialog.cxGrid1->setFocus();
+        for (int column = 0; column < grid().columnCount(); ++column) {
+            goToCode("3");
+            dialog.cxGrid1->setCurrentIndex(grid().index(dialog.cxGrid1->currentIndex().row(), column));
+            QTest::keyClick(dialog.cxGrid1, Qt::Key_Space);
+            EXPECT_EQ(grid().index(dialog.cxGrid1->currentIndex().row(), 0).data(Qt::CheckStateRole).toInt(),
+                      column % 2 == 0 ? Qt::Checked : Qt::Unchecked) << "column " << column;
+        }
+        goToCode("5");
+        dialog.cxGrid1->setCurrentIndex(grid().index(dialog.cxGrid1->currentIndex().row(), kCode + 1));
+        QTest::keyClick(dialog.cxGrid1, Qt::Key_Space);
+
+        // The focused cell differs from its neighbour in the same selected row only by its frame.
+        QTableView *view = dialog.cxGrid1;
+        const QRect cell = view->visualRect(view->currentIndex());
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect left = view->visualRect(grid().index(view->currentIndex().row(), kCode));
+        int differing = 0;
+        for (int x = 1; x < qMin(cell.width(), left.width()) - 1; ++x)
+            differing += shot.pixel(cell.left() + x, cell.top() + 1) != shot.pixel(left.left() + x, left.top() + 1);
+        EXPECT_GT(differing, 2) << "no sign of the focused cell";
+        dialog.B_OK->click();
+    }, [&] { return dialog.Open(); });
+    EXPECT_EQ(keys, QStringList({"5"}));
 }

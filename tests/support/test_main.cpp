@@ -1,4 +1,5 @@
 #include "test_locale.h"
+#include "temporary_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,5 +8,6 @@ int main(int argc, char **argv)
     if (!testsupport::useEnvironmentLocale())
         return 1;
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::useTemporarySettings();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,5 @@
 #include "test_locale.h"
+#include "temporary_settings.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,5 +13,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::useTemporarySettings();
     return RUN_ALL_TESTS();
 }

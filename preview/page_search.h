@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace preview {
 
 struct TextMatch {
     int page = 0;     // index into the pages
@@ -25,4 +25,4 @@ std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const
 // The area the matched characters cover on the page, in millimetres.
 QRectF matchBox(const reporting::Page &page, const TextMatch &match);
 
-} // namespace forms
+} // namespace preview

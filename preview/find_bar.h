@@ -3,7 +3,7 @@
 // shows the first occurrence from the page on show when the bar opened; next and previous go round the
 // whole report. Every occurrence is marked on its page, the current one in a stronger colour.
 
-#include "forms/page_search.h"
+#include "preview/page_search.h"
 
 #include <QFrame>
 
@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-namespace forms {
+namespace preview {
 
 class PageViewer;
 
@@ -58,4 +58,4 @@ private:
     int startPage_ = 0;   // the page on show when the bar opened: typing searches from there
 };
 
-} // namespace forms
+} // namespace preview

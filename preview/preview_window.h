@@ -2,14 +2,15 @@
 // TCF_Preview7: the on-screen preview of a laid-out report, "Visualização". Shown maximised
 // (941 x 658 and centred when restored), with a toolbar (close, print, paging with the page box,
 // zoom, save as PDF, find), the page thumbnails beside the page viewer, a find bar and a status
-// line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes it.
+// line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes an open
+// zoom list or find bar first, and the window only when nothing else is open.
 //
 // The report is generated when the page box first takes the focus, which is as the window
 // opens. The page box follows the page on show; Enter in it goes to the typed page (a number
 // outside the report goes to the first or last page) and its other keys scroll and turn the
 // pages (NumEdit1KeyDown).
 //
-//   forms::TCF_Preview7 preview;                 // the caller owns the window
+//   preview::TCF_Preview7 preview;                 // the caller owns the window
 //   preview.Execute({[&] { return generator.pages(rows, context); }, QStringLiteral("R20")});
 
 #include "reporting/page_model.h"
@@ -33,7 +34,7 @@ class QToolButton;
 
 namespace controls { class TNumEdit; }
 
-namespace forms {
+namespace preview {
 
 class FindBar;
 class PageThumbnails;
@@ -42,9 +43,11 @@ class PageViewer;
 // What the preview shows: the report's pages, generated on the window's first entry.
 struct PreviewReport {
     std::function<std::vector<reporting::Page>()> generate;
-    QString title = QStringLiteral("Report");   // PDF title and default file name base
+    QString title = QStringLiteral("Report");   // PDF title, and file name when none is given
     // Writes the report's data as an Excel workbook at the path; none: no "Exportar Excel".
     std::function<void(const QString &path)> exportWorkbook;
+    // The suggested file name without its suffix, e.g. R20_2026-12-01_2026-12-02.
+    QString fileName;
 };
 
 class TCF_Preview7 : public QDialog {
@@ -101,6 +104,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     void FormShow();
     void B_SairClick();
@@ -130,6 +136,8 @@ private:
     QAction *addMenuEntry(const QString &caption, const QKeySequence &shortcut,
                           std::function<void()> handler);
     void showZoomOfViewer();
+    bool somethingOpen() const;   // the zoom list or the find bar
+    QString suggestedPath(const QString &suffix, const QString &folderKey) const;
 
     PreviewReport report_;
     std::exception_ptr generationError_;
@@ -138,4 +146,4 @@ private:
 // The preview window last created.
 extern QPointer<TCF_Preview7> CF_Preview7;
 
-} // namespace forms
+} // namespace preview

@@ -12,7 +12,7 @@
 // page; with Ctrl it zooms through the percentages 10 % to 150 %. The viewer never takes the
 // focus: the window's controls keep the keyboard.
 
-#include "forms/page_search.h"
+#include "preview/page_search.h"
 #include "reporting/page_model.h"
 
 #include <QAbstractScrollArea>
@@ -20,7 +20,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace preview {
 
 enum class ZoomMode { PageWidth, WholePage, Percentage };
 
@@ -113,4 +113,4 @@ private:
     double imageScale_ = 0;
 };
 
-} // namespace forms
+} // namespace preview

@@ -1,9 +1,9 @@
-#include "reporting/print_dialog.h"
+#include "preview/print_dialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace reporting {
+namespace preview {
 
 bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent)
 {
@@ -13,4 +13,4 @@ bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace reporting
+} // namespace preview

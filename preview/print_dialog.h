@@ -4,9 +4,9 @@
 class QPrinter;
 class QWidget;
 
-namespace reporting {
+namespace preview {
 
 // Shows the dialog for a document of `pageCount` pages; false when the user cancels.
 bool choosePrinter(QPrinter &printer, int pageCount, QWidget *parent = nullptr);
 
-} // namespace reporting
+} // namespace preview

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace forms {
+namespace preview {
 
 class ThumbnailModel;
 
@@ -36,4 +36,4 @@ private:
     ThumbnailModel *model_;
 };
 
-} // namespace forms
+} // namespace preview

@@ -1,4 +1,4 @@
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 
 #include "errors/catalogue.h"
 #include "reporting/painter.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace forms {
+namespace preview {
 
 namespace {
 
@@ -305,4 +305,4 @@ void PageViewer::wheelEvent(QWheelEvent *event)
     }
 }
 
-} // namespace forms
+} // namespace preview

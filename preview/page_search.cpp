@@ -1,8 +1,8 @@
-#include "forms/page_search.h"
+#include "preview/page_search.h"
 
 #include "reporting/text_metrics.h"
 
-namespace forms {
+namespace preview {
 
 std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word)
 {
@@ -38,4 +38,4 @@ QRectF matchBox(const reporting::Page &page, const TextMatch &match)
     return QRectF(left, item.box.top(), width, metrics.lineHeight(item.font));
 }
 
-} // namespace forms
+} // namespace preview

@@ -1,21 +1,24 @@
-#include "forms/preview7.h"
+#include "preview/preview_window.h"
 
 #include "controls/num_edit.h"
+#include "data/remembered.h"
 #include "errors/error.h"
-#include "forms/find_bar.h"
+#include "preview/find_bar.h"
 #include "forms/focus.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
-#include "forms/page_thumbnails.h"
-#include "forms/page_viewer.h"
+#include "preview/page_thumbnails.h"
+#include "preview/page_viewer.h"
 #include "forms/tool_buttons.h"
 #include "reporting/pdf_output.h"
-#include "reporting/print_dialog.h"
+#include "preview/print_dialog.h"
 #include "reporting/printer_output.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,7 +36,7 @@
 #include <cmath>
 #include <limits>
 
-namespace forms {
+namespace preview {
 
 QPointer<TCF_Preview7> CF_Preview7;
 
@@ -76,15 +79,38 @@ QFrame *sunkenGroup(QWidget *parent, const QRect &geometry)
     return group;
 }
 
-// Report titles may hold characters a file name cannot.
-QString defaultSavePath(const QString &title, const QString &suffix)
+bool isPlainEscape(const QKeyEvent *event)
 {
-    QString base = title.trimmed();
+    return event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// What the preview remembers between sessions (data/remembered.h).
+const QString kZoomKey = QStringLiteral("Preview/Zoom");
+const QString kGeometryKey = QStringLiteral("Preview/Geometry");
+const QString kPdfFolderKey = QStringLiteral("Preview/PdfFolder");
+const QString kWorkbookFolderKey = QStringLiteral("Preview/WorkbookFolder");
+
+// Report titles may hold characters a file name cannot.
+QString safeFileName(const QString &name)
+{
+    QString base = name.trimmed();
     base.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Report") : base) + suffix);
+    return base.isEmpty() ? QStringLiteral("Report") : base;
+}
+
+// The folder a file was last saved to, while it exists; the documents folder otherwise.
+QString saveFolder(const QString &folderKey)
+{
+    const QString last = data::remembered(folderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+void rememberFolderOf(const QString &folderKey, const QString &path)
+{
+    data::remember(folderKey, QFileInfo(path).absolutePath());
 }
 
 // An edit box keeps some keys for itself before shortcuts see them (Ctrl+Z is its undo):
@@ -133,6 +159,27 @@ private:
     std::function<void()> handler_;
 };
 
+// Esc in the open zoom list closes the list, never the window: the list's window may not count
+// as a pop-up for the window's shortcuts, so the key is kept from them here.
+class EscapeClosesList : public QObject {
+public:
+    explicit EscapeClosesList(QComboBox *list) : QObject(list), list_(list) { list->view()->installEventFilter(this); }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+        if (!key || !isPlainEscape(static_cast<QKeyEvent *>(event)))
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            list_->hidePopup();
+        return true;
+    }
+
+private:
+    QComboBox *list_;
+};
+
 // While a long command runs the status line says what it does; afterwards it shows the page.
 class BusyStatus {
 public:
@@ -158,9 +205,9 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     CF_Preview7 = this;
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
-    setFont(msSansSerif(8));
+    setFont(forms::msSansSerif(8));
     ChoosePrinter = [this](QPrinter &printer, int pageCount) {
-        return reporting::choosePrinter(printer, pageCount, this);
+        return choosePrinter(printer, pageCount, this);
     };
     ChooseSaveFile = [this](const QString &suggested) {
         const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
@@ -179,7 +226,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     Panel1->setFixedHeight(15);
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
-    L_Status->setFont(msSansSerif(8, true));
+    L_Status->setFont(forms::msSansSerif(8, true));
     QPalette black = L_Status->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     L_Status->setPalette(black);
@@ -204,18 +251,21 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     column->addWidget(Panel1);
 
     buildMenu();
-    connect(ppViewer1, &PageViewer::pageChanged, this, guarded([this] { ppViewer1PageChange(); }));
-    connect(ppViewer1, &PageViewer::statusChanged, this, guarded([this] { ppViewer1StatusChange(); }));
+    connect(ppViewer1, &PageViewer::pageChanged, this, forms::guarded([this] { ppViewer1PageChange(); }));
+    connect(ppViewer1, &PageViewer::statusChanged, this, forms::guarded([this] { ppViewer1StatusChange(); }));
     connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
     connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
-            [this](int page) { runHandler([&] { ppViewer1->gotoPage(page); }); });
+            [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
     connect(BarraLocalizar, &FindBar::closed, this, [this] { NumEdit1->setFocus(); });
 
-    resize(941, 658);
-    if (const QScreen *shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
-    setWindowState(Qt::WindowMaximized);
+    // As the user left it last time; the first time maximised, 941 x 658 and centred restored.
+    if (!restoreGeometry(data::remembered(kGeometryKey).toByteArray())) {
+        resize(941, 658);
+        if (const QScreen *shown = screen())
+            move(shown->availableGeometry().center() - rect().center());
+        setWindowState(Qt::WindowMaximized);
+    }
 }
 
 TCF_Preview7::~TCF_Preview7() = default;
@@ -226,11 +276,11 @@ void TCF_Preview7::buildToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(53);
     const QSize button(65, 50);
-    B_Sair = commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           Glyph::Leave, button, 20);
+    B_Sair = forms::commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                           forms::Glyph::Leave, button, 20);
     B_Sair->move(0, 2);
-    B_Imprime = commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                              Glyph::Print, button, 20);
+    B_Imprime = forms::commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+                              forms::Glyph::Print, button, 20);
     B_Imprime->move(65, 2);
     ToolButton7 = new QFrame(ToolBar1);
     ToolButton7->setFrameStyle(QFrame::VLine | QFrame::Sunken);
@@ -239,22 +289,22 @@ void TCF_Preview7::buildToolBar()
     Panel4->setGeometry(138, 2, 543, 50);
     buildPaging();
     buildZoom();
-    B_SalvaPdf = commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
-                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), Glyph::SavePdf, button, 20);
+    B_SalvaPdf = forms::commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
+                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), forms::Glyph::SavePdf, button, 20);
     B_SalvaPdf->move(681, 2);
-    B_Localiza = commandButton(ToolBar1, QStringLiteral("Localizar"),
-                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), Glyph::View, button, 20);
+    B_Localiza = forms::commandButton(ToolBar1, QStringLiteral("Localizar"),
+                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), forms::Glyph::View, button, 20);
     B_Localiza->move(746, 2);
-    B_ExportaExcel = commandButton(ToolBar1, QStringLiteral("Excel"),
-                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), Glyph::Sheet,
+    B_ExportaExcel = forms::commandButton(ToolBar1, QStringLiteral("Excel"),
+                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), forms::Glyph::Sheet,
                                    button, 20);
     B_ExportaExcel->move(811, 2);
 
-    connect(B_Sair, &QToolButton::clicked, this, guarded([this] { B_SairClick(); }));
-    connect(B_Imprime, &QToolButton::clicked, this, guarded([this] { B_ImprimeClick(); }));
-    connect(B_SalvaPdf, &QToolButton::clicked, this, guarded([this] { B_SalvaPdfClick(); }));
-    connect(B_ExportaExcel, &QToolButton::clicked, this, guarded([this] { B_ExportaExcelClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, guarded([this] { BarraLocalizar->open(); }));
+    connect(B_Sair, &QToolButton::clicked, this, forms::guarded([this] { B_SairClick(); }));
+    connect(B_Imprime, &QToolButton::clicked, this, forms::guarded([this] { B_ImprimeClick(); }));
+    connect(B_SalvaPdf, &QToolButton::clicked, this, forms::guarded([this] { B_SalvaPdfClick(); }));
+    connect(B_ExportaExcel, &QToolButton::clicked, this, forms::guarded([this] { B_ExportaExcelClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, forms::guarded([this] { BarraLocalizar->open(); }));
 }
 
 void TCF_Preview7::buildPaging()
@@ -262,9 +312,9 @@ void TCF_Preview7::buildPaging()
     Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
     groupCaption(QStringLiteral("Paginação"), Panel2);
     const QSize button(25, 25);
-    SpeedButton3 = glyphButton(Panel2, QStringLiteral("Primeira página"), Glyph::First, button, 14);
+    SpeedButton3 = forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
     SpeedButton3->move(7, 20);
-    SpeedButton4 = glyphButton(Panel2, QStringLiteral("Página anterior"), Glyph::Prior, button, 14);
+    SpeedButton4 = forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
     SpeedButton4->move(34, 20);
     NumEdit1 = new controls::TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
@@ -272,21 +322,21 @@ void TCF_Preview7::buildPaging()
     NumEdit1->setAlignment(controls::TAlignment::taCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
-    NumEdit1->setFont(msSansSerif(10, true));
+    NumEdit1->setFont(forms::msSansSerif(10, true));
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = glyphButton(Panel2, QStringLiteral("Próxima página"), Glyph::Next, button, 14);
+    SpeedButton5 = forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
     SpeedButton5->move(98, 20);
-    SpeedButton6 = glyphButton(Panel2, QStringLiteral("Última página"), Glyph::Last, button, 14);
+    SpeedButton6 = forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
     SpeedButton6->move(125, 20);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, guarded([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, guarded([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, guarded([this] { SpeedButton5Click(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, guarded([this] { SpeedButton6Click(); }));
+    connect(SpeedButton3, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton3Click(); }));
+    connect(SpeedButton4, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton4Click(); }));
+    connect(SpeedButton5, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton5Click(); }));
+    connect(SpeedButton6, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton6Click(); }));
     NumEdit1->OnEnter = [this] { NumEdit1Enter(); };
     NumEdit1->OnExit = [this] { NumEdit1Exit(); };
-    onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
+    forms::onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
     // A page box entered in an earlier showing gets the focus back without entering again:
     // the report is generated on any first focus of a showing.
     new OnFocusIn(NumEdit1, [this] { NumEdit1Enter(); });
@@ -302,8 +352,9 @@ void TCF_Preview7::buildZoom()
     AdrockComboBox1->setGeometry(7, 20, 124, 22);
     AdrockComboBox1->addItems(zoomItems);
     AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    new EscapeClosesList(AdrockComboBox1);
     connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-            guarded([this] { AdrockComboBox1Change(); }));
+            forms::guarded([this] { AdrockComboBox1Change(); }));
 }
 
 QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
@@ -311,7 +362,7 @@ QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &
 {
     QAction *action = PopupMenu1->addAction(caption);
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, guarded(std::move(handler)));
+    connect(action, &QAction::triggered, this, forms::guarded(std::move(handler)));
     addAction(action);   // the shortcut works while the menu is closed
     return action;
 }
@@ -364,15 +415,54 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        runHandler([this] { FormShow(); });
+        forms::runHandler([this] { FormShow(); });
+}
+
+// Esc closes what is open first: with the zoom list or the find bar open, the key is taken from
+// the window's Sair shortcut and closes the list or the bar (keyPressEvent).
+bool TCF_Preview7::somethingOpen() const
+{
+    return AdrockComboBox1->view()->isVisible() || BarraLocalizar->isVisible();
+}
+
+bool TCF_Preview7::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(event))
+        && somethingOpen()) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TCF_Preview7::keyPressEvent(QKeyEvent *event)
+{
+    if (isPlainEscape(event) && AdrockComboBox1->view()->isVisible()) {
+        AdrockComboBox1->hidePopup();
+        return;
+    }
+    if (isPlainEscape(event) && BarraLocalizar->isVisible()) {
+        BarraLocalizar->close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TCF_Preview7::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        data::remember(kGeometryKey, saveGeometry());
+    QDialog::hideEvent(event);
 }
 
 void TCF_Preview7::FormShow()
 {
     Executed = false;
+    // The zoom last chosen, or page width.
+    const int remembered = int(zoomItems.indexOf(data::remembered(kZoomKey).toString()));
     const QSignalBlocker quiet(AdrockComboBox1);
-    AdrockComboBox1->setCurrentIndex(0);
-    ppViewer1->setZoom({ZoomMode::PageWidth});
+    AdrockComboBox1->setCurrentIndex(qMax(0, remembered));
+    ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
     NumEdit1->setFocus();
 }
 
@@ -439,6 +529,7 @@ bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
 
 void TCF_Preview7::AdrockComboBox1Change()
 {
+    data::remember(kZoomKey, AdrockComboBox1->currentText());
     ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
     NumEdit1->setFocus();
 }
@@ -483,7 +574,7 @@ void TCF_Preview7::B_ImprimeClick()
 
 void TCF_Preview7::B_SalvaPdfClick()
 {
-    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".pdf")));
+    const QString path = ChooseSaveFile(suggestedPath(QStringLiteral(".pdf"), kPdfFolderKey));
     if (path.isEmpty())
         return;
     {
@@ -493,6 +584,7 @@ void TCF_Preview7::B_SalvaPdfClick()
             pdf.addPage(page);
         pdf.finish();
     }
+    rememberFolderOf(kPdfFolderKey, path);
     ppViewer1->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
 }
 
@@ -500,14 +592,21 @@ void TCF_Preview7::B_ExportaExcelClick()
 {
     if (!report_.exportWorkbook)
         return;
-    const QString path = ChooseSaveFile(defaultSavePath(report_.title, QStringLiteral(".xlsx")));
+    const QString path = ChooseSaveFile(suggestedPath(QStringLiteral(".xlsx"), kWorkbookFolderKey));
     if (path.isEmpty())
         return;
     {
         const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::ExportingWorkbook));
         report_.exportWorkbook(path);
     }
+    rememberFolderOf(kWorkbookFolderKey, path);
     ppViewer1->setStatusText(errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
+}
+
+QString TCF_Preview7::suggestedPath(const QString &suffix, const QString &folderKey) const
+{
+    const QString name = report_.fileName.isEmpty() ? report_.title : report_.fileName;
+    return QDir(saveFolder(folderKey)).filePath(safeFileName(name) + suffix);
 }
 
 void TCF_Preview7::SpeedButton3Click()
@@ -550,4 +649,4 @@ void TCF_Preview7::Sair1Click()
     B_Sair->click();
 }
 
-} // namespace forms
+} // namespace preview

@@ -1,7 +1,7 @@
-#include "forms/find_bar.h"
+#include "preview/find_bar.h"
 
 #include "errors/catalogue.h"
-#include "forms/page_viewer.h"
+#include "preview/page_viewer.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace forms {
+namespace preview {
 
 namespace {
 
@@ -135,4 +135,4 @@ void FindBar::showCurrent()
                                                 {QString::number(current_ + 1), QString::number(matches_.size())}));
 }
 
-} // namespace forms
+} // namespace preview

@@ -1,4 +1,4 @@
-#include "forms/page_thumbnails.h"
+#include "preview/page_thumbnails.h"
 
 #include "reporting/painter.h"
 
@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 
-namespace forms {
+namespace preview {
 
 namespace {
 
@@ -107,4 +107,4 @@ int PageThumbnails::picturesKept() const
     return model_->picturesKept();
 }
 
-} // namespace forms
+} // namespace preview
