@@ -38,8 +38,6 @@
 
 namespace preview {
 
-QPointer<TCF_Preview7> CF_Preview7;
-
 namespace {
 
 const QColor navy(0, 0, 128);
@@ -140,25 +138,6 @@ private:
     QWidget *window_;
 };
 
-// Runs a handler whenever the control receives the focus, before the control's own handling.
-class OnFocusIn : public QObject {
-public:
-    OnFocusIn(QWidget *control, std::function<void()> handler) : QObject(control), handler_(std::move(handler))
-    {
-        control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
 // Esc in the open zoom list closes the list, never the window: the list's window may not count
 // as a pop-up for the window's shortcuts, so the key is kept from them here.
 class EscapeClosesList : public QObject {
@@ -202,7 +181,6 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
-    CF_Preview7 = this;
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
     setFont(forms::msSansSerif(8));
@@ -257,7 +235,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
             [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
-    connect(BarraLocalizar, &FindBar::closed, this, [this] { NumEdit1->setFocus(); });
+    connect(BarraLocalizar, &FindBar::closed, this, [this] { pageBox->setFocus(); });
 
     // As the user left it last time; the first time maximised, 941 x 658 and centred restored.
     if (!restoreGeometry(data::remembered(kGeometryKey).toByteArray())) {
@@ -282,9 +260,10 @@ void TCF_Preview7::buildToolBar()
     B_Imprime = forms::commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
                               forms::Glyph::Print, button, 20);
     B_Imprime->move(65, 2);
-    ToolButton7 = new QFrame(ToolBar1);
-    ToolButton7->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    ToolButton7->setGeometry(130, 2, 8, 50);
+    toolBarDivider = new QFrame(ToolBar1);
+    toolBarDivider->setObjectName(QStringLiteral("ToolButton7"));
+    toolBarDivider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    toolBarDivider->setGeometry(130, 2, 8, 50);
     Panel4 = new QFrame(ToolBar1);
     Panel4->setGeometry(138, 2, 543, 50);
     buildPaging();
@@ -312,49 +291,51 @@ void TCF_Preview7::buildPaging()
     Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
     groupCaption(QStringLiteral("Paginação"), Panel2);
     const QSize button(25, 25);
-    SpeedButton3 = forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
-    SpeedButton3->move(7, 20);
-    SpeedButton4 = forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
-    SpeedButton4->move(34, 20);
-    NumEdit1 = new controls::TNumEdit(Panel2);
-    NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setGeometry(61, 20, 34, 24);
-    NumEdit1->setAlignment(controls::TAlignment::taCenter);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    NumEdit1->setFont(forms::msSansSerif(10, true));
-    NumEdit1->setValue(1);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
-    SpeedButton5->move(98, 20);
-    SpeedButton6 = forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
-    SpeedButton6->move(125, 20);
+    firstPageButton = forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
+    firstPageButton->setObjectName(QStringLiteral("SpeedButton3"));
+    firstPageButton->move(7, 20);
+    priorPageButton = forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
+    priorPageButton->setObjectName(QStringLiteral("SpeedButton4"));
+    priorPageButton->move(34, 20);
+    pageBox = new controls::TNumEdit(Panel2);
+    pageBox->setObjectName(QStringLiteral("NumEdit1"));
+    pageBox->setGeometry(61, 20, 34, 24);
+    pageBox->setAlignment(controls::TAlignment::taCenter);
+    pageBox->setDecimals(0);
+    pageBox->setShowSeparator(true);
+    pageBox->setFont(forms::msSansSerif(10, true));
+    pageBox->setValue(1);
+    pageBox->setToolTip(QStringLiteral("Ir para a página ..."));
+    nextPageButton = forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
+    nextPageButton->setObjectName(QStringLiteral("SpeedButton5"));
+    nextPageButton->move(98, 20);
+    lastPageButton = forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
+    lastPageButton->setObjectName(QStringLiteral("SpeedButton6"));
+    lastPageButton->move(125, 20);
 
-    connect(SpeedButton3, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton5Click(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, forms::guarded([this] { SpeedButton6Click(); }));
-    NumEdit1->OnEnter = [this] { NumEdit1Enter(); };
-    NumEdit1->OnExit = [this] { NumEdit1Exit(); };
-    forms::onKeyDown(NumEdit1, [this](QKeyEvent *event) { return NumEdit1KeyDown(event); });
+    connect(firstPageButton, &QToolButton::clicked, this, forms::guarded([this] { goToFirstPage(); }));
+    connect(priorPageButton, &QToolButton::clicked, this, forms::guarded([this] { goToPriorPage(); }));
+    connect(nextPageButton, &QToolButton::clicked, this, forms::guarded([this] { goToNextPage(); }));
+    connect(lastPageButton, &QToolButton::clicked, this, forms::guarded([this] { goToLastPage(); }));
+    pageBox->OnExit = [this] { pageBoxExit(); };
+    forms::onKeyDown(pageBox, [this](QKeyEvent *event) { return pageBoxKeyDown(event); });
     // A page box entered in an earlier showing gets the focus back without entering again:
     // the report is generated on any first focus of a showing.
-    new OnFocusIn(NumEdit1, [this] { NumEdit1Enter(); });
-    new MenuShortcutsFirst(this, NumEdit1);
+    new MenuShortcutsFirst(this, pageBox);
 }
 
 void TCF_Preview7::buildZoom()
 {
     Panel3 = sunkenGroup(Panel4, QRect(158, 0, 138, 49));
     groupCaption(QStringLiteral("Zoom"), Panel3);
-    AdrockComboBox1 = new QComboBox(Panel3);
-    AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setGeometry(7, 20, 124, 22);
-    AdrockComboBox1->addItems(zoomItems);
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    new EscapeClosesList(AdrockComboBox1);
-    connect(AdrockComboBox1, &QComboBox::currentIndexChanged, this,
-            forms::guarded([this] { AdrockComboBox1Change(); }));
+    zoomList = new QComboBox(Panel3);
+    zoomList->setObjectName(QStringLiteral("AdrockComboBox1"));
+    zoomList->setGeometry(7, 20, 124, 22);
+    zoomList->addItems(zoomItems);
+    zoomList->setToolTip(QStringLiteral("Zoom"));
+    new EscapeClosesList(zoomList);
+    connect(zoomList, &QComboBox::currentIndexChanged, this,
+            forms::guarded([this] { zoomChanged(); }));
 }
 
 QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
@@ -378,8 +359,9 @@ void TCF_Preview7::buildMenu()
     ExportarExcel1 = addMenuEntry(QStringLiteral("Exportar Excel"), QKeySequence(Qt::CTRL | Qt::Key_E),
                                   [this] { B_ExportaExcel->click(); });
     PopupMenu1->addSeparator();
-    Irparapgina1 = addMenuEntry(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-                                [this] { Irparapgina1Click(); });
+    goToPageAction = addMenuEntry(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                                [this] { goToPageAsked(); });
+    goToPageAction->setObjectName(QStringLiteral("Irparapgina1"));
     Zoom1 = addMenuEntry(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Zoom1Click(); });
     PopupMenu1->addSeparator();
     Localizar1 = addMenuEntry(QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -422,7 +404,7 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 // the window's Sair shortcut and closes the list or the bar (keyPressEvent).
 bool TCF_Preview7::somethingOpen() const
 {
-    return AdrockComboBox1->view()->isVisible() || BarraLocalizar->isVisible();
+    return zoomList->view()->isVisible() || BarraLocalizar->isVisible();
 }
 
 bool TCF_Preview7::event(QEvent *event)
@@ -437,8 +419,8 @@ bool TCF_Preview7::event(QEvent *event)
 
 void TCF_Preview7::keyPressEvent(QKeyEvent *event)
 {
-    if (isPlainEscape(event) && AdrockComboBox1->view()->isVisible()) {
-        AdrockComboBox1->hidePopup();
+    if (isPlainEscape(event) && zoomList->view()->isVisible()) {
+        zoomList->hidePopup();
         return;
     }
     if (isPlainEscape(event) && BarraLocalizar->isVisible()) {
@@ -460,13 +442,17 @@ void TCF_Preview7::FormShow()
     Executed = false;
     // The zoom last chosen, or page width.
     const int remembered = int(zoomItems.indexOf(data::remembered(kZoomKey).toString()));
-    const QSignalBlocker quiet(AdrockComboBox1);
-    AdrockComboBox1->setCurrentIndex(qMax(0, remembered));
-    ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
-    NumEdit1->setFocus();
+    const QSignalBlocker quiet(zoomList);
+    zoomList->setCurrentIndex(qMax(0, remembered));
+    ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
+    pageBox->setFocus();
+    // Laid out once the window is up, so the status line can say so while it runs.
+    QMetaObject::invokeMethod(this, [this] { forms::runHandler([this] { generateReport(); }); },
+                              Qt::QueuedConnection);
 }
 
-void TCF_Preview7::NumEdit1Enter()
+// Lays the report out once per showing; an error closes the window and Execute rethrows it.
+void TCF_Preview7::generateReport()
 {
     if (Executed || generationError_)
         return;
@@ -485,16 +471,16 @@ void TCF_Preview7::NumEdit1Enter()
     }
 }
 
-void TCF_Preview7::NumEdit1Exit()
+void TCF_Preview7::pageBoxExit()
 {
-    const double value = NumEdit1->Value();
+    const double value = pageBox->Value();
     if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
-        throw errors::ModuleError(errors::Message::InvalidPageNumber, {NumEdit1->text()});
+        throw errors::ModuleError(errors::Message::InvalidPageNumber, {pageBox->text()});
     ppViewer1->gotoPage(int(value));
     ppViewer1PageChange();   // a number outside the report shows the page gone to
 }
 
-bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
+bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
 {
     QScrollBar *v = ppViewer1->verticalScrollBar();
     QScrollBar *h = ppViewer1->horizontalScrollBar();
@@ -502,7 +488,7 @@ bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        NumEdit1Exit();
+        pageBoxExit();
         return true;   // Enter only goes to the page
     case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
     case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
@@ -527,22 +513,25 @@ bool TCF_Preview7::NumEdit1KeyDown(QKeyEvent *event)
     return false;
 }
 
-void TCF_Preview7::AdrockComboBox1Change()
+void TCF_Preview7::zoomChanged()
 {
-    data::remember(kZoomKey, AdrockComboBox1->currentText());
-    ppViewer1->setZoom(zoomOfItem(AdrockComboBox1->currentText()));
-    NumEdit1->setFocus();
+    data::remember(kZoomKey, zoomList->currentText());
+    ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
+    pageBox->setFocus();
+    // Laid out once the window is up, so the status line can say so while it runs.
+    QMetaObject::invokeMethod(this, [this] { forms::runHandler([this] { generateReport(); }); },
+                              Qt::QueuedConnection);
 }
 
 void TCF_Preview7::showZoomOfViewer()
 {
     const Zoom zoom = ppViewer1->zoom();
-    if (zoomOfItem(AdrockComboBox1->currentText()) == zoom)
+    if (zoomOfItem(zoomList->currentText()) == zoom)
         return;   // "Tamanho Normal" and "100%" both stay as chosen
-    for (int i = 0; i < AdrockComboBox1->count(); ++i) {
-        if (zoomOfItem(AdrockComboBox1->itemText(i)) == zoom) {
-            const QSignalBlocker quiet(AdrockComboBox1);
-            AdrockComboBox1->setCurrentIndex(i);
+    for (int i = 0; i < zoomList->count(); ++i) {
+        if (zoomOfItem(zoomList->itemText(i)) == zoom) {
+            const QSignalBlocker quiet(zoomList);
+            zoomList->setCurrentIndex(i);
             return;
         }
     }
@@ -550,7 +539,7 @@ void TCF_Preview7::showZoomOfViewer()
 
 void TCF_Preview7::ppViewer1PageChange()
 {
-    NumEdit1->setValue(ppViewer1->currentPage());
+    pageBox->setValue(ppViewer1->currentPage());
 }
 
 void TCF_Preview7::ppViewer1StatusChange()
@@ -609,22 +598,22 @@ QString TCF_Preview7::suggestedPath(const QString &suffix, const QString &folder
     return QDir(saveFolder(folderKey)).filePath(safeFileName(name) + suffix);
 }
 
-void TCF_Preview7::SpeedButton3Click()
+void TCF_Preview7::goToFirstPage()
 {
     ppViewer1->firstPage();
 }
 
-void TCF_Preview7::SpeedButton4Click()
+void TCF_Preview7::goToPriorPage()
 {
     ppViewer1->priorPage();
 }
 
-void TCF_Preview7::SpeedButton5Click()
+void TCF_Preview7::goToNextPage()
 {
     ppViewer1->nextPage();
 }
 
-void TCF_Preview7::SpeedButton6Click()
+void TCF_Preview7::goToLastPage()
 {
     ppViewer1->lastPage();
 }
@@ -634,14 +623,14 @@ void TCF_Preview7::Imprime1Click()
     B_Imprime->click();
 }
 
-void TCF_Preview7::Irparapgina1Click()
+void TCF_Preview7::goToPageAsked()
 {
-    NumEdit1->setFocus(Qt::ShortcutFocusReason);
+    pageBox->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TCF_Preview7::Zoom1Click()
 {
-    AdrockComboBox1->setFocus(Qt::ShortcutFocusReason);
+    zoomList->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TCF_Preview7::Sair1Click()

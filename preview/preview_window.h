@@ -5,10 +5,10 @@
 // line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes an open
 // zoom list or find bar first, and the window only when nothing else is open.
 //
-// The report is generated when the page box first takes the focus, which is as the window
-// opens. The page box follows the page on show; Enter in it goes to the typed page (a number
+// The report is generated once per showing, right after the window is up (generateReport), and
+// the page box has the focus. The page box follows the page on show; Enter in it goes to the typed page (a number
 // outside the report goes to the first or last page) and its other keys scroll and turn the
-// pages (NumEdit1KeyDown).
+// pages (pageBoxKeyDown).
 //
 //   preview::TCF_Preview7 preview;                 // the caller owns the window
 //   preview.Execute({[&] { return generator.pages(rows, context); }, QStringLiteral("R20")});
@@ -16,7 +16,6 @@
 #include "reporting/page_model.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -64,16 +63,16 @@ public:
     QWidget *ToolBar1;
     QToolButton *B_Sair;
     QToolButton *B_Imprime;
-    QFrame *ToolButton7;
+    QFrame *toolBarDivider;
     QFrame *Panel4;
     QFrame *Panel2;
-    QToolButton *SpeedButton3;
-    QToolButton *SpeedButton4;
-    controls::TNumEdit *NumEdit1;
-    QToolButton *SpeedButton5;
-    QToolButton *SpeedButton6;
+    QToolButton *firstPageButton;
+    QToolButton *priorPageButton;
+    controls::TNumEdit *pageBox;
+    QToolButton *nextPageButton;
+    QToolButton *lastPageButton;
     QFrame *Panel3;
-    QComboBox *AdrockComboBox1;
+    QComboBox *zoomList;
     QToolButton *B_SalvaPdf;
     QToolButton *B_ExportaExcel;
     QToolButton *B_Localiza;
@@ -86,7 +85,7 @@ public:
     QAction *Imprime1;
     QAction *SalvarPdf1;
     QAction *ExportarExcel1;
-    QAction *Irparapgina1;
+    QAction *goToPageAction;
     QAction *Zoom1;
     QAction *Localizar1;
     QAction *LocalizarProxima1;
@@ -113,18 +112,18 @@ protected:
     void B_ImprimeClick();
     void B_SalvaPdfClick();
     void B_ExportaExcelClick();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-    void NumEdit1Enter();
-    void NumEdit1Exit();
-    bool NumEdit1KeyDown(QKeyEvent *event);
-    void AdrockComboBox1Change();
+    void goToFirstPage();
+    void goToPriorPage();
+    void goToNextPage();
+    void goToLastPage();
+    void generateReport();
+    void pageBoxExit();
+    bool pageBoxKeyDown(QKeyEvent *event);
+    void zoomChanged();
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
     void Imprime1Click();
-    void Irparapgina1Click();
+    void goToPageAsked();
     void Zoom1Click();
     void Sair1Click();
 
@@ -142,8 +141,5 @@ private:
     PreviewReport report_;
     std::exception_ptr generationError_;
 };
-
-// The preview window last created.
-extern QPointer<TCF_Preview7> CF_Preview7;
 
 } // namespace preview

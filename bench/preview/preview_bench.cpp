@@ -138,7 +138,7 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
             preview::PageViewer *viewer = window.ppViewer1;
             while (viewer->currentPage() < viewer->pageCount() || viewer->verticalScrollBar()->value()
                        < viewer->verticalScrollBar()->maximum()) {
-                QTest::keyClick(window.NumEdit1, Qt::Key_PageDown);
+                QTest::keyClick(window.pageBox, Qt::Key_PageDown);
                 viewer->viewport()->repaint();
                 window.Thumbnails->viewport()->repaint();
                 ++steps;

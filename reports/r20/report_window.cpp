@@ -60,7 +60,6 @@ std::optional<QStringList> moduleSearch(const QString &sql, const db::Params &pa
 void previewReport(preview::PreviewReport report)
 {
     auto preview = std::make_unique<preview::TCF_Preview7>(nullptr);
-    preview::CF_Preview7 = preview.get();
     preview->Execute(std::move(report));
 }
 

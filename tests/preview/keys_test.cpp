@@ -52,7 +52,7 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
     };
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        window.AdrockComboBox1->setCurrentText(QStringLiteral("Tamanho Normal"));
+        window.zoomList->setCurrentText(QStringLiteral("Tamanho Normal"));
         preview::PageViewer *viewer = window.ppViewer1;
         QScrollBar *v = viewer->verticalScrollBar();
         ASSERT_EQ(v->singleStep(), 20);
@@ -61,12 +61,12 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
         for (const auto &c : cases) {
             viewer->gotoPage(c.before.page);
             v->setValue(position(c.before.v));
-            QTest::keyClick(window.NumEdit1, c.key, c.modifiers);
+            QTest::keyClick(window.pageBox, c.key, c.modifiers);
             const QString label = QKeySequence(c.key | c.modifiers).toString() + QStringLiteral(" on page %1 at %2")
                                       .arg(c.before.page).arg(c.before.v);
             EXPECT_EQ(viewer->currentPage(), c.after.page) << label.toStdString();
             EXPECT_EQ(v->value(), position(c.after.v)) << label.toStdString();
-            EXPECT_EQ(window.NumEdit1->Value(), c.after.page) << label.toStdString();
+            EXPECT_EQ(window.pageBox->Value(), c.after.page) << label.toStdString();
         }
     });
 }
@@ -75,18 +75,18 @@ TEST(PreviewKeys, ArrowsScrollSidewaysAndStillMoveTheCaret)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        window.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));
+        window.zoomList->setCurrentText(QStringLiteral("150%"));
         QScrollBar *h = window.ppViewer1->horizontalScrollBar();
         ASSERT_GT(h->maximum(), 40);
-        ASSERT_TRUE(window.NumEdit1->hasFocus());
-        window.NumEdit1->setText(QStringLiteral("12"));
-        window.NumEdit1->setCursorPosition(2);
-        QTest::keyClick(window.NumEdit1, Qt::Key_Right);
+        ASSERT_TRUE(window.pageBox->hasFocus());
+        window.pageBox->setText(QStringLiteral("12"));
+        window.pageBox->setCursorPosition(2);
+        QTest::keyClick(window.pageBox, Qt::Key_Right);
         EXPECT_EQ(h->value(), 20);
-        QTest::keyClick(window.NumEdit1, Qt::Key_Left);
-        QTest::keyClick(window.NumEdit1, Qt::Key_Left);
+        QTest::keyClick(window.pageBox, Qt::Key_Left);
+        QTest::keyClick(window.pageBox, Qt::Key_Left);
         EXPECT_EQ(h->value(), 0);
-        EXPECT_EQ(window.NumEdit1->cursorPosition(), 0);
+        EXPECT_EQ(window.pageBox->cursorPosition(), 0);
     });
 }
 
@@ -101,12 +101,12 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
     executeWith(window, sampleReport(5), [&] {
         for (const auto &c : cases) {
             window.ppViewer1->gotoPage(2);
-            window.NumEdit1->selectAll();
-            testsupport::typeKeys(window.NumEdit1, QString::fromUtf8(c.typed) + QStringLiteral("[Enter]"));
+            window.pageBox->selectAll();
+            testsupport::typeKeys(window.pageBox, QString::fromUtf8(c.typed) + QStringLiteral("[Enter]"));
             EXPECT_EQ(window.ppViewer1->currentPage(), c.page) << c.typed;
-            EXPECT_EQ(window.NumEdit1->Value(), c.page) << c.typed;
+            EXPECT_EQ(window.pageBox->Value(), c.page) << c.typed;
             // Enter stays in the box.
-            EXPECT_TRUE(window.NumEdit1->hasFocus()) << c.typed;
+            EXPECT_TRUE(window.pageBox->hasFocus()) << c.typed;
         }
         EXPECT_TRUE(window.isVisible());
     });
@@ -120,10 +120,10 @@ TEST(PreviewKeys, PageNumberThatIsNotWholeIsAnErrorAndThePageStays)
     testsupport::MessageLog log;
     executeWith(window, sampleReport(5), [&] {
         window.ppViewer1->gotoPage(2);
-        window.NumEdit1->setText(QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("5"));
-        QTest::keyClick(window.NumEdit1, Qt::Key_Return);
+        window.pageBox->setText(QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("5"));
+        QTest::keyClick(window.pageBox, Qt::Key_Return);
         EXPECT_EQ(window.ppViewer1->currentPage(), 2);
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_TRUE(window.pageBox->hasFocus());
     });
     ASSERT_EQ(log.boxes.size(), 1);
     EXPECT_EQ(log.boxes[0], QStringLiteral("error: '1") + QLocale().decimalPoint()

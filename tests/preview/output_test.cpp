@@ -79,7 +79,7 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
         return path;
     };
     executeWith(window, sampleReport(3), [&] {
-        QTest::keyClick(window.NumEdit1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(window.pageBox, Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
     });
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

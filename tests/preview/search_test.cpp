@@ -71,7 +71,7 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
         preview::FindBar *bar = window.BarraLocalizar;
         preview::PageViewer *viewer = window.ppViewer1;
         viewer->gotoPage(3);
-        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window.pageBox, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(bar->isVisible());
         ASSERT_TRUE(bar->edtLocalizar->hasFocus());
         QTest::keyClicks(bar->edtLocalizar, QStringLiteral("picanha"));
@@ -90,7 +90,7 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
             QTest::keyClick(bar->edtLocalizar, Qt::Key_F3, s.modifiers);
             EXPECT_EQ(viewer->currentPage(), s.page) << s.label;
             EXPECT_EQ(bar->lblOcorrencias->text(), QString::fromUtf8(s.label));
-            EXPECT_EQ(window.NumEdit1->Value(), s.page);
+            EXPECT_EQ(window.pageBox->Value(), s.page);
         }
         QTest::keyClicks(bar->edtLocalizar, QStringLiteral("x"));
         EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("Texto não encontrado"));
@@ -121,6 +121,6 @@ TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
         // Closing the bar takes the mark off and gives the page box the keyboard again.
         window.BarraLocalizar->btnFechar->click();
         EXPECT_EQ(colourThere(), QColor(Qt::white));
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_TRUE(window.pageBox->hasFocus());
     });
 }

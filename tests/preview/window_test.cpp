@@ -31,21 +31,20 @@ using testsupport::sampleReport;
 TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 {
     preview::TCF_Preview7 window;
-    EXPECT_EQ(preview::CF_Preview7, &window);
     int generations = 0;
     const int result = executeWith(window, sampleReport(5, &generations), [&] {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Visualização"));
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(window.normalGeometry().size(), QSize(941, 658));
         EXPECT_TRUE(window.isModal());
-        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.zoomList->currentText(), QStringLiteral("Largura da Página"));
         EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
-        EXPECT_EQ(window.NumEdit1->Value(), 1);
+        EXPECT_TRUE(window.pageBox->hasFocus());
+        EXPECT_EQ(window.pageBox->Value(), 1);
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 5"));
         // Later visits to the page box do not generate again.
-        window.AdrockComboBox1->setFocus();
-        window.NumEdit1->setFocus();
+        window.zoomList->setFocus();
+        window.pageBox->setFocus();
     });
     EXPECT_EQ(generations, 1);
     EXPECT_EQ(result, QDialog::Rejected);
@@ -59,7 +58,7 @@ TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
     executeWith(window, sampleReport(5, &generations), [&] { window.ppViewer1->gotoPage(4); });
     executeWith(window, sampleReport(3, &generations), [&] {
         EXPECT_EQ(window.ppViewer1->pageCount(), 3);
-        EXPECT_EQ(window.NumEdit1->Value(), 1);
+        EXPECT_EQ(window.pageBox->Value(), 1);
     });
     EXPECT_EQ(generations, 2);
 }
@@ -95,14 +94,14 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
     };
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        QComboBox *list = window.AdrockComboBox1;
+        QComboBox *list = window.zoomList;
         ASSERT_EQ(list->count(), 9);
         for (const auto &c : cases) {
             list->setFocus();
             list->setCurrentText(QString::fromUtf8(c.item));
             ASSERT_EQ(list->currentText(), QString::fromUtf8(c.item));
             EXPECT_EQ(window.ppViewer1->zoom(), c.zoom) << c.item;
-            EXPECT_TRUE(window.NumEdit1->hasFocus()) << c.item;
+            EXPECT_TRUE(window.pageBox->hasFocus()) << c.item;
         }
         list->setCurrentText(QStringLiteral("Tamanho Normal"));
         const double normal = window.ppViewer1->scale();
@@ -123,18 +122,18 @@ TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
             QToolButton *button;
             int to;
         } cases[] = {
-            {1, window.SpeedButton4, 1}, {1, window.SpeedButton3, 1}, {5, window.SpeedButton5, 5},
-            {5, window.SpeedButton6, 5}, {3, window.SpeedButton3, 1}, {3, window.SpeedButton4, 2},
-            {3, window.SpeedButton5, 4}, {3, window.SpeedButton6, 5},
+            {1, window.priorPageButton, 1}, {1, window.firstPageButton, 1}, {5, window.nextPageButton, 5},
+            {5, window.lastPageButton, 5}, {3, window.firstPageButton, 1}, {3, window.priorPageButton, 2},
+            {3, window.nextPageButton, 4}, {3, window.lastPageButton, 5},
         };
         for (const auto &c : cases) {
             window.ppViewer1->gotoPage(c.from);
             c.button->click();
             const std::string label = c.button->toolTip().toStdString() + " from " + std::to_string(c.from);
             EXPECT_EQ(window.ppViewer1->currentPage(), c.to) << label;
-            EXPECT_EQ(window.NumEdit1->Value(), c.to) << label;
+            EXPECT_EQ(window.pageBox->Value(), c.to) << label;
             EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página %1 de 5").arg(c.to)) << label;
-            EXPECT_TRUE(window.NumEdit1->hasFocus()) << label;
+            EXPECT_TRUE(window.pageBox->hasFocus()) << label;
         }
     });
 }
@@ -144,8 +143,8 @@ TEST(PreviewWindow, ReportWithoutPagesSaysSo)
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(0), [&] {
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("O relatório não tem páginas"));
-        window.SpeedButton6->click();
-        QTest::keyClick(window.NumEdit1, Qt::Key_PageDown);
+        window.lastPageButton->click();
+        QTest::keyClick(window.pageBox, Qt::Key_PageDown);
         EXPECT_EQ(window.ppViewer1->currentPage(), 0);
     });
 }
@@ -168,13 +167,13 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
                                         "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();
 
-        QTest::keyClick(window.NumEdit1, Qt::Key_Z, Qt::ControlModifier);   // not the box's undo
-        EXPECT_TRUE(window.AdrockComboBox1->hasFocus());
-        QTest::keyClick(window.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
-        QTest::keyClick(window.NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(window.pageBox, Qt::Key_Z, Qt::ControlModifier);   // not the box's undo
+        EXPECT_TRUE(window.zoomList->hasFocus());
+        QTest::keyClick(window.zoomList, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(window.pageBox->hasFocus());
+        QTest::keyClick(window.pageBox, Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(printDialogs, 1);
-        QTest::keyClick(window.NumEdit1, Qt::Key_Escape);
+        QTest::keyClick(window.pageBox, Qt::Key_Escape);
         closedByEsc = !window.isVisible();
     });
     EXPECT_TRUE(closedByEsc);
@@ -185,22 +184,22 @@ TEST(PreviewWindow, EscClosesWhatIsOpenFirst)
     preview::TCF_Preview7 window;
     bool openAfterZoomList = false, openAfterFindBar = false, closedAtLast = false;
     executeWith(window, sampleReport(5), [&] {
-        window.AdrockComboBox1->setFocus();
-        window.AdrockComboBox1->showPopup();
-        QWidget *list = window.AdrockComboBox1->view();
+        window.zoomList->setFocus();
+        window.zoomList->showPopup();
+        QWidget *list = window.zoomList->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
         openAfterZoomList = window.isVisible();
 
-        QTest::keyClick(window.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(window.pageBox, Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(window.BarraLocalizar->isVisible());
         QTest::keyClick(window.BarraLocalizar->edtLocalizar, Qt::Key_Escape);
         EXPECT_FALSE(window.BarraLocalizar->isVisible());
         openAfterFindBar = window.isVisible();
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
+        EXPECT_TRUE(window.pageBox->hasFocus());
 
-        QTest::keyClick(window.NumEdit1, Qt::Key_Escape);
+        QTest::keyClick(window.pageBox, Qt::Key_Escape);
         closedAtLast = !window.isVisible();
     });
     EXPECT_TRUE(openAfterZoomList);
@@ -212,11 +211,11 @@ TEST(PreviewWindow, TheZoomChosenIsTheZoomOfTheNextOpening)
 {
     {
         preview::TCF_Preview7 first;
-        executeWith(first, sampleReport(2), [&] { first.AdrockComboBox1->setCurrentText(QStringLiteral("75%")); });
+        executeWith(first, sampleReport(2), [&] { first.zoomList->setCurrentText(QStringLiteral("75%")); });
     }
     preview::TCF_Preview7 second;
     executeWith(second, sampleReport(2), [&] {
-        EXPECT_EQ(second.AdrockComboBox1->currentText(), QStringLiteral("75%"));
+        EXPECT_EQ(second.zoomList->currentText(), QStringLiteral("75%"));
         EXPECT_EQ(second.ppViewer1->zoom(), (Zoom{ZoomMode::Percentage, 75}));
     });
 }
@@ -230,7 +229,7 @@ TEST(PreviewWindow, RememberedValuesThatMakeNoSenseAreIgnored)
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(2), [&] {
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(window.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.zoomList->currentText(), QStringLiteral("Largura da Página"));
         EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
     });
 }
@@ -246,9 +245,9 @@ TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
         const QModelIndex third = thumbnails->model()->index(2, 0);
         QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(third).center());
         EXPECT_EQ(window.ppViewer1->currentPage(), 3);
-        EXPECT_EQ(window.NumEdit1->Value(), 3);
-        EXPECT_TRUE(window.NumEdit1->hasFocus());
-        window.SpeedButton6->click();
+        EXPECT_EQ(window.pageBox->Value(), 3);
+        EXPECT_TRUE(window.pageBox->hasFocus());
+        window.lastPageButton->click();
         EXPECT_EQ(thumbnails->currentIndex().row(), 4);
         EXPECT_TRUE(thumbnails->viewport()->rect().intersects(thumbnails->visualRect(thumbnails->currentIndex())));
     });

@@ -13,6 +13,7 @@
 #include "tests/forms/gui_support.h"
 #include "tests/support/pdf_text.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,6 +34,16 @@ using namespace testsupport;
 using testsupport::MessageLog;
 
 namespace {
+
+// The module's preview window while one is open.
+preview::TCF_Preview7 *openPreview()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<preview::TCF_Preview7 *>(widget))
+            return window;
+    return nullptr;
+}
+
 
 // Orders 100 and 101 with lots on D, 100 with a weighed piece; the server's clock is on D.
 class ReportWindowRequestTest : public ::testing::Test {
@@ -146,7 +157,7 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     QString status;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        preview::TCF_Preview7 *preview = preview::CF_Preview7;
+        preview::TCF_Preview7 *preview = openPreview();
         if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
             return;
         status = preview->L_Status->text();
@@ -155,7 +166,7 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     poll.start(20);
     window.B_Visualiza->click();
     EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
-    EXPECT_TRUE(preview::CF_Preview7.isNull());
+    EXPECT_EQ(openPreview(), nullptr);
 }
 
 // The module's preview tells, in the module's words, that a workbook or a PDF could not be
@@ -169,7 +180,7 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
     MessageLog log;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        preview::TCF_Preview7 *preview = preview::CF_Preview7;
+        preview::TCF_Preview7 *preview = openPreview();
         if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
             return;
         poll.stop();
