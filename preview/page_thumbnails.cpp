@@ -4,6 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -14,6 +17,16 @@ namespace {
 constexpr int kPicturesKept = 64;
 constexpr double kMmPerInch = 25.4;
 const QSizeF kA4(210, 297);
+
+// Every page's picture has the edge of its sheet drawn, so a white page stands out from the
+// white list as the selected one does.
+QImage framed(QImage picture)
+{
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(128, 128, 128), 1));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
 
 } // namespace
 
@@ -57,7 +70,7 @@ private:
         const reporting::Page &page = (*pages_)[row];
         const QSizeF paper = page.paperMm.isEmpty() ? kA4 : page.paperMm;
         const double dpi = PageThumbnails::kPictureWidth / paper.width() * kMmPerInch;
-        auto *made = new QPixmap(QPixmap::fromImage(reporting::renderPageImage(page, dpi)));
+        auto *made = new QPixmap(QPixmap::fromImage(framed(reporting::renderPageImage(page, dpi))));
         const QPixmap copy = *made;
         pictures_.insert(row, made);
         return copy;
