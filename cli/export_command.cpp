@@ -19,6 +19,7 @@
 #include "reports/r20/report_generator.h"
 #include "reports/r20/report_workbook.h"
 #include "reports/r20/report_context.h"
+#include "reports/r20/report_file_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,15 +96,7 @@ QString outputFile(const QString &path, const r20::ReportFilters &f, const QStri
 {
     if (!QFileInfo(path).isDir())
         return path;
-    QString name = QStringLiteral("R20");
-    const auto range = [&name](const QDate &from, const QDate &to) {
-        name += u'_' + from.toString(Qt::ISODate) + u'_' + to.toString(Qt::ISODate);
-    };
-    if (f.filterProductionDates)
-        range(f.productionFrom, f.productionTo);
-    else if (f.filterSlaughterDates)
-        range(f.slaughterFrom, f.slaughterTo);
-    return QDir(path).filePath(name + suffix);
+    return QDir(path).filePath(r20::reportFileName(f, suffix));
 }
 
 // A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
