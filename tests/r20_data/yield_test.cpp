@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,8 @@ TEST_F(YieldTest, CsvAndWorkbookCarryTheYieldAndANativeChart)
     const QString workbook = QString::fromUtf8(unzipped(book, "xl/workbook.xml"));
     EXPECT_TRUE(workbook.contains(R"(name="Rendimento")")) << workbook.toStdString();
     const QString sheet = QString::fromUtf8(unzipped(book, "xl/worksheets/sheet5.xml"));
-    EXPECT_TRUE(sheet.contains("<v>0.69</v>")) << sheet.toStdString();   // 69,0 % as a fraction
+    const QRegularExpressionMatch g2 = QRegularExpression(R"(<c r="G2"[^>]*><v>([^<]+)</v>)").match(sheet);
+    EXPECT_NEAR(g2.captured(1).toDouble(), 0.69, 1e-12) << sheet.toStdString();   // 69,0 % as a fraction
     EXPECT_TRUE(sheet.contains("<drawing ")) << sheet.toStdString();
     EXPECT_TRUE(QString::fromUtf8(unzipped(book, "xl/styles.xml")).contains(R"(formatCode="0.0%")"));
     const QString chart = QString::fromUtf8(unzipped(book, "xl/charts/chart1.xml"));
