@@ -4,7 +4,7 @@
 // entradas.csv and entradas_habilitacao.csv (both entries data sets of every order of the
 // main data set, on that order's first production date, the order first), and with --pdf the
 // report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
-// a workbook.
+// a workbook. The CSV folder also gets rendimento.csv, the yield of every order section.
 // The filters and their defaults are those of report_options.h.
 
 #include "cli/export_command.h"
@@ -20,6 +20,7 @@
 #include "reports/r20/report_workbook.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_file_name.h"
+#include "reports/r20/yield.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -169,6 +170,22 @@ void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
     porHabilitacao.commit();
 }
 
+// rendimento.csv: one line per order section, as the yield summary prints it; kilograms with
+// three decimals, the rendimento with one, empty when nothing entered.
+void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters, const QString &dirPath)
+{
+    const r20::RequestYield yield = r20::requestYield(result, filters);
+    CsvFile csv(QDir(dirPath).filePath(QStringLiteral("rendimento.csv")),
+                {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("ENTRADA_KG"),
+                 QStringLiteral("PRODUCAO_KG"), QStringLiteral("RENDIMENTO_PCT")});
+    for (const r20::SectionYield &s : yield.sections)
+        csv.line({field(db::Value::real(s.op)),
+                  s.productionDate.isValid() ? s.productionDate.toString(Qt::ISODate) : QString(),
+                  QString::number(s.entered, 'f', 3), QString::number(s.produced, 'f', 3),
+                  s.percent ? QString::number(*s.percent, 'f', 1) : QString()});
+    csv.commit();
+}
+
 } // namespace
 
 Command exportCommand()
@@ -196,6 +213,7 @@ int runExport(const Arguments &args, Io &io)
     };
     if (!options.csvDir.isEmpty()) {
         writeCsvFiles(result, options.csvDir);
+        writeYieldCsv(result, request.filters(), options.csvDir);
         io.out << "relatorio.csv: " << result.rows().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {

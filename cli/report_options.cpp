@@ -130,6 +130,7 @@ QList<QCommandLineOption> filterOptions()
         option("group-entries", "Entries by piece type and qualification."),
         option("no-signatures", "Leaves the signature lines out."),
         option("us-lot", "Breaks the outputs by US lot."),
+        option("yield", "Prints each order's yield and a yield summary at the end of the report."),
     };
 }
 
@@ -176,6 +177,7 @@ ReportOptions reportOptions(const Arguments &args)
     f.groupEntriesByQualification = has("group-entries");
     f.showSignatures = !has("no-signatures");
     f.breakByUsLot = has("us-lot");
+    f.showYield = has("yield");
     return o;
 }
 

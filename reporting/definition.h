@@ -70,6 +70,7 @@ struct Band {
     double height = 0;
     bool visible = true;
     bool fixedHeight = false;      // keeps its design height whatever its contents need
+    bool newPage = false;          // starts on a new page unless nothing is on the page yet
     std::vector<Element> elements;
     std::function<void()> beforePrint;      // each time the band is about to print
     std::function<void()> beforeGenerate;   // once per output of the band, not on its continuation

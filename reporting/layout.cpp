@@ -18,7 +18,7 @@
 // footer on the run's last row.
 //
 // Bands. Before a band prints, its before-print and before-generate callbacks run; either may
-// hide it. A band without subreports is measured for the current row into a Block and handed to
+// hide it. A band that starts on a new page breaks the page then, unless nothing is on it. A band without subreports is measured for the current row into a Block and handed to
 // the PageFlow, which places it at the cursor when it fits. When it does not, it splits if it can
 // (the lines of multi-line texts that fit stay, the others continue at the top of the next page,
 // with the elements marked for it printed again there); otherwise it moves whole to the next
@@ -326,6 +326,8 @@ void Run::placeBand(Band &band)
         band.beforeGenerate();
     if (!band.visible)
         return;
+    if (band.newPage && !flow().atTop())
+        flow().breakPage();
     if (holdsSubReport(band))
         placeFlowBand(band);
     else

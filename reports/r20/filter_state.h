@@ -25,6 +25,7 @@ struct ReportFilters {
     bool showSignatures = true;                 // chkAssinaturas
     bool breakByUsLot = false;                  // cbQuebraLoteEUA
     bool includeOrdersWithoutOutputs = true;    // ChkOpsSemSaida (hidden, always checked)
+    bool showYield = false;                     // chkRendimento: yield per order and summary
 };
 
 // The form's state fields, as the request sets them and the report header reads them.

@@ -7,6 +7,7 @@
 namespace r20::element {
 
 // Groups.
+inline const QString orderTotalGroup = QStringLiteral("ppGroup1");   // its footer: the order's TOTAL
 inline const QString orderGroup = QStringLiteral("ppGroup3");    // one section per order
 inline const QString usLotGroup = QStringLiteral("GroupLOTE");
 
@@ -39,8 +40,12 @@ inline const QString entryDescription = QStringLiteral("ppDBMemoDescricaoMP");
 // US-lot header.
 inline const QString usLotCaption = QStringLiteral("ppLabel22");
 
-// Summary: the line an empty request prints.
+// Order footer: the yield line below the order's TOTAL (with the yield option).
+inline const QString orderYield = QStringLiteral("ppLabelRendimentoOP");
+
+// Summary: the line an empty request prints; the yield summary (with the yield option).
 inline const QString summaryBand = QStringLiteral("ppSummaryBand3");
 inline const QString noRowsMessage = QStringLiteral("ppLabelNenhumRegistro");
+inline const QString yieldSummary = QStringLiteral("ppSubRptRendimento");
 
 } // namespace r20::element

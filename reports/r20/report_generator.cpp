@@ -3,6 +3,7 @@
 #include "reports/r20/report_captions.h"
 #include "reports/r20/report_elements.h"
 #include "reports/r20/report_layout.h"
+#include "reports/r20/yield_summary.h"
 
 #include "data/module_format.h"
 #include "reporting/definition.h"
@@ -14,11 +15,15 @@ using reporting::Element;
 
 ReportGenerator::ReportGenerator(ReportServices services)
     : services_(std::move(services)),
-      report_(buildReportLayout(nullptr, &entries_.detailed, &entries_.byQualification))
+      yieldSummary_(std::make_unique<YieldSummary>())
 {
+    report_ = buildReportLayout(nullptr, &entries_.detailed, &entries_.byQualification, yieldSummary_->report());
     report_->beforePrint = [this] { beforePrint(); };
     report_->group(element::orderGroup)->header.beforeGenerate = [this] { beforeOrderSection(); };
     report_->group(element::usLotGroup)->header.beforePrint = [this] { beforeLotHeader(); };
+    reporting::Band &orderFooter = report_->group(element::orderTotalGroup)->footer;
+    orderFooter.beforePrint = [this] { beforeOrderTotal(); };
+    orderFooterHeight_ = orderFooter.height;
     auto &entriesList = *report_->at(element::detailedEntries).as<reporting::SubReport>()->report;
     entriesList.detail.beforePrint = [this] { beforeEntryRow(); };
     lotCaption_ = &report_->at(element::usLotCaption);
@@ -39,6 +44,7 @@ void ReportGenerator::generate(db::DataSet &rows, const ReportContext &context,
     rows_ = &rows;
     context_ = &context;
     report_->data = &rows;
+    locale_ = options.locale;
     struct Release {
         ReportGenerator *g;
         ~Release() { g->rows_ = nullptr; g->context_ = nullptr; g->report_->data = nullptr; }
@@ -98,6 +104,7 @@ void ReportGenerator::beforePrint()
     for (const auto &[name, text] : captions)
         report_->at(name).as<reporting::Label>()->caption = text;
     showEmptyRequest(rows_->isEmpty());
+    showYield(f.showYield, locale_);
 }
 
 // Without main rows there is no row to print the title and the user from: they come from the
@@ -110,9 +117,35 @@ void ReportGenerator::showEmptyRequest(bool empty)
     report_->band(element::summaryBand)->height = empty ? 12.0 : 0.0;
 }
 
+// With the yield option: a line below each order's TOTAL and, after the last order, the summary
+// on pages of its own. Without it the report is as designed.
+void ReportGenerator::showYield(bool on, const QLocale &locale)
+{
+    yield_ = on ? requestYield(*rows_, services_.loadEntries, context_->filters) : RequestYield{};
+    sectionsStarted_ = 0;
+    const bool summary = on && !rows_->isEmpty();
+    if (summary)
+        yieldSummary_->prepare(yield_, locale);
+    constexpr double kYieldLineHeight = 3.7;
+    report_->group(element::orderTotalGroup)->footer.height = orderFooterHeight_ + (on ? kYieldLineHeight : 0);
+    report_->at(element::orderYield).visible = on;
+    report_->at(element::yieldSummary).visible = summary;
+    report_->band(element::summaryBand)->newPage = summary;
+}
+
+// The yield line of the order section that is ending.
+void ReportGenerator::beforeOrderTotal()
+{
+    if (!context_->filters.showYield || sectionsStarted_ == 0 || sectionsStarted_ > yield_.sections.size())
+        return;
+    report_->at(element::orderYield).as<reporting::Label>()->caption =
+        yieldLine(yield_.sections[sectionsStarted_ - 1], locale_);
+}
+
 // ppGroupHeaderBand3BeforeGenerate: once per order section, on the section's first row.
 void ReportGenerator::beforeOrderSection()
 {
+    ++sectionsStarted_;
     const double op = rows_->value(u"OP").toDouble();
     const QDate productionDate = productionDateOf(rows_->value(u"DATA_PRODUCAO"));
     entries_ = services_.loadEntries ? services_.loadEntries(op, productionDate) : EntriesData{};

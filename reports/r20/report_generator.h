@@ -17,6 +17,7 @@
 
 #include "reports/r20/report_context_type.h"
 #include "reports/r20/section_entries.h"
+#include "reports/r20/yield.h"
 
 #include "db/dataset.h"
 #include "reporting/layout.h"
@@ -35,6 +36,8 @@ class QWidget;
 namespace reporting { class Report; struct Element; }
 
 namespace r20 {
+
+class YieldSummary;
 
 // The current company's logo (LogotipoEmpresa); no image when it has none. Errors are ignored.
 using LogoLoader = std::function<std::optional<QImage>()>;
@@ -79,6 +82,8 @@ private:
     void beforeOrderSection();
     void beforeLotHeader();
     void beforeEntryRow();
+    void showYield(bool on, const QLocale &locale);
+    void beforeOrderTotal();
 
     ReportServices services_;
     EntriesData entries_;
@@ -89,6 +94,11 @@ private:
     db::DataSet *rows_ = nullptr;                 // set while a run lasts
     const ReportContext *context_ = nullptr;
     bool logoTried_ = false;                      // the logo's latch
+    std::unique_ptr<YieldSummary> yieldSummary_;
+    RequestYield yield_;                          // with the yield option, for the run
+    std::size_t sectionsStarted_ = 0;             // order sections begun in the run
+    double orderFooterHeight_ = 0;                // as designed, without the yield line
+    QLocale locale_;                              // the run's separators
 };
 
 // One export, for the command line.

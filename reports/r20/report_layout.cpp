@@ -233,6 +233,7 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
                             sum("ppDBCalc9", "VOLUME", "ppGroup1", 91.3, 108.5, 0.8, total, kWhole),
                             sum("ppDBCalc10", "PESO", "ppGroup1", 106.4, 123.6, 0.8, total, kThree),
                             hline("ppLineTotalOP2", 0, 4.2, kPrintableWidth),
+                            hidden(label(element::orderYield, "", 0.8, 5.3, total)),
                         }));
     order.newPage = true;
 
@@ -267,7 +268,8 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
 } // namespace
 
 std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
-                                          db::DataSet *entriesByQualification)
+                                          db::DataSet *entriesByQualification,
+                                          std::shared_ptr<Report> yieldSummary)
 {
     auto r = std::make_unique<Report>();
     r->name = "ppRelatorio";
@@ -277,8 +279,11 @@ std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entrie
     r->pageFooter = pageFooter();
     r->groups = groups(entries, entriesByQualification);
     r->detail = productRow();
-    r->summary = band(element::summaryBand, 0, {hidden(label(element::noRowsMessage,
-        "Nenhum registro encontrado para os filtros informados.", 0, 4.0, arial(10, true)))});
+    r->summary = band(element::summaryBand, 0, {
+        hidden(label(element::noRowsMessage, "Nenhum registro encontrado para os filtros informados.", 0, 4.0,
+                     arial(10, true))),
+        hidden(subReport(element::yieldSummary, 0, 0, kPrintableWidth, 0, std::move(yieldSummary))),
+    });
     return r;
 }
 

@@ -14,8 +14,10 @@ namespace r20 {
 
 // The report over `rows` (cds_Relatorio); the detailed entries subreport reads `entries`
 // (cds_RelEntradas), the grouped one `entriesByQualification` (cds_RelEntrTotalPorHabilit).
-// The data sets are not owned and must outlive the report.
+// The data sets are not owned and must outlive the report. The summary band holds
+// `yieldSummary` (hidden; the yield option shows it) and the order footer a hidden yield line.
 std::unique_ptr<reporting::Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
-                                                     db::DataSet *entriesByQualification);
+                                                     db::DataSet *entriesByQualification,
+                                                     std::shared_ptr<reporting::Report> yieldSummary = nullptr);
 
 } // namespace r20

@@ -117,6 +117,7 @@ ReportFilters TF_RRastreabilidadeSinteseDesossaV6::filters() const
     f.showSignatures = chkAssinaturas->isChecked();
     f.breakByUsLot = cbQuebraLoteEUA->isChecked();
     f.includeOrdersWithoutOutputs = ChkOpsSemSaida->isChecked();
+    f.showYield = chkRendimento->isChecked();
     return f;
 }
 

@@ -57,6 +57,7 @@ public:
     QPlainTextEdit *edtOrdemProducao, *edtDestinos;
     controls::TNumEdit *edtProduto;
     QCheckBox *chkTotalizarPorHabilitacao, *chkAssinaturas, *cbQuebraLoteEUA, *ChkOpsSemSaida;
+    QCheckBox *chkRendimento;   // the yield per order and its summary (this module's own)
     QToolButton *btnOrdemProducao, *b_pesquisaDestino, *btnProduto;
     QLabel *lblOrdemProducao, *lblDestinos, *txtProduto;
 

@@ -176,6 +176,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::createControls()
     ChkOpsSemSaida = checkBox(this, "ChkOpsSemSaida", QStringLiteral("Exibir OPs que não possuem Saídas"),
                               kControlLeft, 370, true);
     ChkOpsSemSaida->setVisible(false);
+    // Below the visible options, in the place the hidden one leaves free.
+    chkRendimento = checkBox(this, "chkRendimento", QStringLiteral("Rendimento"), kControlLeft, 369, false);
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::setTabOrder()
@@ -184,7 +186,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::setTabOrder()
                               dtDataAbateInicio, dtDataAbateFim, cbFiltrarDataAbate, cbTraseiro,
                               cbPontaAgulha, cbDianteiro, edtOrdemProducao, edtDestinos, edtProduto,
                               chkTotalizarPorHabilitacao, chkAssinaturas, cbQuebraLoteEUA,
-                              ChkOpsSemSaida};
+                              chkRendimento, ChkOpsSemSaida};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -8,6 +8,7 @@
 #include "reports/r20/report_request.h"
 #include "reports/r20/section_entries.h"
 #include "reports/r20/workbook_check.h"
+#include "reports/r20/yield.h"
 
 #include <QFile>
 
@@ -133,6 +134,7 @@ public:
     }
     void nextRow() { ++row_; }
     int row() const { return row_; }
+    lxw_worksheet *worksheet() { return sheet_; }
 
     // Widths in characters, a little wider than the longest text.
     void sizeColumns()
@@ -294,6 +296,75 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
     sheet.sizeColumns();
 }
 
+// "Rendimento": a row per order section, its products under it with their share of the
+// section's entered weight, the request's totals, and a bar chart of the sections' rendimento.
+// The chart reads a block of its own to the right (order, rendimento), one row per section,
+// because a chart's series is one range and the products sit between the orders.
+void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const RequestYield &yield)
+{
+    lxw_format *percent = numberFormat(book, "0.0%", false);
+    lxw_format *totalPercent = numberFormat(book, "0.0%", true);
+    // Fractions for the percent format: the quotient itself, none when nothing entered.
+    const auto share = [](double produced, double entered) {
+        return yieldPercent(produced, entered) ? db::Value::real(produced / entered) : db::Value::null();
+    };
+    sheet.header({QStringLiteral("O.P."), QStringLiteral("Data Produção"), QStringLiteral("Produto"),
+                  QStringLiteral("Descrição"), QStringLiteral("Entrada (kg)"), QStringLiteral("Produção (kg)"),
+                  QStringLiteral("Rendimento")});
+    constexpr int kChartOrder = 8, kChartPercent = 9;
+    sheet.text(0, kChartOrder, QStringLiteral("O.P."), f.bold);
+    sheet.text(0, kChartPercent, QStringLiteral("Rendimento"), f.bold);
+    int chartRow = 1;
+    for (const SectionYield &s : yield.sections) {
+        sheet.value(0, db::Value::real(s.op));
+        if (s.productionDate.isValid())
+            sheet.value(1, db::Value::date(s.productionDate));
+        sheet.number(4, s.entered, f.three);
+        sheet.number(5, s.produced, f.three);
+        sheet.value(6, share(s.produced, s.entered), percent);
+        sheet.nextRow();
+        for (const ProductYield &p : s.products) {
+            sheet.value(0, db::Value::real(s.op));
+            sheet.value(2, db::Value::real(p.code));
+            sheet.value(3, db::Value::text(p.description));
+            sheet.number(5, p.produced, f.three);
+            sheet.value(6, share(p.produced, s.entered), percent);
+            sheet.nextRow();
+        }
+        check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartOrder, s.op, nullptr),
+              "Rendimento");
+        if (s.percent)
+            check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartPercent,
+                                         s.produced / s.entered, percent),
+                  "Rendimento");
+        ++chartRow;
+    }
+    sheet.text(sheet.row(), 0, QStringLiteral("TOTAL"), f.bold);
+    sheet.number(4, yield.entered, f.totalThree);
+    sheet.number(5, yield.produced, f.totalThree);
+    sheet.value(6, share(yield.produced, yield.entered), totalPercent);
+    sheet.nextRow();
+    sheet.sizeColumns();
+    if (yield.sections.empty())
+        return;
+
+    lxw_chart *chart = created(workbook_add_chart(book, LXW_CHART_BAR), "Rendimento");
+    const QByteArray categories = QStringLiteral("='Rendimento'!$I$2:$I$%1").arg(chartRow).toUtf8();
+    const QByteArray values = QStringLiteral("='Rendimento'!$J$2:$J$%1").arg(chartRow).toUtf8();
+    lxw_chart_series *series =
+        created(chart_add_series(chart, categories.constData(), values.constData()), "Rendimento");
+    chart_series_set_name(series, "Rendimento");
+    chart_title_set_name(chart, "Rendimento por Ordem de Produção");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    chart_axis_set_reverse(chart->x_axis);   // the bar chart's categories: first order on top
+    chart_axis_set_num_format(chart->y_axis, "0%");
+    // About one bar per 18 pixels of height, never smaller than Excel's default chart.
+    lxw_chart_options options{};
+    options.x_scale = 1.5;
+    options.y_scale = std::max(1.0, double(yield.sections.size()) * 18 / 288);
+    check(worksheet_insert_chart_opt(sheet.worksheet(), 0, 11, chart, &options), "Rendimento");
+}
+
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)
 {
     throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path, why});
@@ -314,9 +385,11 @@ void writeSheets(lxw_workbook *book, const ReportResult &result, const ReportCon
     Sheet detailed(book, formats, "Entradas");
     Sheet grouped(book, formats, "Entradas Habilitação");
     Sheet filters(book, formats, "Filtros");
+    Sheet yield(book, formats, "Rendimento");
     writeOutputs(outputs, formats, result.rows());
     writeEntries(detailed, grouped, formats, result);
     writeFilters(filters, context);
+    writeYield(book, yield, formats, requestYield(result, context.filters));
 }
 
 // Puts the finished workbook in place in one step, as the PDF output does.

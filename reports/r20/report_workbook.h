@@ -4,7 +4,9 @@
 //                          destination ("TOTAL DO DESTINO:") and per order ("TOTAL");
 //   "Entradas"             the detailed entries of every order section, the order first;
 //   "Entradas Habilitação" the entries by piece type and qualification, likewise;
-//   "Filtros"              the filters, with the captions of the report's header.
+//   "Filtros"              the filters, with the captions of the report's header;
+//   "Rendimento"           the yield of every order section, its products' shares, the
+//                          request's totals and a bar chart of the rendimento per order.
 // Numbers are numbers with the report's display formats, dates are dates; each sheet's header
 // row is frozen and filtered, its columns sized to their contents. A text beyond Excel's 32,767
 // characters per cell is cut, ending in "…"; a cut filter caption is followed by a note saying so.

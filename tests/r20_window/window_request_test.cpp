@@ -116,6 +116,7 @@ TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters
     w().cbTraseiro->setChecked(false);
     w().edtProduto->setValue(1001);
     w().chkAssinaturas->setChecked(false);
+    w().chkRendimento->setChecked(true);
     w().edtOrdemProducao->setFocus();
     w().edtDestinos->setFocus();
     w().edtProduto->setFocus();
@@ -125,13 +126,14 @@ TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters
 
     const QString exported = out_.filePath("exported.pdf");
     ASSERT_EQ(exportPdf({"--line", "10", "--orders", "100,101", "--destinations", "UE", "--pieces",
-                         "ponta,dianteiro", "--product", "1001", "--no-signatures",
+                         "ponta,dianteiro", "--product", "1001", "--no-signatures", "--yield",
                          "--production", "2024-05-06"},
                         exported),
               0);
     const QString printed = testsupport::pdfText(out_.filePath("printed.pdf"));
     EXPECT_TRUE(printed.contains("PICANHA"));
     EXPECT_TRUE(printed.contains("10 - DESOSSA A"));
+    EXPECT_FALSE(printed.contains("Rendimento"));   // nothing found: no summary with the yield either
     EXPECT_EQ(printed, testsupport::pdfText(exported));
 }
 

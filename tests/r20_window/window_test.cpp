@@ -95,6 +95,7 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
         {w().edtOrdemProducao, 128, 164, 81, 55}, {w().edtDestinos, 128, 222, 81, 55},
         {w().edtProduto, 128, 280, 81, 21},      {w().chkTotalizarPorHabilitacao, 128, 312, 0, 0},
         {w().chkAssinaturas, 128, 331, 0, 0},    {w().cbQuebraLoteEUA, 128, 350, 0, 0},
+        {w().chkRendimento, 128, 369, 0, 0},
         {w().btnOrdemProducao, 212, 164, 21, 21}, {w().b_pesquisaDestino, 212, 222, 21, 22},
         {w().btnProduto, 212, 280, 21, 20},      {w().lblOrdemProducao, 235, 168, 0, 0},
         {w().lblDestinos, 235, 226, 0, 0},       {w().txtProduto, 235, 284, 254, 0},
@@ -117,6 +118,7 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
     EXPECT_EQ(w().size(), QSize(507, 402));
     EXPECT_FALSE(w().ChkOpsSemSaida->isVisible());
     EXPECT_TRUE(w().ChkOpsSemSaida->isChecked());
+    EXPECT_FALSE(w().chkRendimento->isChecked());
     EXPECT_EQ(w().edtProduto->Value(), 0);
 }
 
@@ -126,7 +128,7 @@ TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)
                                   "dtDataAbateInicio", "dtDataAbateFim", "cbFiltrarDataAbate",
                                   "cbTraseiro", "cbPontaAgulha", "cbDianteiro", "edtOrdemProducao",
                                   "edtDestinos", "edtProduto", "chkTotalizarPorHabilitacao",
-                                  "chkAssinaturas", "cbQuebraLoteEUA"};
+                                  "chkAssinaturas", "cbQuebraLoteEUA", "chkRendimento"};
     w().cbFiltrarDataAbate->click();   // both ranges enabled, so every input takes the focus
     w().dblLinhaProducao->setFocus();
     QStringList visited;
