@@ -7,6 +7,7 @@
 #include "cli/preview_command.h"
 
 #include "cli/report_options.h"
+#include "forms/qt_translation.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
 #include "reports/r20/report_file_name.h"
@@ -49,6 +50,8 @@ int runPreview(const Arguments &args, Io &io)
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 
+    forms::QtTranslation qtTexts;   // Qt's own dialogs (Salvar PDF, print) in Portuguese, as in the module
+    qtTexts.install();
     preview::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);

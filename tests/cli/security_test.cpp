@@ -110,7 +110,7 @@ TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
     // The PDF into the CSV folder takes the report's name: no clash.
     const ProgramRun r = run(exportArgs() + QStringList{"--csv", out, "--pdf", out});
     EXPECT_EQ(r.code, cli::kOk) << r.err.toStdString();
-    EXPECT_EQ(QDir(out).entryList({"*.csv"}).size(), 3);
+    EXPECT_EQ(QDir(out).entryList({"*.csv"}).size(), 4);   // with rendimento.csv
     EXPECT_EQ(QDir(out).entryList({"R20_*.pdf"}).size(), 1);
 }
 

@@ -245,6 +245,7 @@ TEST(Connection, ParameterChangeClosesAndEachStatementIsCounted)
     c->afterConnect = [&](Connection &) { ++hooks; };
     c->setExtra("DEFAULT COMPANY", "3");
     EXPECT_FALSE(c->isOpen());
+    c->setPassword(SqliteFixture::kPassword);   // the first connect wiped it
     c->open();
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(c->extra("default company"), "3");

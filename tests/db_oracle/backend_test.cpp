@@ -325,6 +325,7 @@ TEST_F(OracleBackend, EachOracleCodeLandsInItsCategory)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codeText);
+        conn.setPassword(QStringLiteral("tiger"));   // each connect wipes it
         conn.open();
         fake->failCode = c.code;
         fake->failText = std::string(c.codeText) + ": the client's own words";

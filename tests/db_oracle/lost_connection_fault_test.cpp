@@ -47,7 +47,7 @@ TEST(FaultOracleLostConnection, LostInAFetchThenEveryCallFailsAtOnceUntilDBSyncX
     for (const auto &call : std::initializer_list<std::function<void()>>{
              [&] { queryRows(kQuery); }, [&] { module.SetEmpresa(5); }, [&] { queryRows("SELECT 1 FROM DUAL"); }}) {
         const std::string error = testsupport::LoadedModule::errorOf(call);
-        EXPECT_NE(error.find("lost (ORA-03113)"), std::string::npos) << error;
+        EXPECT_NE(error.find("perdida (ORA-03113)"), std::string::npos) << error;
         EXPECT_EQ(error.find("tiger"), std::string::npos) << error;
     }
     EXPECT_EQ(fake->prepares, prepares) << "nothing was sent on the dead link";

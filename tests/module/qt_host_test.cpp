@@ -33,8 +33,9 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
     EXPECT_EQ(qtCancel(), "Cancel");
     module->DBSyncXE(fx.db.connectionText(1));   // the connection may already show a message
     EXPECT_EQ(QCoreApplication::instance(), hostApp);
-    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm"))
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm")) {
         EXPECT_EQ(qtCancel(), "Cancelar");
+    }
     module->show(false);
     {
         testsupport::ModalWatcher watcher;

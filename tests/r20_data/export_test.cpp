@@ -309,5 +309,5 @@ TEST_F(ExportTest, DatabaseErrorsExitWithOneAndTheDatabasesMessage)
 
     r = exportWith({}, out_.filePath("absent.txt"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("cannot read")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Não foi possível ler o arquivo"))) << r.err.toStdString();
 }

@@ -149,7 +149,7 @@ TEST_F(PdfOut, PdfAOptionWritesAnArchivalDocument)
 
 TEST_F(PdfOut, UnwritablePathFailsAndAnUnfinishedFileIsNotLeft)
 {
-    EXPECT_THROW(PdfOutput(dir.filePath("missing/dir/x.pdf")), Error);
+    EXPECT_THROW(PdfOutput(dir.filePath("missing/dir/x.pdf")), errors::Error);
     {
         PdfOutput out(path("partial.pdf"));
         out.addPage(samplePage());
