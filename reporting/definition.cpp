@@ -146,6 +146,11 @@ Element hline(QString name, double left, double top, double width, double penPt)
     return boxElement(std::move(name), Line{penPt, false}, left, top, width, 0);
 }
 
+Element vline(QString name, double left, double top, double height, double penPt)
+{
+    return boxElement(std::move(name), Line{penPt, true}, left, top, 0, height);
+}
+
 Element filledRect(QString name, double left, double top, double width, double height, QColor fill)
 {
     return boxElement(std::move(name), Shape{fill}, left, top, width, height);

@@ -123,6 +123,7 @@ Element sum(QString name, QString field, QString resetGroup, double left, double
 Element systemVariable(QString name, SystemVariable which, double left, double top, double width,
                        Font font, Align align = Align::Left);
 Element hline(QString name, double left, double top, double width, double penPt = 0.75);
+Element vline(QString name, double left, double top, double height, double penPt = 0.75);
 Element filledRect(QString name, double left, double top, double width, double height, QColor fill);
 Element picture(QString name, double left, double top, double width, double height);
 Element region(QString name, double left, double top, double width, double height,

@@ -130,8 +130,9 @@ FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filte
 
 } // namespace
 
-ReportResult::ReportResult(FormFlags flags, db::DataSet rows, SectionEntries entries)
-    : flags_(flags), rows_(std::move(rows)), sections_(orderSections(rows_)), entries_(std::move(entries))
+ReportResult::ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
+                           SectionEntries entries)
+    : flags_(flags), rows_(std::move(rows)), sections_(std::move(sections)), entries_(std::move(entries))
 {
 }
 
@@ -153,9 +154,10 @@ ReportResult runRequest(db::Connection &connection, const ReportFilters &filters
     requireDates(filters);
     const FormFlags flags = writeFilterKeys(connection, filters);
     db::DataSet rows = readRelatorio(connection, filters, flags);
+    std::vector<OrderSection> sections = orderSections(rows);
     SectionEntries entries;
-    entries.read(connection, orderSections(rows), entriesParams(filters, flags, 0, QDate()));
-    return ReportResult(flags, std::move(rows), std::move(entries));
+    entries.read(connection, sections, entriesParams(filters, flags, 0, QDate()));
+    return ReportResult(flags, std::move(rows), std::move(sections), std::move(entries));
 }
 
 QStringList destinationList(const QString &memoText)

@@ -27,7 +27,8 @@ namespace r20 {
 class ReportResult {
 public:
     ReportResult() = default;
-    ReportResult(FormFlags flags, db::DataSet rows, SectionEntries entries);
+    ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
+                 SectionEntries entries);
 
     // The flags the request derived: the date switches, the list filters that are on and
     // whether the company prints the issue date.

@@ -32,15 +32,11 @@ const QString kProducedTotal = QStringLiteral("ppLabelRendimentoProducao");
 const QString kPercentTotal = QStringLiteral("ppLabelRendimentoTotal");
 const QString kOverallCaption = QStringLiteral("ppLabelRendimentoGeral");
 
-Element vline(QString name, double left, double top, double height, QColor color, double penPt = 0.75)
+// A vertical line of the engine's, in a colour of its own.
+Element colouredVline(QString name, double left, double top, double height, QColor color, double penPt = 0.75)
 {
-    Element e;
-    e.name = std::move(name);
-    e.left = left;
-    e.top = top;
-    e.height = height;
+    Element e = vline(std::move(name), left, top, height, penPt);
     e.color = color;
-    e.content = Line{penPt, true};
     return e;
 }
 
@@ -75,9 +71,9 @@ Band rowBand()
         field("ppDBTextRendimentoEntrada", "ENTRADA", 40.0, 0.6, 24.0, f, Align::Right, kThree),
         field("ppDBTextRendimentoProducao", "PRODUCAO", 66.0, 0.6, 24.0, f, Align::Right, kThree),
         field("ppDBTextRendimentoPct", "RENDIMENTO_TEXTO", 92.0, 0.6, 22.0, f, Align::Right),
-        vline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
+        colouredVline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
         filledRect(kBarName, kChartLeft, 0.8, 0, 2.9, kBar),
-        vline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
+        colouredVline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
     });
     b.fixedHeight = true;
     return b;

@@ -1,6 +1,7 @@
 // The embedded backend sorts its failures into the same categories as Oracle's codes: the error
 // box then says the same thing whichever database the module runs on.
 
+#include "caught_error.h"
 #include "sqlite_fixture.h"
 
 #include "db/error.h"
@@ -11,21 +12,6 @@
 #include <gtest/gtest.h>
 
 using db::Category;
-
-namespace {
-
-db::Error caught(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const db::Error &e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error";
-    return db::Error(QString());
-}
-
-} // namespace
 
 TEST(ErrorCategory, EmbeddedFailuresLandInOraclesCategories)
 {

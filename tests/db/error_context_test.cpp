@@ -2,6 +2,7 @@
 // knows it, the statement's name; its message and code stay the database's, and neither the
 // statement's text nor a bound value joins them.
 
+#include "caught_error.h"
 #include "sqlite_fixture.h"
 
 #include "db/error.h"
@@ -9,21 +10,6 @@
 #include <gtest/gtest.h>
 
 using db::Action;
-
-namespace {
-
-db::Error caught(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const db::Error &e) {
-        return e;
-    }
-    ADD_FAILURE() << "no error";
-    return db::Error(QString());
-}
-
-} // namespace
 
 TEST(ErrorContext, EachFailingStepNamesItsAction)
 {

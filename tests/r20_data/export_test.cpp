@@ -3,6 +3,7 @@
 #include "plant.h"
 
 #include "cli/commands.h"
+#include "tests/support/unzip.h"
 #include "tests/support/xlsx_cells.h"
 
 #include <QDir>
@@ -103,14 +104,6 @@ const QString kRelatorioHeader =
     "SIF,CODIGO_RASTREABILIDADE,REFERENCIA_RASTREABILIDADE,VOLUME,PESO,MEDIA_VOLUME,MEDIA_PECAS,"
     "DATA_PRODUCAO,CODIGO_PRODUTO,DESCRICAO_PRODUTO,CONSERVACAO,HABILITACAO,TIPO_PROCESSO,PROCESSO,"
     "NOME_USUARIO,QUANTIDADE,OP,DESTINO,ID_LOTE_SEPARACAO";
-
-QByteArray unzipped(const QString &book, const QString &member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book, member});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
-}
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "reports/r20/report_request.h"
 #include "reports/r20/yield.h"
+#include "tests/support/unzip.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,14 +91,6 @@ r20::ReportFilters with(F change)
     r20::ReportFilters f = filtersFor(kD, kD.addDays(1));
     change(f);
     return f;
-}
-
-QByteArray unzipped(const QString &book, const QString &member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), book, member});
-    p.waitForFinished(30000);
-    return p.readAllStandardOutput();
 }
 
 } // namespace
