@@ -44,7 +44,8 @@ void printCommands(QTextStream &stream)
 {
     stream << "Usage: r20 COMMAND [options]   (r20 COMMAND --help for its options)\n\nCommands:\n";
     for (const Command &c : commands())
-        stream << "  " << qSetFieldWidth(10) << Qt::left << c.name << qSetFieldWidth(0) << c.summary << "\n";
+        stream << "  " << qSetFieldWidth(10) << Qt::left << c.name << qSetFieldWidth(0) << c.summary
+               << "\n";
     stream << "\n  --help        this text\n  --version     the program's version\n";
 }
 
@@ -63,7 +64,8 @@ void setUp(QCommandLineParser &parser, const Command &command)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(command.options);
     parser.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Shows this text.")));
-    parser.addOption(QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")));
 }
 
 // Qt's help text with its first line naming the subcommand instead of the running program.
@@ -82,7 +84,8 @@ int runCommand(const Command &command, const QStringList &args, Io &io)
     QCommandLineParser parser;
     setUp(parser, command);
     if (!parser.parse(QStringList{QStringLiteral("r20")} + args)) {
-        io.err << "r20 " << command.name << ": " << parser.errorText() << "\n" << usageText(parser, command);
+        io.err << "r20 " << command.name << ": " << parser.errorText() << "\n"
+               << usageText(parser, command);
         return kUsage;
     }
     if (parser.isSet(QStringLiteral("help"))) {

@@ -48,11 +48,11 @@ private:
 
 struct Command {
     QString name;
-    QString summary;                       // one line
-    QString positional;                    // what follows the options in the usage, e.g. "SQL"
-    QList<QCommandLineOption> options;     // besides --help and --version
+    QString summary;                   // one line
+    QString positional;                // what follows the options in the usage, e.g. "SQL"
+    QList<QCommandLineOption> options; // besides --help and --version
     int (*run)(const Arguments &args, Io &io);
-    bool showsWindows = false;             // needs a screen
+    bool showsWindows = false; // needs a screen
 };
 
 // Every subcommand; a new one is one more entry in commands.cpp.

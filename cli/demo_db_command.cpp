@@ -23,7 +23,8 @@ embedded::CreateOptions createOptions(const Arguments &args)
         bool ok = false;
         options.seed = args.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
-            throw UsageError(QStringLiteral("--seed must be a whole number from 0 to 18446744073709551615"));
+            throw UsageError(
+                QStringLiteral("--seed must be a whole number from 0 to 18446744073709551615"));
     }
     if (args.isSet(QStringLiteral("date")))
         options.baseDate = parseDate(QStringLiteral("date"), args.value(QStringLiteral("date")));
@@ -48,20 +49,20 @@ int runDemoDb(const Arguments &args, Io &io)
         usage(positional.size() < 2 ? QStringLiteral("missing the folder DIR")
                                     : QStringLiteral("only one folder DIR may be given"));
     const embedded::CreateOptions options = createOptions(args);
-    const QString settings = args.isSet(QStringLiteral("settings")) ? args.value(QStringLiteral("settings"))
-                                                                    : data::settingsFilePath();
+    const QString settings = args.isSet(QStringLiteral("settings"))
+                                 ? args.value(QStringLiteral("settings"))
+                                 : data::settingsFilePath();
     if (settings.isEmpty())
         usage(QStringLiteral("--settings needs a file name"));
     // Refused before anything is created: a link, another user's file or a file that is not a
     // settings file (a PDF given by mistake) is never overwritten.
     data::checkSettingsFile(settings);
 
-    const embedded::CreatedDatabase created = embedded::createDatabase(positional.at(1),
-                                                                       options);
+    const embedded::CreatedDatabase created = embedded::createDatabase(positional.at(1), options);
     io.out << "Created the demo database in " << created.folder << "\n";
     for (const auto &[table, rows] : created.rows)
-        io.out << "  " << qSetFieldWidth(44) << Qt::left << table << qSetFieldWidth(0)
-               << rows << " rows\n";
+        io.out << "  " << qSetFieldWidth(44) << Qt::left << table << qSetFieldWidth(0) << rows
+               << " rows\n";
     for (std::size_t i = 0; i < embedded::demoUsers().size(); ++i) {
         const embedded::DemoUser &user = embedded::demoUsers()[i];
         io.out << "Connection text for user " << user.name << " (companies "
@@ -72,7 +73,8 @@ int runDemoDb(const Arguments &args, Io &io)
         data::storeRolePassword(settings, created.rolePassword);
     } catch (const errors::Error &e) {
         io.err << "r20 demo-db: the database was created, but its role password could not be "
-                  "stored: " << e.what() << "\nRemove " << created.folder
+                  "stored: "
+               << e.what() << "\nRemove " << created.folder
                << " and create it again with --settings FILE.\n";
         return kFailed;
     }
@@ -91,14 +93,15 @@ Command demoDbCommand()
     const auto option = [](const char *name, const char *help, const char *valueName) {
         return QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(valueName));
     };
-    return {QStringLiteral("demo-db"),
-            QStringLiteral("Creates an embedded demo database and its connection texts."),
-            QStringLiteral("create DIR"),
-            {option("size", "demo (a few thousand lots, the default) or bench (300 orders).", "SIZE"),
-             option("seed", "Seed of the generated data.", "N"),
-             option("date", "The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today.", "DATE"),
-             option("settings", "Settings file that receives the role password.", "FILE")},
-            runDemoDb};
+    return {
+        QStringLiteral("demo-db"),
+        QStringLiteral("Creates an embedded demo database and its connection texts."),
+        QStringLiteral("create DIR"),
+        {option("size", "demo (a few thousand lots, the default) or bench (300 orders).", "SIZE"),
+         option("seed", "Seed of the generated data.", "N"),
+         option("date", "The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today.", "DATE"),
+         option("settings", "Settings file that receives the role password.", "FILE")},
+        runDemoDb};
 }
 
 } // namespace cli

@@ -56,7 +56,7 @@ QString landing(const QString &path)
 // the report, which no other output has.
 void refuseSharedPaths(const ExportOptions &o)
 {
-    std::map<QString, QString> claimed;   // landing -> option
+    std::map<QString, QString> claimed; // landing -> option
     const auto claim = [&](const QString &path, const QString &option) {
         const auto [it, added] = claimed.emplace(landing(path), option);
         if (!added)
@@ -67,8 +67,8 @@ void refuseSharedPaths(const ExportOptions &o)
             claim(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
     }
     const QString csvFolder = o.csvDir.isEmpty() ? QString() : landing(o.csvDir);
-    for (const auto &[path, option] : {std::pair{o.pdfFile, QStringLiteral("pdf")},
-                                       std::pair{o.xlsxFile, QStringLiteral("xlsx")}}) {
+    for (const auto &[path, option] :
+         {std::pair{o.pdfFile, QStringLiteral("pdf")}, std::pair{o.xlsxFile, QStringLiteral("xlsx")}}) {
         if (!path.isEmpty() && !QFileInfo(path).isDir() && landing(path) != csvFolder)
             claim(path, option);
     }
@@ -155,7 +155,7 @@ void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
     CsvFile relatorio(dir.filePath(kCsvFiles[0]), header(main));
     relatorio.rows(main);
     const QStringList op = {QStringLiteral("OP")};
-    const r20::EntriesData none = result.entries(0, QDate());   // the columns, without a section
+    const r20::EntriesData none = result.entries(0, QDate()); // the columns, without a section
     CsvFile entradas(dir.filePath(kCsvFiles[1]), header(none.detailed, op));
     CsvFile porHabilitacao(dir.filePath(kCsvFiles[2]), header(none.byQualification, op));
     // As the report does: once per order section, with the section's first row.
@@ -172,7 +172,8 @@ void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
 
 // rendimento.csv: one line per order section, as the yield summary prints it; kilograms with
 // three decimals, the rendimento with one, empty when nothing entered.
-void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters, const QString &dirPath)
+void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters,
+                   const QString &dirPath)
 {
     const r20::RequestYield yield = r20::requestYield(result, filters);
     CsvFile csv(QDir(dirPath).filePath(QStringLiteral("rendimento.csv")),
@@ -191,12 +192,25 @@ void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &fi
 Command exportCommand()
 {
     QList<QCommandLineOption> options = filterOptions();
-    options << QCommandLineOption(QStringLiteral("csv"), QStringLiteral("Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."), QStringLiteral("DIR"))
-            << QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."), QStringLiteral("FILE|DIR"))
-            << QCommandLineOption(QStringLiteral("pdf-a"), QStringLiteral("Writes the PDF as PDF/A-1b."))
-            << QCommandLineOption(QStringLiteral("xlsx"), QStringLiteral("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."), QStringLiteral("FILE|DIR"));
+    options << QCommandLineOption(
+                   QStringLiteral("csv"),
+                   QStringLiteral(
+                       "Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."),
+                   QStringLiteral("DIR"))
+            << QCommandLineOption(
+                   QStringLiteral("pdf"),
+                   QStringLiteral("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."),
+                   QStringLiteral("FILE|DIR"))
+            << QCommandLineOption(QStringLiteral("pdf-a"),
+                                  QStringLiteral("Writes the PDF as PDF/A-1b."))
+            << QCommandLineOption(
+                   QStringLiteral("xlsx"),
+                   QStringLiteral(
+                       "Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
+                   QStringLiteral("FILE|DIR"));
     return {QStringLiteral("export"),
-            QStringLiteral("Runs the report's request and writes its data as CSV, the report as PDF or as a workbook."),
+            QStringLiteral("Runs the report's request and writes its data as CSV, the report as PDF or "
+                           "as a workbook."),
             QString(), options, runExport};
 }
 
@@ -205,7 +219,7 @@ int runExport(const Arguments &args, Io &io)
     const ExportOptions options = parseOptions(args);
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
-    std::optional<r20::ReportContext> context;   // what the PDF and the workbook both print
+    std::optional<r20::ReportContext> context; // what the PDF and the workbook both print
     const auto reportContext = [&]() -> const r20::ReportContext & {
         if (!context)
             context = request.context();

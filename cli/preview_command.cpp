@@ -25,7 +25,8 @@ int parseMilliseconds(const QString &text)
     bool ok = false;
     const int ms = text.toInt(&ok);
     if (!ok || ms < 0 || text.trimmed() != text)
-        usage(QStringLiteral("--auto-close needs a whole number of milliseconds, not \"%1\"").arg(text));
+        usage(
+            QStringLiteral("--auto-close needs a whole number of milliseconds, not \"%1\"").arg(text));
     return ms;
 }
 
@@ -39,18 +40,23 @@ Command previewCommand()
                                   QStringLiteral("MS"));
     return {QStringLiteral("preview"),
             QStringLiteral("Runs the report's request and shows the report in the preview window."),
-            QString(), options, runPreview, true};
+            QString(),
+            options,
+            runPreview,
+            true};
 }
 
 int runPreview(const Arguments &args, Io &io)
 {
     const QString autoCloseText = args.value(QStringLiteral("auto-close"));
-    const int autoClose = args.isSet(QStringLiteral("auto-close")) ? parseMilliseconds(autoCloseText) : -1;
+    const int autoClose =
+        args.isSet(QStringLiteral("auto-close")) ? parseMilliseconds(autoCloseText) : -1;
     ReportRequest request(reportOptions(args));
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 
-    forms::QtTranslation qtTexts;   // Qt's own dialogs (Salvar PDF, print) in Portuguese, as in the module
+    forms::QtTranslation
+        qtTexts; // Qt's own dialogs (Salvar PDF, print) in Portuguese, as in the module
     qtTexts.install();
     preview::TCF_Preview7 preview;
     if (autoClose >= 0)

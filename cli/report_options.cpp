@@ -102,7 +102,8 @@ QString listArgument(const QString &value)
         throw errors::ModuleError(errors::Message::CannotReadFile, {path, file.errorString()});
     const QByteArray bytes = file.read(kMaxListFileBytes + 1);
     if (bytes.size() > kMaxListFileBytes)
-        throw errors::ModuleError(errors::Message::FileTooLarge, {path, QString::number(kMaxListFileBytes)});
+        throw errors::ModuleError(errors::Message::FileTooLarge,
+                                  {path, QString::number(kMaxListFileBytes)});
     // One item a line, or comma-separated, or both; the last line break ends the list.
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
     QString text = QString::fromUtf8(bytes);
@@ -114,18 +115,28 @@ QString listArgument(const QString &value)
 QList<QCommandLineOption> filterOptions()
 {
     const auto option = [](const char *name, const char *help, const char *valueName = nullptr) {
-        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help), QLatin1String(valueName))
+        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help),
+                                              QLatin1String(valueName))
                          : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
     };
     return {
-        option("connection-file", "The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).", "FILE"),
+        option("connection-file",
+               "The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).", "FILE"),
         option("line", "Production line (ID_LINHA_PRODUCAO); 0, the default, is all lines.", "N"),
-        option("production", "Production dates, YYYY-MM-DD or dd/mm/yyyy; default: the server's day.", "FROM[,TO]"),
+        option("production", "Production dates, YYYY-MM-DD or dd/mm/yyyy; default: the server's day.",
+               "FROM[,TO]"),
         option("no-production-dates", "Switches the production dates off."),
-        option("slaughter", "Slaughter dates (switched off unless given); default: the day before.", "FROM[,TO]"),
-        option("pieces", "Piece types: traseiro, ponta, dianteiro, or none; default: all three.", "LIST"),
-        option("orders", "Production orders (ID_TABELA_PCP), or @FILE with one a line; default: those of the line and dates.", "N,N...|@FILE"),
-        option("destinations", "Destination abbreviations (SIGLA), or @FILE with one a line; default: all.", "XX,YY...|@FILE"),
+        option("slaughter", "Slaughter dates (switched off unless given); default: the day before.",
+               "FROM[,TO]"),
+        option("pieces", "Piece types: traseiro, ponta, dianteiro, or none; default: all three.",
+               "LIST"),
+        option("orders",
+               "Production orders (ID_TABELA_PCP), or @FILE with one a line; default: those of the "
+               "line and dates.",
+               "N,N...|@FILE"),
+        option("destinations",
+               "Destination abbreviations (SIGLA), or @FILE with one a line; default: all.",
+               "XX,YY...|@FILE"),
         option("product", "Product code (CODIGO_PRODUTO); 0, the default, is all products.", "N"),
         option("group-entries", "Entries by piece type and qualification."),
         option("no-signatures", "Leaves the signature lines out."),
@@ -144,7 +155,8 @@ QDate parseDate(const QString &option, const QString &text)
     else if (plant.match(text).hasMatch())
         date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
-        usage(QStringLiteral("--%1: \"%2\" is not a date written YYYY-MM-DD or dd/mm/yyyy").arg(option, text));
+        usage(QStringLiteral("--%1: \"%2\" is not a date written YYYY-MM-DD or dd/mm/yyyy")
+                  .arg(option, text));
     return date;
 }
 
@@ -172,8 +184,9 @@ ReportOptions reportOptions(const Arguments &args)
     if (has("orders"))
         f.ordersText = parseOrders(listArgument(value("orders")));
     if (has("destinations"))
-        f.destinationsText = parseList(QStringLiteral("--destinations"), listArgument(value("destinations")))
-                                 .join(u'\n');
+        f.destinationsText =
+            parseList(QStringLiteral("--destinations"), listArgument(value("destinations")))
+                .join(u'\n');
     f.groupEntriesByQualification = has("group-entries");
     f.showSignatures = !has("no-signatures");
     f.breakByUsLot = has("us-lot");

@@ -37,8 +37,8 @@ struct DateRange {
 
 struct ReportOptions {
     QString connectionFile;
-    std::optional<DateRange> production, slaughter;   // none: the window's default
-    r20::ReportFilters filters;                        // everything but the dates
+    std::optional<DateRange> production, slaughter; // none: the window's default
+    r20::ReportFilters filters;                     // everything but the dates
 };
 ReportOptions reportOptions(const Arguments &args);
 

@@ -33,8 +33,8 @@ bool isAsciiDigit(QChar c)
 // Delete, Shift+Insert...), which go to the edit box unchanged.
 std::optional<QChar> typedCharacter(const QKeyEvent *event)
 {
-    const auto modifiers = event->modifiers()
-        & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    const auto modifiers =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     const bool ctrl = modifiers & Qt::ControlModifier;
@@ -81,8 +81,8 @@ public:
 
     State validate(QString &input, int &) const override
     {
-        if (input.size() <= accepted_.size()
-            || edit_->fontMetrics().horizontalAdvance(input) < edit_->textArea().width())
+        if (input.size() <= accepted_.size() ||
+            edit_->fontMetrics().horizontalAdvance(input) < edit_->textArea().width())
             return Acceptable;
         return Invalid;
     }
@@ -106,8 +106,8 @@ void TNumEdit::setAlignment(TAlignment alignment)
         return;
     FAlignment = alignment;
     const Qt::Alignment horizontal = alignment == TAlignment::taLeftJustify ? Qt::AlignLeft
-        : alignment == TAlignment::taCenter                               ? Qt::AlignHCenter
-                                                                          : Qt::AlignRight;
+                                     : alignment == TAlignment::taCenter    ? Qt::AlignHCenter
+                                                                            : Qt::AlignRight;
     QLineEdit::setAlignment(horizontal | Qt::AlignVCenter);
     if (hasFocus())
         selectAll();
@@ -204,10 +204,10 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
 {
     const Qt::FocusReason reason = event->reason();
     if (forms::returningFocus())
-        entered_ = true;   // the focus never logically left
-    const bool enters = !forms::returningFocus() && reason != Qt::PopupFocusReason
-        && reason != Qt::MenuBarFocusReason
-        && (reason != Qt::ActiveWindowFocusReason || !entered_);
+        entered_ = true; // the focus never logically left
+    const bool enters = !forms::returningFocus() && reason != Qt::PopupFocusReason &&
+                        reason != Qt::MenuBarFocusReason &&
+                        (reason != Qt::ActiveWindowFocusReason || !entered_);
     if (!enters) {
         QLineEdit::focusInEvent(event);
         return;
@@ -241,7 +241,7 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 bool TNumEdit::InRange()
 {
     if (FMaxValue == 0 && FMinValue == 0)
-        return true;   // no range set
+        return true; // no range set
     double value = 0;
     if (readValue(&value) && FMinValue <= value && value <= FMaxValue)
         return true;
@@ -296,9 +296,9 @@ void TNumEdit::ValidateKey(QChar &key)
     if (key == u',' || key == u'.')
         key = separator;
     const char16_t k = key.unicode();
-    bool accepted = isAsciiDigit(key) || key == u'-'
-        || (key == separator && (separator == u',' || separator == u'.'))
-        || k == backspaceKey || k == copyKey || k == pasteKey || k == cutKey;
+    bool accepted = isAsciiDigit(key) || key == u'-' ||
+                    (key == separator && (separator == u',' || separator == u'.')) ||
+                    k == backspaceKey || k == copyKey || k == pasteKey || k == cutKey;
     // Nothing can be typed in front of the minus sign.
     double value = 0;
     if (accepted && key != u'-' && caret() == 0 && !hasSelectedText() && readValue(&value) && value < 0)
@@ -314,7 +314,7 @@ void TNumEdit::ValidateKey(QChar &key)
 void TNumEdit::ToggleSign(QChar &key)
 {
     if (allSelected())
-        return;   // "-" replaces the selection as typed
+        return; // "-" replaces the selection as typed
     const int position = caret();
     const QString before = text();
     double value = 0;
@@ -354,11 +354,11 @@ void TNumEdit::LimitDecimals(QChar &key)
     const QString current = text();
     const qsizetype separatorAt = current.indexOf(plaintext::decimalSeparator());
     const int position = cursorPosition();
-    if (separatorAt < 0 || hasSelectedText() || position <= separatorAt
-        || current.size() - separatorAt - 1 < FDecimals || key.unicode() == backspaceKey)
+    if (separatorAt < 0 || hasSelectedText() || position <= separatorAt ||
+        current.size() - separatorAt - 1 < FDecimals || key.unicode() == backspaceKey)
         return;
     if (position < current.size()) {
-        setText(current.left(current.size() - 1));   // the last digit makes room
+        setText(current.left(current.size() - 1)); // the last digit makes room
         setCursorPosition(position);
     } else {
         forms::beep();
@@ -433,7 +433,8 @@ void TNumEdit::paintEvent(QPaintEvent *event)
 
     painter.setClipRect(area);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::Text));
     painter.drawText(x, top + metrics.ascent(), shown);
 }
 

@@ -82,7 +82,7 @@ private:
 
     int caret() const;
     bool allSelected() const;
-    bool readValue(double *value) const;   // false when the text is not a readable number
+    bool readValue(double *value) const; // false when the text is not a readable number
     QRect textArea() const;
     void deliverKey(QChar key, QKeyEvent *original, QChar originalKey);
 
@@ -91,8 +91,8 @@ private:
     double FMaxValue = 0;
     double FMinValue = 0;
     bool FShowSeparator = true;
-    bool entered_ = false;        // entered and not left (window switches do not leave)
-    bool selectOnClick_ = false;  // the focus came with this click
+    bool entered_ = false;       // entered and not left (window switches do not leave)
+    bool selectOnClick_ = false; // the focus came with this click
 };
 
 } // namespace controls

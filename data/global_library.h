@@ -13,7 +13,7 @@ class TGlobal_Library : public QObject {
     Q_OBJECT
 public:
     explicit TGlobal_Library(QObject *parent = nullptr);
-    ~TGlobal_Library() override;   // closes the connection
+    ~TGlobal_Library() override; // closes the connection
 
     // Every query of the module runs on this connection. Its parameters come from the host;
     // the extra parameter "DEFAULT COMPANY" holds the company the session starts in.

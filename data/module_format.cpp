@@ -58,8 +58,8 @@ QString formatShortDate(const QDate &date)
 QString formatDateTimeStamp(const QDateTime &dateTime)
 {
     const QString sep = quoted(plaintext::timeSeparator());
-    return formatShortDate(dateTime.date()) + u' '
-        + QLocale::c().toString(dateTime.time(), QStringLiteral("HH") + sep + "mm" + sep + "ss");
+    return formatShortDate(dateTime.date()) + u' ' +
+           QLocale::c().toString(dateTime.time(), QStringLiteral("HH") + sep + "mm" + sep + "ss");
 }
 
 QString asText(const db::Value &value)
@@ -74,8 +74,7 @@ QString asText(const db::Value &value)
         const db::DateTime d = value.toDateTime();
         return d.hasTime() ? formatDateTimeStamp(d.toQDateTime()) : formatShortDate(d.date());
     }
-    default:
-        return value.toString();
+    default: return value.toString();
     }
 }
 

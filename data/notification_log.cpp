@@ -49,8 +49,8 @@ QString NotificationLog::filePath(const QString &name) const
 
 QString NotificationLog::filePath(const QString &name, const QDateTime &now) const
 {
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':')
-        || name.contains(QStringLiteral("..")))
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u':') ||
+        name.contains(QStringLiteral("..")))
         throw errors::ModuleError(errors::Message::InvalidLogName, {name});
     const QString base = name.isEmpty() ? QStringLiteral("Notificacoes_") : name;
     return QDir(folder_).filePath(base + now.toString(u"yyMMdd") + QStringLiteral(".txt"));
@@ -58,7 +58,7 @@ QString NotificationLog::filePath(const QString &name, const QDateTime &now) con
 
 void NotificationLog::save(const QString &message, const QString &name) const
 {
-    const QDateTime now = clock_();   // one reading: the stamp and the file's day agree
+    const QDateTime now = clock_(); // one reading: the stamp and the file's day agree
     const QString path = filePath(name, now);
     if (!QDir().mkpath(folder_))
         return;
@@ -69,8 +69,7 @@ void NotificationLog::save(const QString &message, const QString &name) const
     else if (message.contains(QStringLiteral("FIM")))
         text = message + QStringLiteral("\r\n\r\n");
     else
-        text = formatDateTimeStamp(now) + QStringLiteral(" - ") + message
-            + QStringLiteral("\r\n");
+        text = formatDateTimeStamp(now) + QStringLiteral(" - ") + message + QStringLiteral("\r\n");
 
     QStringEncoder encoder(QStringEncoder::System);
     const QByteArray bytes = encoder(text);

@@ -27,12 +27,13 @@ void remember(const QString &key, const QVariant &value)
         // The file may later hold the role password: owner-only from the start.
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
             return;
     }
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
-        return;   // rewriting an unreadable file would lose what it holds
+        return; // rewriting an unreadable file would lose what it holds
     settings.setValue(key, value);
 }
 

@@ -29,11 +29,11 @@ bool looksLikeSettings(const QByteArray &bytes)
 {
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)
-        return false;   // not UTF-8 text
+        return false; // not UTF-8 text
     for (const QString &raw : text.split(u'\n')) {
         const QString line = raw.trimmed();
-        if (!line.isEmpty() && !line.startsWith(u';') && !line.startsWith(u'#') && !line.contains(u'=')
-            && !(line.startsWith(u'[') && line.endsWith(u']')))
+        if (!line.isEmpty() && !line.startsWith(u';') && !line.startsWith(u'#') &&
+            !line.contains(u'=') && !(line.startsWith(u'[') && line.endsWith(u']')))
             return false;
     }
     return true;
@@ -46,14 +46,15 @@ QString settingsFilePath()
     const QString named = qEnvironmentVariable("R20_SETTINGS");
     if (!named.isEmpty())
         return named;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/r20/r20.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/r20/r20.ini");
 }
 
 bool isValidRolePassword(const QString &password)
 {
-    return db::isPlainName(password, {.lowerCase = false, .underscore = false,
-                                      .dollarAndHash = false, .refuseReserved = true});
+    return db::isPlainName(
+        password,
+        {.lowerCase = false, .underscore = false, .dollarAndHash = false, .refuseReserved = true});
 }
 
 QString rolePassword()
@@ -78,7 +79,8 @@ void checkSettingsFile(const QString &settingsFile)
     if (::lstat(QFile::encodeName(settingsFile).constData(), &st) != 0) {
         if (errno == ENOENT)
             return;
-        throw errors::ModuleError(Message::CannotWriteFileBecause, {settingsFile, files::systemReason(errno)});
+        throw errors::ModuleError(Message::CannotWriteFileBecause,
+                                  {settingsFile, files::systemReason(errno)});
     }
     if (S_ISLNK(st.st_mode))
         throw errors::ModuleError(Message::SettingsFileIsLink, {settingsFile});
@@ -86,8 +88,8 @@ void checkSettingsFile(const QString &settingsFile)
         throw errors::ModuleError(Message::SettingsFileOtherOwner, {settingsFile});
     // A settings file is small; anything else is not read whole.
     QFile file(settingsFile);
-    if (!S_ISREG(st.st_mode) || st.st_size > 1024 * 1024 || !file.open(QIODevice::ReadOnly)
-        || !looksLikeSettings(file.readAll()))
+    if (!S_ISREG(st.st_mode) || st.st_size > 1024 * 1024 || !file.open(QIODevice::ReadOnly) ||
+        !looksLikeSettings(file.readAll()))
         throw errors::ModuleError(Message::SettingsFileNotSettings, {settingsFile});
 }
 

@@ -21,15 +21,16 @@ namespace {
 const char *clausulaInColumn(db::Kind kind)
 {
     switch (kind) {
-    case db::Kind::Int16: case db::Kind::Int32: case db::Kind::UInt8:
-    case db::Kind::Single: case db::Kind::Double: case db::Kind::Currency:
-        return "NUMERO ) ";
-    case db::Kind::DateTime:
-        return "DATA )";
-    case db::Kind::AnsiString: case db::Kind::UnicodeString:
-        return "CARACTER ) ";
-    default:
-        return nullptr;
+    case db::Kind::Int16:
+    case db::Kind::Int32:
+    case db::Kind::UInt8:
+    case db::Kind::Single:
+    case db::Kind::Double:
+    case db::Kind::Currency: return "NUMERO ) ";
+    case db::Kind::DateTime: return "DATA )";
+    case db::Kind::AnsiString:
+    case db::Kind::UnicodeString: return "CARACTER ) ";
+    default: return nullptr;
     }
 }
 
@@ -37,8 +38,8 @@ const char *clausulaInColumn(db::Kind kind)
 void requireName(const QString &what, const QString &name)
 {
     if (!db::isPlainName(name, {.maxParts = 3, .maxLength = 0, .leadingUnderscore = true}))
-        throw errors::Error(
-            QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name").arg(what, name));
+        throw errors::Error(QStringLiteral("BuscaCampo: the %1 \"%2\" is not a plain or qualified name")
+                                .arg(what, name));
 }
 
 } // namespace
@@ -62,8 +63,8 @@ const char *requireClausulaInColumn(db::Kind kind)
 
 QString clausulaInInsert(const char *column)
 {
-    return QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n") + QLatin1String(column)
-        + QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
+    return QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \n") + QLatin1String(column) +
+           QStringLiteral("\nVALUES ( :CHAVE , :DADOS )");
 }
 
 db::Params clausulaInRow(std::int32_t chave, const db::Value &dados)
@@ -104,8 +105,8 @@ db::DateTime DataHoraServidor(db::Connection &connection)
 
 db::Value EmpresaAtual(db::Connection &connection)
 {
-    const db::DataSet rows = connection.query(
-        QStringLiteral("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual"));
+    const db::DataSet rows =
+        connection.query(QStringLiteral("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual"));
     return db::Value::int32(rows.value(u"EMPRESA").toInt32());
 }
 
@@ -123,7 +124,8 @@ std::optional<std::int32_t> companyCode(double empresa)
 bool isPermittedCompany(db::Connection &connection, std::int32_t code)
 {
     const db::DataSet rows = connection.query(
-        QStringLiteral("SELECT COUNT(*) N FROM TULMO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :empresa"),
+        QStringLiteral(
+            "SELECT COUNT(*) N FROM TULMO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :empresa"),
         {{QStringLiteral("empresa"), db::Value::int32(code)}});
     return rows.value(u"N").toInt32() > 0;
 }
@@ -145,8 +147,7 @@ void setSessionCompany(db::Connection &connection, double empresa, const QString
 }
 
 db::Value BuscaCampo(db::Connection &connection, const QString &tabela, const QString &campo,
-                     const QString &campoChave, const QString &filtroExtra,
-                     const db::Value &valorChave)
+                     const QString &campoChave, const QString &filtroExtra, const db::Value &valorChave)
 {
     requireName(QStringLiteral("table"), tabela);
     requireName(QStringLiteral("field"), campo);
@@ -163,9 +164,9 @@ db::Value BuscaCampo(db::Connection &connection, const QString &tabela, const QS
 std::optional<QImage> LogotipoEmpresa(db::Connection &connection)
 {
     try {
-        const db::DataSet rows = connection.query(
-            QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
-                           " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
+        const db::DataSet rows =
+            connection.query(QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
+                                            " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
         if (rows.isEmpty() || rows.value(u"LOGOTIPO").isNull())
             return std::nullopt;
         return logoFromBytes(rows.value(u"LOGOTIPO").toBytes());

@@ -15,10 +15,10 @@ namespace db {
 // Connect parameters. The password is kept until the connect is done (Connection wipes it
 // then); it is never logged and never part of an error text.
 struct ConnectParams {
-    QString database;   // "sqlite:<folder>" for the embedded backend, else an Oracle connect identifier
+    QString database; // "sqlite:<folder>" for the embedded backend, else an Oracle connect identifier
     QString userName;
     QString password;
-    std::map<QString, QString> extra;   // e.g. "DEFAULT COMPANY"; names as given
+    std::map<QString, QString> extra; // e.g. "DEFAULT COMPANY"; names as given
     // A console's session: statements may only read. The embedded backend refuses writes,
     // ATTACH, DETACH, VACUUM, pragmas and transactions; on Oracle the user's own rights decide.
     bool readOnly = false;

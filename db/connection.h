@@ -24,7 +24,7 @@ public:
     void setPassword(const QString &password);
     // An empty value removes the parameter.
     void setExtra(const QString &name, const QString &value);
-    QString extra(const QString &name) const;   // empty when absent
+    QString extra(const QString &name) const; // empty when absent
     // See ConnectParams::readOnly; closes an open connection like any parameter change.
     void setReadOnly(bool readOnly);
     const QString &database() const { return params_.database; }

@@ -19,7 +19,7 @@ namespace db {
 enum class FieldType { Int8, Int16, Int32, Int64, Double, DateTime, String, Blob };
 
 struct Field {
-    QString name;   // as the database returns it (Oracle: upper case unless quoted)
+    QString name; // as the database returns it (Oracle: upper case unless quoted)
     FieldType type = FieldType::String;
 };
 
@@ -38,13 +38,17 @@ public:
 
     const std::vector<Field> &fields() const { return fields_; }
     int fieldCount() const { return int(fields_.size()); }
-    int fieldIndex(QStringView name) const;   // -1 when there is no such field
+    int fieldIndex(QStringView name) const; // -1 when there is no such field
     int recordCount() const { return int(rows_->size()); }
     bool isEmpty() const { return rows_->empty(); }
 
     // Cursor. A new data set stands on its first row.
     void first() { pos_ = 0; }
-    void next() { if (pos_ < recordCount()) ++pos_; }
+    void next()
+    {
+        if (pos_ < recordCount())
+            ++pos_;
+    }
     void moveTo(int row);
     bool eof() const { return pos_ >= recordCount(); }
     int position() const { return pos_; }
@@ -57,13 +61,16 @@ public:
 
     // In-memory edits: of the current row, and of any row.
     void setValue(QStringView field, Value value);
-    void setAt(int row, int fieldIndex, Value value) { ownRows().at(row).at(fieldIndex) = std::move(value); }
+    void setAt(int row, int fieldIndex, Value value)
+    {
+        ownRows().at(row).at(fieldIndex) = std::move(value);
+    }
 
 private:
     int requireField(QStringView name) const;
     void requireRow() const;
-    std::vector<Row> &ownRows();   // the rows, unshared first if another copy holds them
-    static std::shared_ptr<std::vector<Row>> noRows();   // shared by every empty data set
+    std::vector<Row> &ownRows(); // the rows, unshared first if another copy holds them
+    static std::shared_ptr<std::vector<Row>> noRows(); // shared by every empty data set
 
     std::vector<Field> fields_;
     std::shared_ptr<std::vector<Row>> rows_ = noRows();

@@ -8,7 +8,7 @@ namespace db {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
-}
+} // namespace
 
 DateTime DateTime::fromDate(const QDate &date)
 {
@@ -79,7 +79,7 @@ DateTime::Parts DateTime::parts() const
 {
     double whole = std::floor(days);
     qint64 ms = std::llround((days - whole) * kMsPerDay);
-    if (ms >= qint64(kMsPerDay)) {   // rounds up to the next midnight
+    if (ms >= qint64(kMsPerDay)) { // rounds up to the next midnight
         whole += 1;
         ms = 0;
     }

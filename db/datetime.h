@@ -24,10 +24,10 @@ struct DateTime {
     static DateTime now();
 
     QDate date() const;
-    Parts parts() const;             // the time rounded to milliseconds
-    QDateTime toQDateTime() const;   // local time, millisecond resolution
-    QString toIso() const;           // "YYYY-MM-DD HH:MM:SS", rounded to whole seconds
-    DateTime dateOnly() const;       // the same day at midnight
+    Parts parts() const;           // the time rounded to milliseconds
+    QDateTime toQDateTime() const; // local time, millisecond resolution
+    QString toIso() const;         // "YYYY-MM-DD HH:MM:SS", rounded to whole seconds
+    DateTime dateOnly() const;     // the same day at midnight
     bool hasTime() const;
 
     friend auto operator<=>(const DateTime &, const DateTime &) = default;

@@ -36,27 +36,26 @@ Error Error::rephrased(const QString &message) const
 bool isConnectionLost(int oraCode)
 {
     switch (oraCode) {
-    case 28:      // your session has been killed
-    case 31:      // your session has been marked for kill
-    case 45:      // your session has been terminated
-    case 1012:    // not logged on
-    case 1033:    // initialization or shutdown in progress
-    case 1034:    // ORACLE not available
-    case 1089:    // immediate shutdown or close in progress
-    case 1092:    // ORACLE instance terminated, disconnection forced
-    case 2396:    // exceeded maximum idle time
-    case 3113:    // end-of-file on communication channel
-    case 3114:    // not connected to ORACLE
-    case 3135:    // connection lost contact
-    case 12153:   // TNS: not connected
-    case 12537:   // TNS: connection closed
-    case 12547:   // TNS: lost contact
-    case 12570:   // TNS: packet reader failure
-    case 12571:   // TNS: packet writer failure
-    case 12583:   // TNS: no reader
+    case 28:    // your session has been killed
+    case 31:    // your session has been marked for kill
+    case 45:    // your session has been terminated
+    case 1012:  // not logged on
+    case 1033:  // initialization or shutdown in progress
+    case 1034:  // ORACLE not available
+    case 1089:  // immediate shutdown or close in progress
+    case 1092:  // ORACLE instance terminated, disconnection forced
+    case 2396:  // exceeded maximum idle time
+    case 3113:  // end-of-file on communication channel
+    case 3114:  // not connected to ORACLE
+    case 3135:  // connection lost contact
+    case 12153: // TNS: not connected
+    case 12537: // TNS: connection closed
+    case 12547: // TNS: lost contact
+    case 12570: // TNS: packet reader failure
+    case 12571: // TNS: packet writer failure
+    case 12583: // TNS: no reader
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -65,30 +64,29 @@ Category oracleCategory(int oraCode)
     if (isConnectionLost(oraCode))
         return Category::Unreachable;
     switch (oraCode) {
-    case 12154:   // TNS: could not resolve the connect identifier
-    case 12170:   // TNS: connect timeout
-    case 12505:   // TNS: listener does not know of the SID
-    case 12514:   // TNS: listener does not know of the service
-    case 12535:   // TNS: operation timed out
-    case 12541:   // TNS: no listener
-    case 12543:   // TNS: destination host unreachable
-    case 12545:   // connect failed because the target host does not exist
+    case 12154: // TNS: could not resolve the connect identifier
+    case 12170: // TNS: connect timeout
+    case 12505: // TNS: listener does not know of the SID
+    case 12514: // TNS: listener does not know of the service
+    case 12535: // TNS: operation timed out
+    case 12541: // TNS: no listener
+    case 12543: // TNS: destination host unreachable
+    case 12545: // connect failed because the target host does not exist
         return Category::Unreachable;
-    case 1005:    // null password given; logon denied
-    case 1017:    // invalid username/password; logon denied
-    case 1045:    // user lacks CREATE SESSION privilege
-    case 28000:   // the account is locked
-    case 28001:   // the password has expired
+    case 1005:  // null password given; logon denied
+    case 1017:  // invalid username/password; logon denied
+    case 1045:  // user lacks CREATE SESSION privilege
+    case 28000: // the account is locked
+    case 28001: // the password has expired
         return Category::LoginRefused;
-    case 1:       // unique constraint violated
-    case 1400:    // cannot insert NULL
-    case 1407:    // cannot update to NULL
-    case 2290:    // check constraint violated
-    case 2291:    // parent key not found
-    case 2292:    // child record found
+    case 1:    // unique constraint violated
+    case 1400: // cannot insert NULL
+    case 1407: // cannot update to NULL
+    case 2290: // check constraint violated
+    case 2291: // parent key not found
+    case 2292: // child record found
         return Category::Constraint;
-    default:
-        return Category::Other;
+    default: return Category::Other;
     }
 }
 

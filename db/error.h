@@ -20,9 +20,9 @@ enum class Action { Unknown, Connect, Prepare, Execute, Fetch, Commit };
 // The kind of failure, the same for both backends.
 enum class Category {
     Other,
-    Unreachable,    // the connection was lost, or could not be opened
-    LoginRefused,   // wrong user or password, locked account, no right to log on
-    Constraint,     // a write broke a unique, foreign-key or not-null rule
+    Unreachable,  // the connection was lost, or could not be opened
+    LoginRefused, // wrong user or password, locked account, no right to log on
+    Constraint,   // a write broke a unique, foreign-key or not-null rule
 };
 
 // How the backend numbers its errors.
@@ -38,7 +38,7 @@ public:
 
     // message(): the database's message, exactly as the user sees it; the context is not part
     // of it.
-    int code() const { return code_; }   // the backend's error number, 0 when none
+    int code() const { return code_; } // the backend's error number, 0 when none
     Category category() const { return category_; }
     // The code as the backend names it ("ORA-03113", "SQLite 2067"), empty when there is none.
     QString codeText() const;
@@ -64,7 +64,7 @@ private:
     QString statementName_;
 };
 
-QString actionName(Action action);   // "connect", "prepare", ...; empty for Unknown
+QString actionName(Action action); // "connect", "prepare", ...; empty for Unknown
 
 // True for the Oracle errors after which the session is gone (killed, shut down, link lost).
 bool isConnectionLost(int oraCode);

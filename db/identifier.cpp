@@ -20,9 +20,9 @@ bool isPlainPart(QStringView part, const NameRules &rules)
     if (!isLetter(part[0], rules) && !(rules.leadingUnderscore && part[0] == u'_'))
         return false;
     for (const QChar c : part.mid(1)) {
-        const bool allowed = isLetter(c, rules) || (c >= u'0' && c <= u'9')
-            || (rules.underscore && c == u'_')
-            || (rules.dollarAndHash && (c == u'$' || c == u'#'));
+        const bool allowed = isLetter(c, rules) || (c >= u'0' && c <= u'9') ||
+                             (rules.underscore && c == u'_') ||
+                             (rules.dollarAndHash && (c == u'$' || c == u'#'));
         if (!allowed)
             return false;
     }

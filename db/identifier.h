@@ -11,13 +11,13 @@
 namespace db {
 
 struct NameRules {
-    int maxParts = 1;             // 2 admits SCHEMA.NAME, 3 SCHEMA.PACKAGE.NAME as well
-    int maxLength = 30;           // characters per part; 0: no limit
-    bool lowerCase = true;        // a-z besides A-Z
-    bool underscore = true;       // '_' after the first character
-    bool dollarAndHash = true;    // '$' and '#' after the first character
+    int maxParts = 1;          // 2 admits SCHEMA.NAME, 3 SCHEMA.PACKAGE.NAME as well
+    int maxLength = 30;        // characters per part; 0: no limit
+    bool lowerCase = true;     // a-z besides A-Z
+    bool underscore = true;    // '_' after the first character
+    bool dollarAndHash = true; // '$' and '#' after the first character
     bool leadingUnderscore = false;
-    bool refuseReserved = false;  // no part may be one of Oracle's reserved words
+    bool refuseReserved = false; // no part may be one of Oracle's reserved words
 };
 
 bool isPlainName(QStringView name, const NameRules &rules = {});

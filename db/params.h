@@ -11,7 +11,7 @@
 namespace db {
 
 struct Param {
-    QString name;   // without the leading ':'
+    QString name; // without the leading ':'
     Value value;
 };
 

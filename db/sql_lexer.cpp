@@ -4,8 +4,14 @@ namespace db {
 
 namespace {
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+bool isWordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
 
 // Length of the token of the given type starting at i.
 qsizetype quotedLength(QStringView s, qsizetype i, QChar quote)
@@ -13,7 +19,7 @@ qsizetype quotedLength(QStringView s, qsizetype i, QChar quote)
     qsizetype j = i + 1;
     while (j < s.size()) {
         if (s[j] == quote) {
-            if (j + 1 < s.size() && s[j + 1] == quote) {   // doubled quote inside
+            if (j + 1 < s.size() && s[j + 1] == quote) { // doubled quote inside
                 j += 2;
                 continue;
             }
@@ -27,19 +33,24 @@ qsizetype quotedLength(QStringView s, qsizetype i, QChar quote)
 qsizetype numberLength(QStringView s, qsizetype i)
 {
     qsizetype j = i;
-    while (j < s.size() && s[j].isDigit()) ++j;
+    while (j < s.size() && s[j].isDigit())
+        ++j;
     if (j < s.size() && s[j] == u'.' && j + 1 < s.size() && s[j + 1].isDigit()) {
         ++j;
-        while (j < s.size() && s[j].isDigit()) ++j;
-    } else if (j == i) {   // ".5"
+        while (j < s.size() && s[j].isDigit())
+            ++j;
+    } else if (j == i) { // ".5"
         ++j;
-        while (j < s.size() && s[j].isDigit()) ++j;
+        while (j < s.size() && s[j].isDigit())
+            ++j;
     }
     if (j < s.size() && (s[j] == u'e' || s[j] == u'E')) {
         qsizetype k = j + 1;
-        if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
+        if (k < s.size() && (s[k] == u'+' || s[k] == u'-'))
+            ++k;
         if (k < s.size() && s[k].isDigit()) {
-            while (k < s.size() && s[k].isDigit()) ++k;
+            while (k < s.size() && s[k].isDigit())
+                ++k;
             j = k;
         }
     }
@@ -70,11 +81,13 @@ std::vector<Token> tokenize(QStringView s)
         if (c.isSpace()) {
             type = TokenType::Space;
             len = 1;
-            while (i + len < s.size() && s[i + len].isSpace()) ++len;
+            while (i + len < s.size() && s[i + len].isSpace())
+                ++len;
         } else if (c == u'-' && next == u'-') {
             type = TokenType::Comment;
             len = 2;
-            while (i + len < s.size() && s[i + len] != u'\n' && s[i + len] != u'\r') ++len;
+            while (i + len < s.size() && s[i + len] != u'\n' && s[i + len] != u'\r')
+                ++len;
         } else if (c == u'/' && next == u'*') {
             type = TokenType::Comment;
             const qsizetype end = s.indexOf(u"*/", i + 2);
@@ -93,14 +106,16 @@ std::vector<Token> tokenize(QStringView s)
         } else if (isWordStart(c)) {
             type = TokenType::Word;
             len = 1;
-            while (i + len < s.size() && isWordPart(s[i + len])) ++len;
+            while (i + len < s.size() && isWordPart(s[i + len]))
+                ++len;
         } else if (c.isDigit() || (c == u'.' && next.isDigit())) {
             type = TokenType::Number;
             len = numberLength(s, i);
         } else if (c == u':' && (isWordStart(next) || next.isDigit())) {
             type = TokenType::Parameter;
             len = 1;
-            while (i + len < s.size() && isWordPart(s[i + len])) ++len;
+            while (i + len < s.size() && isWordPart(s[i + len]))
+                ++len;
         } else {
             type = TokenType::Symbol;
             len = symbolLength(s, i);

@@ -12,14 +12,14 @@
 namespace db {
 
 enum class TokenType {
-    Space,        // blanks and line breaks
-    Comment,      // -- to end of line, or /* ... */
-    String,       // '...' with '' inside
-    QuotedName,   // "...", `...` or [...]
-    Word,         // identifier or keyword: letters, digits, _, $, #
-    Number,       // 12, 1.5, .5, 1e3
-    Parameter,    // :name or :1
-    Symbol,       // any other character or operator: ( ) , . ; || <> <= >= != := etc.
+    Space,      // blanks and line breaks
+    Comment,    // -- to end of line, or /* ... */
+    String,     // '...' with '' inside
+    QuotedName, // "...", `...` or [...]
+    Word,       // identifier or keyword: letters, digits, _, $, #
+    Number,     // 12, 1.5, .5, 1e3
+    Parameter,  // :name or :1
+    Symbol,     // any other character or operator: ( ) , . ; || <> <= >= != := etc.
 };
 
 struct Token {

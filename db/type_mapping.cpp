@@ -17,10 +17,14 @@ FieldType mapType(const ColumnDescription &c)
     // Decimals, and numbers without a declared precision, are doubles.
     if (c.scale != 0 || c.precision == 0)
         return FieldType::Double;
-    if (c.precision <= 2) return FieldType::Int8;
-    if (c.precision <= 4) return FieldType::Int16;
-    if (c.precision <= 8) return FieldType::Int32;
-    if (c.precision <= 18) return FieldType::Int64;
+    if (c.precision <= 2)
+        return FieldType::Int8;
+    if (c.precision <= 4)
+        return FieldType::Int16;
+    if (c.precision <= 8)
+        return FieldType::Int32;
+    if (c.precision <= 18)
+        return FieldType::Int64;
     return FieldType::Double;
 }
 
@@ -35,7 +39,8 @@ Value deliver(FieldType type, const Value &raw)
     case FieldType::Int64: return Value::int64(raw.toInt64());
     case FieldType::Double: return Value::real(raw.toDouble());
     case FieldType::DateTime: return Value::dateTime(raw.toDateTime());
-    case FieldType::String: return raw.kind() == Kind::UnicodeString ? raw : Value::text(raw.toString());
+    case FieldType::String:
+        return raw.kind() == Kind::UnicodeString ? raw : Value::text(raw.toString());
     case FieldType::Blob: return Value::bytes(raw.toBytes());
     }
     return raw;

@@ -11,8 +11,8 @@ namespace db {
 // A database column as the backend describes it.
 struct ColumnDescription {
     enum class Base { Number, Float, Date, Text, Blob } base = Base::Text;
-    int precision = 0;   // Number: 0 when the column declares none
-    int scale = 0;       // Number: digits after the decimal point; < 0 when unknown
+    int precision = 0; // Number: 0 when the column declares none
+    int scale = 0;     // Number: digits after the decimal point; < 0 when unknown
 };
 
 FieldType mapType(const ColumnDescription &column);

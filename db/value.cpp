@@ -36,39 +36,93 @@ Currency Currency::fromDouble(double v)
     return {std::llround(v * 10000.0)};
 }
 
-Value Value::null() { return {Kind::Null, std::monostate{}}; }
-Value Value::boolean(bool v) { return {Kind::Boolean, v}; }
-Value Value::int8(std::int8_t v) { return {Kind::Int8, std::int64_t(v)}; }
-Value Value::int16(std::int16_t v) { return {Kind::Int16, std::int64_t(v)}; }
-Value Value::int32(std::int32_t v) { return {Kind::Int32, std::int64_t(v)}; }
-Value Value::int64(std::int64_t v) { return {Kind::Int64, v}; }
-Value Value::uint8(std::uint8_t v) { return {Kind::UInt8, std::uint64_t(v)}; }
-Value Value::uint16(std::uint16_t v) { return {Kind::UInt16, std::uint64_t(v)}; }
-Value Value::uint32(std::uint32_t v) { return {Kind::UInt32, std::uint64_t(v)}; }
-Value Value::uint64(std::uint64_t v) { return {Kind::UInt64, v}; }
-Value Value::single(float v) { return {Kind::Single, double(v)}; }
-Value Value::real(double v) { return {Kind::Double, v}; }
-Value Value::currency(Currency v) { return {Kind::Currency, v}; }
-Value Value::dateTime(DateTime v) { return {Kind::DateTime, v}; }
-Value Value::ansi(QByteArray v) { return {Kind::AnsiString, std::move(v)}; }
-Value Value::text(QString v) { return {Kind::UnicodeString, std::move(v)}; }
-Value Value::bytes(QByteArray v) { return {Kind::Bytes, std::move(v)}; }
+Value Value::null()
+{
+    return {Kind::Null, std::monostate{}};
+}
+Value Value::boolean(bool v)
+{
+    return {Kind::Boolean, v};
+}
+Value Value::int8(std::int8_t v)
+{
+    return {Kind::Int8, std::int64_t(v)};
+}
+Value Value::int16(std::int16_t v)
+{
+    return {Kind::Int16, std::int64_t(v)};
+}
+Value Value::int32(std::int32_t v)
+{
+    return {Kind::Int32, std::int64_t(v)};
+}
+Value Value::int64(std::int64_t v)
+{
+    return {Kind::Int64, v};
+}
+Value Value::uint8(std::uint8_t v)
+{
+    return {Kind::UInt8, std::uint64_t(v)};
+}
+Value Value::uint16(std::uint16_t v)
+{
+    return {Kind::UInt16, std::uint64_t(v)};
+}
+Value Value::uint32(std::uint32_t v)
+{
+    return {Kind::UInt32, std::uint64_t(v)};
+}
+Value Value::uint64(std::uint64_t v)
+{
+    return {Kind::UInt64, v};
+}
+Value Value::single(float v)
+{
+    return {Kind::Single, double(v)};
+}
+Value Value::real(double v)
+{
+    return {Kind::Double, v};
+}
+Value Value::currency(Currency v)
+{
+    return {Kind::Currency, v};
+}
+Value Value::dateTime(DateTime v)
+{
+    return {Kind::DateTime, v};
+}
+Value Value::ansi(QByteArray v)
+{
+    return {Kind::AnsiString, std::move(v)};
+}
+Value Value::text(QString v)
+{
+    return {Kind::UnicodeString, std::move(v)};
+}
+Value Value::bytes(QByteArray v)
+{
+    return {Kind::Bytes, std::move(v)};
+}
 
 bool Value::isInteger() const
 {
     switch (kind_) {
-    case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
-    case Kind::UInt8: case Kind::UInt16: case Kind::UInt32: case Kind::UInt64:
-        return true;
-    default:
-        return false;
+    case Kind::Int8:
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64:
+    case Kind::UInt8:
+    case Kind::UInt16:
+    case Kind::UInt32:
+    case Kind::UInt64: return true;
+    default: return false;
     }
 }
 
 bool Value::isNumeric() const
 {
-    return isInteger() || kind_ == Kind::Single || kind_ == Kind::Double
-        || kind_ == Kind::Currency;
+    return isInteger() || kind_ == Kind::Single || kind_ == Kind::Double || kind_ == Kind::Currency;
 }
 
 namespace {
@@ -85,12 +139,18 @@ double Value::toDouble() const
 {
     if (isNull())
         return 0.0;
-    if (auto p = std::get_if<std::int64_t>(&storage_)) return double(*p);
-    if (auto p = std::get_if<std::uint64_t>(&storage_)) return double(*p);
-    if (auto p = std::get_if<double>(&storage_)) return *p;
-    if (auto p = std::get_if<Currency>(&storage_)) return p->toDouble();
-    if (auto p = std::get_if<DateTime>(&storage_)) return p->days;
-    if (auto p = std::get_if<bool>(&storage_)) return *p ? -1.0 : 0.0;
+    if (auto p = std::get_if<std::int64_t>(&storage_))
+        return double(*p);
+    if (auto p = std::get_if<std::uint64_t>(&storage_))
+        return double(*p);
+    if (auto p = std::get_if<double>(&storage_))
+        return *p;
+    if (auto p = std::get_if<Currency>(&storage_))
+        return p->toDouble();
+    if (auto p = std::get_if<DateTime>(&storage_))
+        return p->days;
+    if (auto p = std::get_if<bool>(&storage_))
+        return *p ? -1.0 : 0.0;
     if (isText()) {
         bool ok = false;
         const double v = toString().trimmed().toDouble(&ok);
@@ -102,8 +162,10 @@ double Value::toDouble() const
 
 std::int64_t Value::toInt64() const
 {
-    if (auto p = std::get_if<std::int64_t>(&storage_)) return *p;
-    if (auto p = std::get_if<std::uint64_t>(&storage_)) return std::int64_t(*p);
+    if (auto p = std::get_if<std::int64_t>(&storage_))
+        return *p;
+    if (auto p = std::get_if<std::uint64_t>(&storage_))
+        return std::int64_t(*p);
     if (isText()) {
         bool ok = false;
         const qlonglong v = toString().trimmed().toLongLong(&ok);
@@ -113,7 +175,7 @@ std::int64_t Value::toInt64() const
     const double d = toDouble();
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
         cannotConvert(kind_, "int64");
-    return std::llround(d);   // variants round half to even; plain rounding suffices here
+    return std::llround(d); // variants round half to even; plain rounding suffices here
 }
 
 std::int32_t Value::toInt32() const
@@ -126,7 +188,8 @@ std::int32_t Value::toInt32() const
 
 bool Value::toBool() const
 {
-    if (auto p = std::get_if<bool>(&storage_)) return *p;
+    if (auto p = std::get_if<bool>(&storage_))
+        return *p;
     return toDouble() != 0.0;
 }
 
@@ -134,7 +197,8 @@ DateTime Value::toDateTime() const
 {
     if (isNull())
         return {};
-    if (auto p = std::get_if<DateTime>(&storage_)) return *p;
+    if (auto p = std::get_if<DateTime>(&storage_))
+        return *p;
     if (isText()) {
         DateTime d;
         if (DateTime::fromIso(toString(), &d))
@@ -148,14 +212,22 @@ QString Value::toString() const
 {
     if (isNull())
         return {};
-    if (auto p = std::get_if<QString>(&storage_)) return *p;
-    if (auto p = std::get_if<QByteArray>(&storage_)) return QString::fromLocal8Bit(*p);
-    if (auto p = std::get_if<std::int64_t>(&storage_)) return QString::number(*p);
-    if (auto p = std::get_if<std::uint64_t>(&storage_)) return QString::number(*p);
-    if (auto p = std::get_if<double>(&storage_)) return QString::number(*p, 'g', 15);
-    if (auto p = std::get_if<Currency>(&storage_)) return QString::number(p->toDouble(), 'f', 4);
-    if (auto p = std::get_if<DateTime>(&storage_)) return p->toIso();
-    if (auto p = std::get_if<bool>(&storage_)) return *p ? QStringLiteral("True") : QStringLiteral("False");
+    if (auto p = std::get_if<QString>(&storage_))
+        return *p;
+    if (auto p = std::get_if<QByteArray>(&storage_))
+        return QString::fromLocal8Bit(*p);
+    if (auto p = std::get_if<std::int64_t>(&storage_))
+        return QString::number(*p);
+    if (auto p = std::get_if<std::uint64_t>(&storage_))
+        return QString::number(*p);
+    if (auto p = std::get_if<double>(&storage_))
+        return QString::number(*p, 'g', 15);
+    if (auto p = std::get_if<Currency>(&storage_))
+        return QString::number(p->toDouble(), 'f', 4);
+    if (auto p = std::get_if<DateTime>(&storage_))
+        return p->toIso();
+    if (auto p = std::get_if<bool>(&storage_))
+        return *p ? QStringLiteral("True") : QStringLiteral("False");
     return {};
 }
 
@@ -163,7 +235,8 @@ QByteArray Value::toBytes() const
 {
     if (isNull())
         return {};
-    if (auto p = std::get_if<QByteArray>(&storage_)) return *p;
+    if (auto p = std::get_if<QByteArray>(&storage_))
+        return *p;
     return toString().toUtf8();
 }
 

@@ -88,8 +88,8 @@ QString generateRolePassword()
 {
     // It goes unquoted into "SET ROLE ... IDENTIFIED BY", where Oracle reads an identifier:
     // a leading digit would make the statement invalid.
-    return randomText(1, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-        + randomText(28, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    return randomText(1, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
+           randomText(28, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }
 
 QString generatePassword(int length)
@@ -101,10 +101,9 @@ QString connectionText(const QString &folder, const QString &user, const QString
                        int defaultCompany)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("SERVER NAME=sqlite:") + QFileInfo(folder).absoluteFilePath() + crlf
-        + QStringLiteral("USER NAME=") + user + crlf
-        + QStringLiteral("PASSWORD=") + password + crlf
-        + QStringLiteral("DEFAULT COMPANY=") + QString::number(defaultCompany) + crlf;
+    return QStringLiteral("SERVER NAME=sqlite:") + QFileInfo(folder).absoluteFilePath() + crlf +
+           QStringLiteral("USER NAME=") + user + crlf + QStringLiteral("PASSWORD=") + password + crlf +
+           QStringLiteral("DEFAULT COMPANY=") + QString::number(defaultCompany) + crlf;
 }
 
 void writeSecretFile(const QString &path, const QString &text)
@@ -127,7 +126,7 @@ void createEmptyDatabase(const QString &folder)
         createSchema(database, schema);
     }
     sec::create(folder);
-    files::createPrivateFile(db::sqlite::serverSettingsPath(folder));   // QSettings keeps the mode
+    files::createPrivateFile(db::sqlite::serverSettingsPath(folder)); // QSettings keeps the mode
     db::sqlite::setClockOffset(folder, 0);
 }
 

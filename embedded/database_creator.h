@@ -18,9 +18,9 @@ inline const QString kRoleName = QStringLiteral("TULMO_USER");
 
 struct DemoUser {
     QString name;
-    QList<int> companies;     // the companies the user may see
+    QList<int> companies; // the companies the user may see
     int defaultCompany;
-    QString connectionFile;   // file name inside the folder
+    QString connectionFile; // file name inside the folder
 };
 
 // DEMO (companies 1 and 2, connection.txt) and OPERADOR (company 1 only,
@@ -30,12 +30,12 @@ const std::vector<DemoUser> &demoUsers();
 struct CreateOptions {
     DataSize size = DataSize::Demo;
     quint64 seed = 1;
-    QDate baseDate;   // the last production day; today when invalid
+    QDate baseDate; // the last production day; today when invalid
 };
 
 struct CreatedDatabase {
-    QString folder;                // absolute
-    QStringList connectionFiles;   // absolute, one per demo user, DEMO's first
+    QString folder;              // absolute
+    QStringList connectionFiles; // absolute, one per demo user, DEMO's first
     // Drawn for this database; the caller stores it in the module's settings
     // (data::storeRolePassword). A secret: never print or log it.
     QString rolePassword;
@@ -56,8 +56,8 @@ QString connectionText(const QString &folder, const QString &user, const QString
                        int defaultCompany);
 
 // Random secrets from the system's cryptographic generator.
-QString generateRolePassword();              // 29 upper-case letters and digits, a letter first
-QString generatePassword(int length = 20);   // letters and digits
+QString generateRolePassword();            // 29 upper-case letters and digits, a letter first
+QString generatePassword(int length = 20); // letters and digits
 
 // Writes a file that holds a secret, readable and writable by its owner only.
 void writeSecretFile(const QString &path, const QString &text);

@@ -38,11 +38,14 @@ public:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
         return z ^ (z >> 31);
     }
-    int between(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }   // inclusive
+    int between(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); } // inclusive
     double real(double lo, double hi) { return lo + (hi - lo) * double(next() >> 11) * 0x1.0p-53; }
     bool chance(double p) { return real(0, 1) < p; }
     template <typename T>
-    const T &pick(const std::vector<T> &items) { return items[next() % items.size()]; }
+    const T &pick(const std::vector<T> &items)
+    {
+        return items[next() % items.size()];
+    }
 
 private:
     quint64 state_;
@@ -70,13 +73,25 @@ Size sizeOf(DataSize size)
 
 // Destinations (market qualifications), DESTINO_ABATE ids.
 enum Destination : int {
-    kNone = 0, kUE = 1, kEUA = 2, kChina = 3, kHilton = 4, kListaGeral = 5, kMI = 6,
-    kRussia = 7, kDesclassificado = 8,
+    kNone = 0,
+    kUE = 1,
+    kEUA = 2,
+    kChina = 3,
+    kHilton = 4,
+    kListaGeral = 5,
+    kMI = 6,
+    kRussia = 7,
+    kDesclassificado = 8,
 };
 // Countries, PAIS ids.
 enum Country : int {
-    kNoCountry = 0, kBrasil = 1058, kEstadosUnidos = 2496, kChinaPais = 1600, kAlemanha = 230,
-    kPaisesBaixos = 5738, kChile = 1589,
+    kNoCountry = 0,
+    kBrasil = 1058,
+    kEstadosUnidos = 2496,
+    kChinaPais = 1600,
+    kAlemanha = 230,
+    kPaisesBaixos = 5738,
+    kChile = 1589,
 };
 // Families: 1..3 carry piece types 1..3 (TRASEIRO, PONTA DE AGULHA, DIANTEIRO); 4 has none.
 enum Family : int { kNoFamily = 0, kTraseiro = 1, kPontaAgulha = 2, kDianteiro = 3, kMiudos = 4 };
@@ -91,19 +106,19 @@ struct Product {
 struct LineInfo {
     int id;
     int company;
-    int sif;   // 0 = none
+    int sif; // 0 = none
 };
 
 struct CompanyInfo {
     int code;
     int sif;
-    int slaughterLine;   // 0 = none
+    int slaughterLine; // 0 = none
 };
 
 const CompanyInfo kCompanies[] = {{1, 1234, 3}, {2, 2960, 6}, {3, 3050, 0}};
 const LineInfo kDeboningLines[] = {{1, 1, 1234}, {2, 1, 0}, {5, 2, 0}};
-constexpr int kOtherPlantSif = 3050;     // company 3
-constexpr int kUnknownPlantSif = 4507;   // a plant that is not a company of the database
+constexpr int kOtherPlantSif = 3050;   // company 3
+constexpr int kUnknownPlantSif = 4507; // a plant that is not a company of the database
 
 const CompanyInfo &company(int code)
 {
@@ -125,7 +140,7 @@ QDateTime at(const QDate &day, int minutes)
 
 struct Quarter {
     qint64 lot = 0;
-    qint64 carcass = 0;   // 0: received from another plant
+    qint64 carcass = 0; // 0: received from another plant
     qint64 product = 0;
     double kilos = 0;
 };
@@ -138,8 +153,8 @@ struct SalesOrder {
 struct Item {
     qint64 id;
     const Product *product;
-    int destination;   // of its sales order; kNone when none
-    QDate slaughter;   // invalid when the item has none
+    int destination; // of its sales order; kNone when none
+    QDate slaughter; // invalid when the item has none
 };
 
 class Generator {
@@ -175,11 +190,11 @@ private:
     QDate base_;
 
     std::vector<Product> products_;
-    std::map<int, std::vector<SalesOrder>> salesOrders_;   // by company
+    std::map<int, std::vector<SalesOrder>> salesOrders_; // by company
     // Unweighed quarters by company, slaughter day and family.
     std::map<std::tuple<int, qint64, int>, std::deque<Quarter>> quarters_;
     std::map<std::pair<int, qint64>, qint64> slaughterOrders_;
-    std::map<std::pair<int, qint64>, std::map<int, qint64>> slaughterItems_;   // by family
+    std::map<std::pair<int, qint64>, std::map<int, qint64>> slaughterItems_; // by family
     struct SlaughterDay {
         qint64 lot = 0;
         int lotNumber = 0;
@@ -193,8 +208,8 @@ private:
         qint64 id = 0;
         int boxes = 0;
     };
-    std::map<std::tuple<qint64, qint64, qint64>, Separation> separations_;   // order, product, day
-    std::map<std::pair<qint64, qint64>, int> separationSequences_;          // product, day
+    std::map<std::tuple<qint64, qint64, qint64>, Separation> separations_; // order, product, day
+    std::map<std::pair<qint64, qint64>, int> separationSequences_;         // product, day
 
     qint64 nextOrder_ = 5001, nextRun_ = 1, nextItem_ = 1, nextLot_ = 1000001;
     qint64 nextWeighing_ = 1, nextCarcass_ = 1, nextSlaughterLot_ = 1, nextQuartering_ = 1;
@@ -214,61 +229,57 @@ Generator::Generator(SchemaFiles &f, const DemoDataOptions &options)
     : files_(f), random_(options.seed), size_(sizeOf(options.size)),
       base_(options.baseDate.isValid() ? options.baseDate : QDate::currentDate()),
       empresa_(f.inserter("TULMO_FIS.EMPRESA", {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA",
-                                               "CIDADE", "UF", "SIF", "LOGOTIPO"})),
+                                                "CIDADE", "UF", "SIF", "LOGOTIPO"})),
       pais_(f.inserter("TULMO_FIS.PAIS", {"ID_PAIS", "DESCRICAO", "SIGLA"})),
-      linha_(f.inserter("TULMO_PCP.LINHA_PRODUCAO",
-                        {"ID_LINHA_PRODUCAO", "DESCRICAO", "CODIGO_EMPRESA", "TIPO_PROCESSO",
-                         "SIF", "LOCAL_PRODUCAO", "ATIVA"})),
+      linha_(
+          f.inserter("TULMO_PCP.LINHA_PRODUCAO", {"ID_LINHA_PRODUCAO", "DESCRICAO", "CODIGO_EMPRESA",
+                                                  "TIPO_PROCESSO", "SIF", "LOCAL_PRODUCAO", "ATIVA"})),
       procedencia_(f.inserter("TULMO_PCP.PROCEDENCIA", {"ID_PROCEDENCIA", "DESCRICAO"})),
-      familia_(f.inserter("TULMO_PCP.FAMILIA",
-                          {"ID_FAMILIA", "DESCRICAO", "REFERENCIA_RASTREABILIDADE"})),
+      familia_(
+          f.inserter("TULMO_PCP.FAMILIA", {"ID_FAMILIA", "DESCRICAO", "REFERENCIA_RASTREABILIDADE"})),
       grupo_(f.inserter("TULMO_PCP.GRUPO", {"ID_GRUPO", "ID_FAMILIA", "DESCRICAO"})),
       familiaMp_(f.inserter("TULMO_PCP.FAMILIA_MATERIA_PRIMA", {"CODIGO_MATERIAL", "ID_FAMILIA"})),
       grupoMp_(f.inserter("TULMO_PCP.GRUPO_MATERIA_PRIMA", {"SEQUENCIAL_PRODUTO", "ID_GRUPO"})),
       material_(f.inserter("TULMO_MAT.MATERIAL", {"CODIGO_MATERIAL", "DESCRICAO", "UNIDADE"})),
       conservacao_(f.inserter("TULMO_VEN.TIPO_CONSERVACAO", {"ID_TIPO_CONSERVACAO", "DESCRICAO"})),
-      produto_(f.inserter("TULMO_VEN.PRODUTO",
-                          {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "ID_GRUPO",
-                           "ID_TIPO_CONSERVACAO", "CODIGO_MATERIAL"})),
+      produto_(f.inserter("TULMO_VEN.PRODUTO", {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO",
+                                                "ID_GRUPO", "ID_TIPO_CONSERVACAO", "CODIGO_MATERIAL"})),
       destino_(f.inserter("TULMO_PEC.DESTINO_ABATE",
                           {"ID_DESTINO_ABATE", "DESCRICAO", "SIGLA", "PRIORIDADE", "TIPO_DESTINO",
                            "ATIVO", "CLASSIFICADO_ABATE", "CLASSIFICACAO_RASTREABILIDADE"})),
-      parametros_(f.inserter("TULMO_PEC.PARAMETROS",
-                             {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO",
-                              "UTILIZA_DESCLASSIFICACAO_BANDA"})),
-      ordemVenda_(f.inserter("TULMO_VEN.ORDEM_VENDA",
-                             {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "NUMERO_PEDIDO", "DATA_EMISSAO",
-                              "ID_DESTINO_ABATE", "PAIS_DESTINO"})),
-      tabela_(f.inserter("TULMO_PCP.TABELA_PCP",
-                         {"ID_TABELA_PCP", "DESCRICAO", "ORIGEM", "DATA_PROGRAMACAO",
-                          "ID_LINHA_PRODUCAO", "ID_FAMILIA"})),
+      parametros_(f.inserter("TULMO_PEC.PARAMETROS", {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO",
+                                                      "UTILIZA_DESCLASSIFICACAO_BANDA"})),
+      ordemVenda_(
+          f.inserter("TULMO_VEN.ORDEM_VENDA", {"ID_ORDEM_VENDA", "CODIGO_EMPRESA", "NUMERO_PEDIDO",
+                                               "DATA_EMISSAO", "ID_DESTINO_ABATE", "PAIS_DESTINO"})),
+      tabela_(
+          f.inserter("TULMO_PCP.TABELA_PCP", {"ID_TABELA_PCP", "DESCRICAO", "ORIGEM",
+                                              "DATA_PROGRAMACAO", "ID_LINHA_PRODUCAO", "ID_FAMILIA"})),
       ordemProducao_(f.inserter("TULMO_PCP.ORDEM_PRODUCAO",
                                 {"ID_ORDEM_PRODUCAO", "ID_TABELA_PCP", "ID_PROCEDENCIA", "DATA",
                                  "NUMERO_CERTIFICADO", "SIF"})),
       item_(f.inserter("TULMO_PCP.ITEM_TABELA_PCP",
-                       {"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "SEQUENCIAL_PRODUTO",
-                        "ID_ORDEM_VENDA", "CODIGO_EMPRESA", "DATA_PRODUCAO", "DATA_ABATE",
-                        "RASTREABILIDADE", "QUANTIDADE_PLANEJADA"})),
+                       {"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "SEQUENCIAL_PRODUTO", "ID_ORDEM_VENDA",
+                        "CODIGO_EMPRESA", "DATA_PRODUCAO", "DATA_ABATE", "RASTREABILIDADE",
+                        "QUANTIDADE_PLANEJADA"})),
       lote_(f.inserter("TULMO_PCP.LOTE_ENTRADA",
-                       {"ID_LOTE_ENTRADA", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP",
-                        "ID_LINHA_PRODUCAO", "SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "DATA_ABATE",
-                        "QUANTIDADE", "PESO", "ESPECIE_MOVIMENTO", "CODIGO_SIF", "PROCEDENCIA",
-                        "ID_ITEM_LOTE_DEVOLUCAO", "ID_ITEM_RECEPCAO_PRODUTO"})),
-      loteSeparacao_(f.inserter("TULMO_PCP.LOTE_SEPARACAO",
-                                {"ID_LOTE_SEPARACAO", "DATA_LOTE", "SEQUENCIA_LOTE"})),
+                       {"ID_LOTE_ENTRADA", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP", "ID_LINHA_PRODUCAO",
+                        "SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "DATA_ABATE", "QUANTIDADE", "PESO",
+                        "ESPECIE_MOVIMENTO", "CODIGO_SIF", "PROCEDENCIA", "ID_ITEM_LOTE_DEVOLUCAO",
+                        "ID_ITEM_RECEPCAO_PRODUTO"})),
+      loteSeparacao_(
+          f.inserter("TULMO_PCP.LOTE_SEPARACAO", {"ID_LOTE_SEPARACAO", "DATA_LOTE", "SEQUENCIA_LOTE"})),
       preEtiqueta_(f.inserter("TULMO_PCP.PRE_ETIQUETA", {"ID_PRE_ETIQUETA", "ID_LOTE_SEPARACAO"})),
       producaoAutomatica_(f.inserter("TULMO_PCP.PRODUCAO_AUTOMATICA",
-                                     {"ID_PRODUCAO_AUTOMATICA", "ID_PRE_ETIQUETA",
-                                      "ID_LOTE_ENTRADA"})),
+                                     {"ID_PRODUCAO_AUTOMATICA", "ID_PRE_ETIQUETA", "ID_LOTE_ENTRADA"})),
       quarteio_(f.inserter("TULMO_PCP.QUARTEIO",
                            {"ID_QUARTEIO", "ID_LOTE_ENTRADA", "ID_REGISTRO_ABATE", "BANDA"})),
-      loteAbate_(f.inserter("TULMO_PEC.LOTE_ABATE",
-                            {"ID_LOTE_ABATE", "CODIGO_EMPRESA", "DATA_ABATE", "NUMERO_LOTE",
-                             "ID_DESTINO_ABATE"})),
-      registro_(f.inserter("TULMO_PEC.REGISTRO_ABATE",
-                           {"ID_REGISTRO_ABATE", "CODIGO_EMPRESA", "ID_LOTE_ABATE", "DATA_ABATE",
-                            "SEQUENCIA_ABATE", "PESO_CARCACA", "PROCEDENCIA_FINAL",
-                            "PROCEDENCIA_FINAL_B"})),
+      loteAbate_(f.inserter("TULMO_PEC.LOTE_ABATE", {"ID_LOTE_ABATE", "CODIGO_EMPRESA", "DATA_ABATE",
+                                                     "NUMERO_LOTE", "ID_DESTINO_ABATE"})),
+      registro_(
+          f.inserter("TULMO_PEC.REGISTRO_ABATE",
+                     {"ID_REGISTRO_ABATE", "CODIGO_EMPRESA", "ID_LOTE_ABATE", "DATA_ABATE",
+                      "SEQUENCIA_ABATE", "PESO_CARCACA", "PROCEDENCIA_FINAL", "PROCEDENCIA_FINAL_B"})),
       pesagem_(f.inserter("TULMO_PEC.PESAGEM_DESOSSA",
                           {"ID_PESAGEM_DESOSSA", "ID_ORDEM_PRODUCAO", "ID_LOTE_ENTRADA",
                            "ID_REGISTRO_ABATE", "SEQUENCIAL_PRODUTO", "PESO", "DATA_MOVIMENTO"})),
@@ -279,15 +290,14 @@ Generator::Generator(SchemaFiles &f, const DemoDataOptions &options)
                              {"ID_HIST_ABERTURA_CAMARA_ITEM", "ID_HISTORICO_ABERTURA_CAMARA",
                               "ID_REGISTRO_ABATE", "BANDA"})),
       recepcao_(f.inserter("TULMO_VEN.RECEPCAO_PRODUTO",
-                           {"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "DATA_RECEPCAO",
-                            "NOTA_FISCAL", "ID_DESTINO_ABATE"})),
-      itemRastreado_(f.inserter("TULMO_PCP.RECEPCAO_ITEM_RASTREADO",
-                                {"ID_RECEPCAO_ITEM_RASTREADO", "ID_RECEPCAO_PRODUTO", "SIF",
-                                 "MATURACAO_SANITARIA"})),
+                           {"ID_RECEPCAO_PRODUTO", "CODIGO_EMPRESA", "DATA_RECEPCAO", "NOTA_FISCAL",
+                            "ID_DESTINO_ABATE"})),
+      itemRastreado_(f.inserter(
+          "TULMO_PCP.RECEPCAO_ITEM_RASTREADO",
+          {"ID_RECEPCAO_ITEM_RASTREADO", "ID_RECEPCAO_PRODUTO", "SIF", "MATURACAO_SANITARIA"})),
       itemRecepcao_(f.inserter("TULMO_VEN.ITEM_RECEPCAO_PRODUTO",
                                {"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_PRODUTO",
-                                "ID_RECEPCAO_ITEM_RASTREADO", "SEQUENCIAL_PRODUTO", "SIF",
-                                "PESO"}))
+                                "ID_RECEPCAO_ITEM_RASTREADO", "SEQUENCIAL_PRODUTO", "SIF", "PESO"}))
 {
 }
 
@@ -308,8 +318,8 @@ void Generator::run()
         const QDate day = first.addDays(d);
         for (int k = 0; k < perDay; ++k, ++index) {
             const LineInfo &line = kDeboningLines[(k + d) % std::size(kDeboningLines)];
-            static const int cycle[] = {kTraseiro, kDianteiro, kPontaAgulha, kTraseiro,
-                                        kDianteiro, kNoFamily, kMiudos};
+            static const int cycle[] = {kTraseiro,  kDianteiro, kPontaAgulha, kTraseiro,
+                                        kDianteiro, kNoFamily,  kMiudos};
             const int family = cycle[index % std::size(cycle)];
             const bool lastOfDay = k == perDay - 1;
             const bool withOutputs = !(lastOfDay && d >= size_.days - 2) && index % 15 != 14;
@@ -323,10 +333,10 @@ void Generator::writeCompanies()
 {
     empresa_.add({1, "FRIGORIFICO TULMO S.A.", "TULMO CAMPO GRANDE", "CAMPO GRANDE", "MS", 1234,
                   demoLogoBmp(0)});
-    empresa_.add({2, "FRIGORIFICO TULMO S.A. - FILIAL ARAGUAINA", "TULMO ARAGUAINA", "ARAGUAINA",
-                  "TO", 2960, nullptr});
-    empresa_.add({3, "FRIGORIFICO BOM PASTO LTDA", "BOM PASTO", "BARRA DO GARCAS", "MT",
-                  kOtherPlantSif, demoLogoBmp(1)});
+    empresa_.add({2, "FRIGORIFICO TULMO S.A. - FILIAL ARAGUAINA", "TULMO ARAGUAINA", "ARAGUAINA", "TO",
+                  2960, nullptr});
+    empresa_.add({3, "FRIGORIFICO BOM PASTO LTDA", "BOM PASTO", "BARRA DO GARCAS", "MT", kOtherPlantSif,
+                  demoLogoBmp(1)});
     // Company 1 prints the issue date and classifies the two bands apart; company 2 does
     // neither; company 3 has no parameters.
     parametros_.add({1, 1, 1});
@@ -381,16 +391,26 @@ void Generator::writeCatalogue()
         double pieceKilos;
     };
     static const Cut cuts[] = {
-        {1001, "PICANHA", kTraseiro, 3, 1.2},       {1002, "ALCATRA", kTraseiro, 1, 4.5},
-        {1003, "CONTRA FILE", kTraseiro, 3, 5.0},   {1004, "FILE MIGNON", kTraseiro, 1, 2.0},
-        {1005, "COXAO MOLE", kTraseiro, 2, 8.0},    {1006, "COXAO DURO", kTraseiro, 2, 6.5},
-        {1007, "PATINHO", kTraseiro, 1, 5.0},       {1008, "LAGARTO", kTraseiro, 2, 2.5},
-        {1009, "MAMINHA", kTraseiro, 3, 1.5},       {1101, "COSTELA", kPontaAgulha, 2, 7.0},
-        {1102, "FRALDINHA", kPontaAgulha, 1, 1.5},  {1103, "COSTELA JANELA", kPontaAgulha, 2, 5.0},
-        {1201, "ACEM", kDianteiro, 2, 9.0},         {1202, "PALETA", kDianteiro, 1, 8.0},
-        {1203, "PEITO", kDianteiro, 2, 5.0},        {1204, "CUPIM", kDianteiro, 3, 3.0},
-        {1205, "MUSCULO DIANTEIRO", kDianteiro, 2, 4.0}, {1206, "PESCOCO", kDianteiro, 2, 6.0},
-        {1301, "RETALHO BOVINO", kMiudos, 2, 25.0}, {1302, "CARNE INDUSTRIAL", kMiudos, 2, 25.0},
+        {1001, "PICANHA", kTraseiro, 3, 1.2},
+        {1002, "ALCATRA", kTraseiro, 1, 4.5},
+        {1003, "CONTRA FILE", kTraseiro, 3, 5.0},
+        {1004, "FILE MIGNON", kTraseiro, 1, 2.0},
+        {1005, "COXAO MOLE", kTraseiro, 2, 8.0},
+        {1006, "COXAO DURO", kTraseiro, 2, 6.5},
+        {1007, "PATINHO", kTraseiro, 1, 5.0},
+        {1008, "LAGARTO", kTraseiro, 2, 2.5},
+        {1009, "MAMINHA", kTraseiro, 3, 1.5},
+        {1101, "COSTELA", kPontaAgulha, 2, 7.0},
+        {1102, "FRALDINHA", kPontaAgulha, 1, 1.5},
+        {1103, "COSTELA JANELA", kPontaAgulha, 2, 5.0},
+        {1201, "ACEM", kDianteiro, 2, 9.0},
+        {1202, "PALETA", kDianteiro, 1, 8.0},
+        {1203, "PEITO", kDianteiro, 2, 5.0},
+        {1204, "CUPIM", kDianteiro, 3, 3.0},
+        {1205, "MUSCULO DIANTEIRO", kDianteiro, 2, 4.0},
+        {1206, "PESCOCO", kDianteiro, 2, 6.0},
+        {1301, "RETALHO BOVINO", kMiudos, 2, 25.0},
+        {1302, "CARNE INDUSTRIAL", kMiudos, 2, 25.0},
         {9001, "QUARTO TRASEIRO BOVINO", kTraseiro, 1, 0},
         {9002, "PONTA DE AGULHA BOVINA", kPontaAgulha, 1, 0},
         {9003, "QUARTO DIANTEIRO BOVINO", kDianteiro, 1, 0},
@@ -400,8 +420,8 @@ void Generator::writeCatalogue()
         const bool quarter = cut.code >= 9000;
         const int group = quarter ? 4 + cut.family : cut.family;
         const qint64 materialCode = 200000 + cut.code;
-        const QString description = QString::fromLatin1(cut.name)
-            + (cut.conservation == 2 ? QStringLiteral(" CONGELADO") : QString());
+        const QString description = QString::fromLatin1(cut.name) +
+                                    (cut.conservation == 2 ? QStringLiteral(" CONGELADO") : QString());
         material_.add({materialCode, description, "KG"});
         produto_.add({sequencial, cut.code, description, group, cut.conservation, materialCode});
         if (quarter) {
@@ -433,19 +453,19 @@ void Generator::writeSalesOrders()
         int country;
     };
     static const Pair pairs[] = {
-        {kUE, kAlemanha},    {kEUA, kEstadosUnidos}, {kChina, kChinaPais},   {kHilton, kPaisesBaixos},
-        {kNone, kNoCountry}, {kUE, kNoCountry},      {kListaGeral, kChile},  {kMI, kBrasil},
-        {kEUA, kEstadosUnidos}, {kNone, kChile},     {kUE, kPaisesBaixos},   {kChina, kChinaPais},
+        {kUE, kAlemanha},       {kEUA, kEstadosUnidos}, {kChina, kChinaPais},  {kHilton, kPaisesBaixos},
+        {kNone, kNoCountry},    {kUE, kNoCountry},      {kListaGeral, kChile}, {kMI, kBrasil},
+        {kEUA, kEstadosUnidos}, {kNone, kChile},        {kUE, kPaisesBaixos},  {kChina, kChinaPais},
     };
     qint64 id = 1;
     for (const int companyCode : {1, 2}) {
         for (int i = 0; i < size_.salesOrdersPerCompany; ++i, ++id) {
             const Pair &p = pairs[i % std::size(pairs)];
             const QDate issued = base_.addDays(-size_.days - 20 + i % 15);
-            ordemVenda_.add({id, companyCode,
-                             QStringLiteral("PV-%1/%2").arg(id, 5, 10, QLatin1Char('0'))
-                                 .arg(issued.year()),
-                             issued, optional(p.destination), optional(p.country)});
+            ordemVenda_.add(
+                {id, companyCode,
+                 QStringLiteral("PV-%1/%2").arg(id, 5, 10, QLatin1Char('0')).arg(issued.year()), issued,
+                 optional(p.destination), optional(p.country)});
             salesOrders_[companyCode].push_back({id, p.destination});
         }
     }
@@ -453,19 +473,20 @@ void Generator::writeSalesOrders()
 
 const Product &Generator::quarterProduct(int family) const
 {
-    return products_[products_.size() - 3 + std::size_t(family == kTraseiro ? 0
-                                                         : family == kPontaAgulha ? 1 : 2)];
+    return products_[products_.size() - 3 +
+                     std::size_t(family == kTraseiro      ? 0
+                                 : family == kPontaAgulha ? 1
+                                                          : 2)];
 }
 
 void Generator::writeDeboningOrder(int index, const QDate &day, const LineInfo &line, int family,
                                    bool withOutputs, bool twoDays)
 {
-    static const char *familyNames[] = {"MISTA", "TRASEIRO", "PONTA DE AGULHA", "DIANTEIRO",
-                                        "MIUDOS"};
+    static const char *familyNames[] = {"MISTA", "TRASEIRO", "PONTA DE AGULHA", "DIANTEIRO", "MIUDOS"};
     const qint64 order = nextOrder_++;
     tabela_.add({order,
-                 QStringLiteral("DESOSSA %1 %2").arg(QLatin1String(familyNames[family]),
-                                                     day.toString(QStringLiteral("dd/MM"))),
+                 QStringLiteral("DESOSSA %1 %2")
+                     .arg(QLatin1String(familyNames[family]), day.toString(QStringLiteral("dd/MM"))),
                  index % 17 == 16 ? "A" : "P", day, line.id, optional(family)});
 
     // One deboning run per order, sometimes a second one with another certificate and origin.
@@ -475,7 +496,8 @@ void Generator::writeDeboningOrder(int index, const QDate &day, const LineInfo &
         const qint64 run = nextRun_++;
         const int sif = random_.chance(0.5) ? 0 : company(line.company).sif;
         ordemProducao_.add({run, order, r + 1, day,
-                            QStringLiteral("CSN-%1/%2").arg(run * 37 % 100000, 6, 10, QLatin1Char('0'))
+                            QStringLiteral("CSN-%1/%2")
+                                .arg(run * 37 % 100000, 6, 10, QLatin1Char('0'))
                                 .arg(day.year() % 100, 2, 10, QLatin1Char('0')),
                             optional(sif)});
         runs.push_back(run);
@@ -506,7 +528,7 @@ std::vector<Item> Generator::writeItems(qint64 order, const QDate &day, const Li
         if (std::find(chosen.begin(), chosen.end(), p) == chosen.end())
             chosen.push_back(p);
     }
-    if (family != kMiudos && random_.chance(0.25)) {   // a cut without piece type
+    if (family != kMiudos && random_.chance(0.25)) { // a cut without piece type
         std::vector<const Product *> loose;
         for (const Product &p : products_)
             if (p.family == kMiudos)
@@ -517,29 +539,32 @@ std::vector<Item> Generator::writeItems(qint64 order, const QDate &day, const Li
     std::vector<Item> items;
     for (const Product *p : chosen) {
         const qint64 id = nextItem_++;
-        const SalesOrder *sale = random_.chance(0.75) ? &random_.pick(salesOrders_[line.company])
-                                                      : nullptr;
+        const SalesOrder *sale =
+            random_.chance(0.75) ? &random_.pick(salesOrders_[line.company]) : nullptr;
         const QDate slaughter = random_.chance(0.7) ? day.addDays(-1) : QDate();
         const int sif = line.sif ? line.sif : company(line.company).sif;
         const Cell stored = slaughter.isValid() && random_.chance(0.1)
-            ? Cell(QStringLiteral("%1%2%3").arg(line.company, 2, 10, QLatin1Char('0')).arg(sif)
-                       .arg(slaughter.toString(QStringLiteral("ddMMyy"))))
-            : Cell(nullptr);
-        item_.add({id, order, p->sequencial, sale ? Cell(sale->id) : Cell(nullptr), line.company,
-                   day, slaughter.isValid() ? Cell(slaughter) : Cell(nullptr), stored,
+                                ? Cell(QStringLiteral("%1%2%3")
+                                           .arg(line.company, 2, 10, QLatin1Char('0'))
+                                           .arg(sif)
+                                           .arg(slaughter.toString(QStringLiteral("ddMMyy"))))
+                                : Cell(nullptr);
+        item_.add({id, order, p->sequencial, sale ? Cell(sale->id) : Cell(nullptr), line.company, day,
+                   slaughter.isValid() ? Cell(slaughter) : Cell(nullptr), stored,
                    kilos(random_.real(500, 3000))});
         items.push_back({id, p, sale ? sale->destination : int(kNone), slaughter});
     }
     return items;
 }
 
-void Generator::writeWeighings(const std::vector<qint64> &runs, const QDate &day,
-                               const LineInfo &line, int family, int count)
+void Generator::writeWeighings(const std::vector<qint64> &runs, const QDate &day, const LineInfo &line,
+                               int family, int count)
 {
     static const int pieceTypes[] = {kTraseiro, kPontaAgulha, kDianteiro};
     for (int i = 0; i < count; ++i) {
         const int type = (family >= kTraseiro && family <= kDianteiro && random_.chance(0.95))
-            ? family : pieceTypes[random_.next() % 3];
+                             ? family
+                             : pieceTypes[random_.next() % 3];
         const qint64 run = (runs.size() > 1 && random_.chance(0.3)) ? runs[1] : runs[0];
         Quarter q;
         if (line.company == 1 && random_.chance(0.1))
@@ -550,8 +575,8 @@ void Generator::writeWeighings(const std::vector<qint64> &runs, const QDate &day
         const Cell lot = random_.chance(0.01) ? Cell(nullptr) : Cell(q.lot);
         const Cell carcass = (q.carcass && !random_.chance(0.02)) ? Cell(q.carcass) : Cell(nullptr);
         const Cell weight = random_.chance(0.01) ? Cell(nullptr) : Cell(q.kilos);
-        pesagem_.add({nextWeighing_++, run, lot, carcass, q.product, weight,
-                      at(day, 360 + i * 600 / count)});
+        pesagem_.add(
+            {nextWeighing_++, run, lot, carcass, q.product, weight, at(day, 360 + i * 600 / count)});
     }
 }
 
@@ -560,20 +585,19 @@ void Generator::writeBoxes(qint64 order, const std::vector<Item> &items, const L
 {
     for (int i = 0; i < count; ++i) {
         const Item &item = items[random_.next() % items.size()];
-        const double weight = kilos(item.product->family == kMiudos ? random_.real(25, 30)
-                                                                   : random_.real(18, 30));
-        const double pieces = std::max(1.0, std::round(weight / item.product->pieceKilos
-                                                       * random_.real(0.85, 1.15)));
+        const double weight =
+            kilos(item.product->family == kMiudos ? random_.real(25, 30) : random_.real(18, 30));
+        const double pieces =
+            std::max(1.0, std::round(weight / item.product->pieceKilos * random_.real(0.85, 1.15)));
         const QDate slaughter = item.slaughter.isValid() ? item.slaughter : day.addDays(-1);
         const qint64 lot = nextLot_++;
         lote_.add({lot, order, item.id, line.id, item.product->sequencial, day, slaughter, pieces,
                    weight, "PRO", nullptr, nullptr, nullptr, nullptr});
         if ((item.destination == kEUA || item.destination == kHilton) && random_.chance(0.7))
             writeSeparation(lot, order, item, day);
-        if (random_.chance(0.02))   // the box came back: a return lot, left out of the outputs
-            lote_.add({nextLot_++, order, item.id, line.id, item.product->sequencial, day,
-                       slaughter, pieces, weight, "DEV", nullptr, nullptr, nextReturn_++,
-                       nullptr});
+        if (random_.chance(0.02)) // the box came back: a return lot, left out of the outputs
+            lote_.add({nextLot_++, order, item.id, line.id, item.product->sequencial, day, slaughter,
+                       pieces, weight, "DEV", nullptr, nullptr, nextReturn_++, nullptr});
     }
 }
 
@@ -608,8 +632,8 @@ qint64 Generator::slaughterOrder(int companyCode, const QDate &day)
         return order;
     order = nextOrder_++;
     const int line = company(companyCode).slaughterLine;
-    tabela_.add({order, QStringLiteral("ABATE %1").arg(day.toString(QStringLiteral("dd/MM"))), "P",
-                 day, line, nullptr});
+    tabela_.add({order, QStringLiteral("ABATE %1").arg(day.toString(QStringLiteral("dd/MM"))), "P", day,
+                 line, nullptr});
     auto &items = slaughterItems_[{companyCode, day.toJulianDay()}];
     for (const int family : {kTraseiro, kPontaAgulha, kDianteiro}) {
         const qint64 id = nextItem_++;
@@ -627,7 +651,9 @@ qint64 Generator::chamberOpening(int companyCode, const QDate &day, int chamber)
         id = nextChamber_++;
         // Chamber 4 holds carcasses for sanitary maturation; chamber 3 leaves it unrecorded.
         camara_.add({id, companyCode, chamber, at(day.addDays(1), 330 + chamber * 10),
-                     chamber == 4 ? Cell(1) : chamber == 3 ? Cell(nullptr) : Cell(0)});
+                     chamber == 4   ? Cell(1)
+                     : chamber == 3 ? Cell(nullptr)
+                                    : Cell(0)});
     }
     return id;
 }
@@ -674,7 +700,7 @@ void Generator::slaughterCarcass(int companyCode, const QDate &day)
     }
 
     // Quartering: each band gives a hindquarter, a flank and a forequarter.
-    static const double shares[] = {0, 0.48, 0.14, 0.38};   // by family
+    static const double shares[] = {0, 0.48, 0.14, 0.38}; // by family
     const int line = company(companyCode).slaughterLine;
     const auto &items = slaughterItems_[{companyCode, day.toJulianDay()}];
     for (int band = 1; band <= 2; ++band) {
@@ -711,7 +737,7 @@ Quarter Generator::receiveQuarter(int companyCode, const QDate &day, int family,
     const qint64 traced = nextTracedItem_++;
     itemRastreado_.add({traced, reception, sif, maturation});
 
-    static const double typical[] = {0, 65, 20, 55};   // by family
+    static const double typical[] = {0, 65, 20, 55}; // by family
     const Product &product = quarterProduct(family);
     const double weight = kilos(typical[family] * random_.real(0.85, 1.15));
     const qint64 item = nextReceivedItem_++;

@@ -22,14 +22,14 @@ namespace embedded {
 class SchemaFiles;
 
 enum class DataSize {
-    Demo,    // 8 production days, 40 deboning orders, about 3,000 boxes
-    Bench,   // 30 production days, 300 deboning orders, about 100,000 boxes
+    Demo,  // 8 production days, 40 deboning orders, about 3,000 boxes
+    Bench, // 30 production days, 300 deboning orders, about 100,000 boxes
 };
 
 struct DemoDataOptions {
     DataSize size = DataSize::Demo;
     quint64 seed = 1;
-    QDate baseDate;   // the last production day; today when invalid
+    QDate baseDate; // the last production day; today when invalid
 };
 
 // Rows written, by qualified table name ("TULMO_PCP.LOTE_ENTRADA").

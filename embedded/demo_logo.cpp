@@ -39,8 +39,8 @@ QByteArray demoLogoBmp(int variant)
             const int r2 = dx * dx + dy * dy;
             if (variant % 2 == 0 ? r2 <= 26 * 26 : (std::abs(dx) + std::abs(dy) <= 27))
                 colour = (r2 <= 12 * 12) ? p.background : p.emblem;
-            if (x >= 66 && x < 174 && ((y >= 14 && y < 22) || (y >= 28 && y < 32)
-                                       || (y >= 38 && y < 46 && x < 140)))
+            if (x >= 66 && x < 174 &&
+                ((y >= 14 && y < 22) || (y >= 28 && y < 32) || (y >= 38 && y < 46 && x < 140)))
                 colour = p.stripe;
             line[x] = colour;
         }

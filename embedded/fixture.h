@@ -24,7 +24,7 @@ namespace embedded {
 
 struct FixtureOptions {
     QString userName = QStringLiteral("TESTE");
-    QList<int> companies = {1, 2};   // the companies the user may see
+    QList<int> companies = {1, 2}; // the companies the user may see
     // Test databases hash their passwords with few rounds, to keep the tests quick.
     int hashIterations = 1000;
 };
@@ -38,7 +38,7 @@ public:
     Fixture(const Fixture &) = delete;
     Fixture &operator=(const Fixture &) = delete;
 
-    const QString &folder() const { return folder_; }   // absolute
+    const QString &folder() const { return folder_; } // absolute
     const QString &userName() const { return userName_; }
     const QString &password() const { return password_; }
     const QString &rolePassword() const { return rolePassword_; }

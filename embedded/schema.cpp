@@ -49,7 +49,7 @@ QString toSqliteDdl(const QString &ddl)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(2).toInt() == 0)
-            continue;   // NUMBER(p,0) is an integer column
+            continue; // NUMBER(p,0) is an integer column
         out += QStringView(ddl).mid(last, m.capturedStart() - last);
         out += QStringLiteral("REAL");
         last = m.capturedEnd();

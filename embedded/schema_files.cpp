@@ -23,8 +23,8 @@ std::pair<QString, QString> splitQualifiedTable(const QString &qualifiedTable)
 {
     const QStringList parts = qualifiedTable.split(QLatin1Char('.'));
     if (parts.size() != 2)
-        throw errors::Error(QStringLiteral("Table \"%1\" is not written SCHEMA.TABLE")
-                                        .arg(qualifiedTable.left(80)));
+        throw errors::Error(
+            QStringLiteral("Table \"%1\" is not written SCHEMA.TABLE").arg(qualifiedTable.left(80)));
     const QString schema = checkedIdentifier(parts[0]);
     if (!db::sqlite::schemaNames().contains(schema))
         throw errors::Error(QStringLiteral("Unknown schema %1").arg(schema));
@@ -91,8 +91,8 @@ TableInserter &SchemaFiles::inserter(const QString &qualifiedTable, const QStrin
     QStringList names;
     for (const QString &column : columns)
         names << checkedIdentifier(column);
-    const QString key = schema + QLatin1Char('.') + table + QLatin1Char('(')
-        + names.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString key = schema + QLatin1Char('.') + table + QLatin1Char('(') +
+                        names.join(QLatin1Char(',')) + QLatin1Char(')');
     auto &slot = inserters_[key];
     if (!slot)
         slot = std::make_unique<TableInserter>(database(schema), table, names);

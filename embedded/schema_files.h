@@ -25,16 +25,20 @@ namespace embedded {
 struct Cell {
     Cell(std::nullptr_t) : value(db::Value::null()) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Cell(T v) : value(db::Value::int64(static_cast<std::int64_t>(v))) {}
+    requires(!std::same_as<T, bool>) Cell(T v) : value(db::Value::int64(static_cast<std::int64_t>(v)))
+    {
+    }
     template <typename T>
-        requires std::same_as<T, bool>   // exactly bool: no pointer or enum slips in as one
-    Cell(T v) : value(db::Value::int64(v ? 1 : 0)) {}
+    requires std::same_as<T, bool> // exactly bool: no pointer or enum slips in as one
+    Cell(T v) : value(db::Value::int64(v ? 1 : 0))
+    {
+    }
     template <typename T>
-        requires std::is_enum_v<T>
-    Cell(T v) : value(db::Value::int64(static_cast<std::int64_t>(v))) {}
+    requires std::is_enum_v<T> Cell(T v) : value(db::Value::int64(static_cast<std::int64_t>(v))) {}
     template <std::floating_point T>
-    Cell(T v) : value(db::Value::real(static_cast<double>(v))) {}
+    Cell(T v) : value(db::Value::real(static_cast<double>(v)))
+    {
+    }
     Cell(const char *v) : value(db::Value::text(QString::fromUtf8(v))) {}
     Cell(const QString &v) : value(db::Value::text(v)) {}
     Cell(const QDate &v) : value(db::Value::date(v)) {}
@@ -91,8 +95,8 @@ public:
 
 private:
     std::map<QString, std::unique_ptr<db::sqlite::Database>> databases_;
-    std::map<QString, std::unique_ptr<TableInserter>> inserters_;   // after databases_
-    std::vector<db::sqlite::Transaction> transactions_;   // open ones, rolled back first
+    std::map<QString, std::unique_ptr<TableInserter>> inserters_; // after databases_
+    std::vector<db::sqlite::Transaction> transactions_;           // open ones, rolled back first
 };
 
 // Checks a name that goes into statement text: a letter, then letters, digits, _, $ or #,

@@ -15,8 +15,10 @@ const char *utf8Text(Message id)
     // 10xx: message boxes of the report window and the search dialogs.
     case Message::ProductNotFound: return "ATENÇÃO! Produto não localizado. Por favor verifique.";
     case Message::InvalidDataType: return "Tipo de dado inválido!";
-    case Message::ServerClockDiffers: return "Data/hora do servidor é muito diferente do computador local.";
-    case Message::ChooseActiveOrInactive: return "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
+    case Message::ServerClockDiffers:
+        return "Data/hora do servidor é muito diferente do computador local.";
+    case Message::ChooseActiveOrInactive:
+        return "Informe uma das situações, \"Ativo\" ou \"Inativo\" !";
     case Message::InvalidSearchOperator: return "Operador de pesquisa inválido: '%1'";
     case Message::InvalidNumber: return "'%1' não é um número válido.";
     case Message::InvalidInteger: return "'%1' não é um número inteiro válido.";
@@ -51,7 +53,8 @@ const char *utf8Text(Message id)
     case Message::WorkbookTextCut:
         return "Texto cortado: tinha %1 caracteres, e uma célula do Excel aceita até %2.";
     case Message::WorkbookTooManyRows: return "a folha \"%1\" passou do limite de linhas do Excel";
-    case Message::WorkbookLibraryError: return "a biblioteca de planilhas recusou um valor (erro %1: %2)";
+    case Message::WorkbookLibraryError:
+        return "a biblioteca de planilhas recusou um valor (erro %1: %2)";
     // 13xx: reports whose definition and data do not match.
     case Message::ReportFieldMissing: return "Relatório %1: os dados não têm o campo %2.";
     case Message::ReportElementMissing: return "O relatório %1 não tem o elemento %2.";
@@ -79,7 +82,8 @@ const char *utf8Text(Message id)
         return "O arquivo de configurações %1 é um link simbólico: nada é gravado através de um link.";
     case Message::SettingsFileNotSettings:
         return "%1 existe e não é um arquivo de configurações: nada foi gravado nele.";
-    case Message::SettingsFileOtherOwner: return "O arquivo de configurações %1 pertence a outro usuário.";
+    case Message::SettingsFileOtherOwner:
+        return "O arquivo de configurações %1 pertence a outro usuário.";
     case Message::CompanyNotWholeNumber: return "Código de empresa inválido: '%1'.";
     case Message::CompanyNotPermitted: return "O usuário não tem permissão para a empresa %1.";
     case Message::ConnectionTextTooLong: return "O texto de conexão passa de %1 bytes.";
@@ -148,7 +152,8 @@ QString text(Message id, const QStringList &arguments)
     QString out;
     out.reserve(p.size());
     for (qsizetype i = 0; i < p.size(); ++i) {
-        const bool placeholder = p[i] == u'%' && i + 1 < p.size() && p[i + 1] >= u'1' && p[i + 1] <= u'9';
+        const bool placeholder =
+            p[i] == u'%' && i + 1 < p.size() && p[i + 1] >= u'1' && p[i + 1] <= u'9';
         const qsizetype index = placeholder ? p[i + 1].unicode() - u'1' : -1;
         if (placeholder && index < arguments.size()) {
             out += arguments[index];

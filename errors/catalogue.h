@@ -118,7 +118,10 @@ inline constexpr int kFirstNumber = 1000;
 inline constexpr int kLastNumber = 9999;
 
 // The permanent number of the id, and the reference a user quotes: "R20-1007".
-constexpr int number(Message id) { return int(id); }
+constexpr int number(Message id)
+{
+    return int(id);
+}
 QString reference(Message id);
 
 // Every id of the catalogue, by number.

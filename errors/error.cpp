@@ -2,8 +2,7 @@
 
 namespace errors {
 
-ModuleError::ModuleError(Message id, const QStringList &arguments)
-    : Error(text(id, arguments)), id_(id)
+ModuleError::ModuleError(Message id, const QStringList &arguments) : Error(text(id, arguments)), id_(id)
 {
 }
 

@@ -24,7 +24,7 @@ class ModuleError : public Error {
 public:
     explicit ModuleError(Message id, const QStringList &arguments = {});
     Message id() const { return id_; }
-    QString reference() const { return errors::reference(id_); }   // "R20-1007"
+    QString reference() const { return errors::reference(id_); } // "R20-1007"
 
 private:
     Message id_;

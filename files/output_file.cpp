@@ -28,7 +28,8 @@ constexpr qsizetype kBufferSize = 64 * 1024;
 QString temporaryName(const QString &folder)
 {
     return folder + QStringLiteral("/.r20-%1.part")
-                        .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'));
+                        .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16,
+                             QLatin1Char('0'));
 }
 
 } // namespace
@@ -50,12 +51,13 @@ OutputFile::OutputFile(const QString &path, Access access) : path_(path)
     const mode_t mode = access == Access::Private ? 0600 : 0666;
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporary_ = QFile::encodeName(temporaryName(folder));
-        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ =
+            ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ < 0 && (errno != EEXIST || attempt == 100))
             cannotCreate(path, errno);
     }
     if (keepMode)
-        ::fchmod(fd_, keepMode);   // the temporary file is ours: as QSaveFile kept the mode
+        ::fchmod(fd_, keepMode); // the temporary file is ours: as QSaveFile kept the mode
     QIODevice::open(QIODevice::WriteOnly);
 }
 

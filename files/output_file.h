@@ -13,8 +13,8 @@
 namespace files {
 
 enum class Access {
-    Shared,    // the mode of the earlier file of ours under the name, else 0666 less the umask
-    Private,   // 0600: plant data or secrets in the module's own folders
+    Shared,  // the mode of the earlier file of ours under the name, else 0666 less the umask
+    Private, // 0600: plant data or secrets in the module's own folders
 };
 
 class OutputFile : public QIODevice {
@@ -43,10 +43,10 @@ private:
     [[noreturn]] void fail(int error);
 
     QString path_;
-    QByteArray temporary_;   // the temporary file's name, encoded
+    QByteArray temporary_; // the temporary file's name, encoded
     int fd_ = -1;
     QByteArray buffer_;
-    int error_ = 0;          // the first failure's error number
+    int error_ = 0; // the first failure's error number
     bool committed_ = false;
 };
 

@@ -47,7 +47,8 @@ void createPrivateFile(const QString &path)
 
 TemporaryFolder::TemporaryFolder(const QString &target)
 {
-    QByteArray pattern = QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.r20-XXXXXX"));
+    QByteArray pattern =
+        QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.r20-XXXXXX"));
     if (!::mkdtemp(pattern.data()))
         throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
     path_ = QFile::decodeName(pattern);

@@ -12,7 +12,8 @@ QString systemReason(int error)
     using errors::Message;
     switch (error) {
     case ENAMETOOLONG: return errors::text(Message::ReasonNameTooLong);
-    case EACCES: case EPERM: return errors::text(Message::ReasonAccessDenied);
+    case EACCES:
+    case EPERM: return errors::text(Message::ReasonAccessDenied);
     case ENOSPC: return errors::text(Message::ReasonDiskFull);
     case EFBIG: return errors::text(Message::ReasonFileTooLarge);
     case EDQUOT: return errors::text(Message::ReasonQuotaExceeded);

@@ -11,6 +11,9 @@ public:
     const char *what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void abortSilently() { throw SilentAbort(); }
+[[noreturn]] inline void abortSilently()
+{
+    throw SilentAbort();
+}
 
 } // namespace forms

@@ -15,12 +15,14 @@ int returning = 0;
 class ExitFilter : public QObject {
 public:
     ExitFilter(QWidget *control, std::function<void()> handler)
-        : QObject(control), control_(control), handler_(std::move(handler)) {}
+        : QObject(control), control_(control), handler_(std::move(handler))
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == control_ && event->type() == QEvent::FocusOut
-            && leavesControl(control_, static_cast<QFocusEvent *>(event)))
+        if (watched == control_ && event->type() == QEvent::FocusOut &&
+            leavesControl(control_, static_cast<QFocusEvent *>(event)))
             runExitHandler(control_, handler_);
         return false;
     }
@@ -33,7 +35,9 @@ private:
 class KeyDownFilter : public QObject {
 public:
     KeyDownFilter(QWidget *control, std::function<bool(QKeyEvent *)> handler)
-        : QObject(control), control_(control), handler_(std::move(handler)) {}
+        : QObject(control), control_(control), handler_(std::move(handler))
+    {
+    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -66,10 +70,8 @@ bool leavesControl(const QWidget *control, const QFocusEvent *event)
     switch (event->reason()) {
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        return false;
-    default:
-        break;
+    case Qt::MenuBarFocusReason: return false;
+    default: break;
     }
     // A window being hidden or destroyed loses its controls without leaving them.
     return !returningFocus() && control->window()->isVisible();

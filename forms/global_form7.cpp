@@ -99,8 +99,8 @@ bool TCF_Global_Form7::FormKeyPress(QKeyEvent *event)
 
 bool TCF_Global_Form7::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this)
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this)
         return FormKeyPress(static_cast<QKeyEvent *>(event));
     return QDialog::eventFilter(watched, event);
 }

@@ -13,12 +13,18 @@ enum class MessageKind { Warning, Error, Information };
 // A modal box with the kind's icon and one OK button, or the installed handler. A reference
 // ("R20-1007") shows under the text, for a support ticket to quote.
 void showMessage(MessageKind kind, const QString &text, const QString &reference = {});
-inline void showWarning(const QString &text) { showMessage(MessageKind::Warning, text); }
+inline void showWarning(const QString &text)
+{
+    showMessage(MessageKind::Warning, text);
+}
 inline void showError(const QString &text, const QString &reference = {})
 {
     showMessage(MessageKind::Error, text, reference);
 }
-inline void showInformation(const QString &text) { showMessage(MessageKind::Information, text); }
+inline void showInformation(const QString &text)
+{
+    showMessage(MessageKind::Information, text);
+}
 
 // The default beep, or the installed handler.
 void beep();

@@ -12,13 +12,14 @@ namespace forms {
 TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
 {
     setWindowTitle(QStringLiteral("Relatorio"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 199);
 
     B_Visualiza = commandButton(QStringLiteral("&Visualiza"),
                                 QStringLiteral("Exibir o relatório em vídeo"), Glyph::View);
-    B_Imprime = commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Glyph::Print);
+    B_Imprime =
+        commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Glyph::Print);
     Template_Separator2 = new QWidget(ToolBar1);
     Template_Separator2->setFixedSize(8, 26);
     addToToolBar(Template_Separator2);

@@ -49,8 +49,8 @@ protected:
 
     using Handler = std::function<void(QObject *sender)>;
     bool BotaoClicado = false;
-    Handler EventoVisualizaFilho;   // calls B_VisualizaClick unless rebound
-    Handler EventoImprimeFilho;     // calls B_ImprimeClick unless rebound
+    Handler EventoVisualizaFilho; // calls B_VisualizaClick unless rebound
+    Handler EventoImprimeFilho;   // calls B_ImprimeClick unless rebound
 
 private:
     void executaFilho(const Handler &handler, QObject *sender);

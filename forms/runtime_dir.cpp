@@ -23,8 +23,8 @@ bool ownPrivateFolder(const QByteArray &path)
     if (fd < 0)
         return false;
     struct stat st;
-    const bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-        && ((st.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0);
+    const bool own = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+                     ((st.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0);
     ::close(fd);
     return own;
 }
@@ -35,8 +35,8 @@ void provideRuntimeDir()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-")
-        + qEnvironmentVariable("USER", QStringLiteral("r20"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/runtime-") +
+                        qEnvironmentVariable("USER", QStringLiteral("r20"));
     const QByteArray path = QFile::encodeName(dir);
     if (ownPrivateFolder(path))
         qputenv("XDG_RUNTIME_DIR", path);

@@ -19,16 +19,16 @@ void drawGlyph(QPainter &p, Glyph kind)
         p.drawPolygon(QPolygonF({QPointF(tip, 6), QPointF(base, 1.5), QPointF(base, 10.5)}));
     };
     switch (kind) {
-    case Glyph::View:   // magnifying glass
+    case Glyph::View: // magnifying glass
         p.drawEllipse(QRectF(1, 1, 7, 7));
         p.drawLine(QPointF(7.5, 7.5), QPointF(11, 11));
         break;
-    case Glyph::Print:   // printer
+    case Glyph::Print: // printer
         p.drawRect(QRectF(1, 4.5, 10, 4.5));
         p.drawRect(QRectF(3, 1, 6, 3.5));
         p.fillRect(QRectF(3, 9, 6, 2.5), navy);
         break;
-    case Glyph::Leave:   // door with an arrow
+    case Glyph::Leave: // door with an arrow
         p.drawRect(QRectF(1, 1, 6, 10));
         p.drawLine(QPointF(5, 6), QPointF(11, 6));
         p.drawLine(QPointF(9, 4), QPointF(11, 6));
@@ -44,12 +44,12 @@ void drawGlyph(QPainter &p, Glyph kind)
         triangle(8.5, 2);
         p.drawLine(QPointF(10, 1.5), QPointF(10, 10.5));
         break;
-    case Glyph::SavePdf:   // diskette
+    case Glyph::SavePdf: // diskette
         p.drawRect(QRectF(1, 1, 10, 10));
         p.fillRect(QRectF(3, 1, 6, 3.5), navy);
         p.drawRect(QRectF(3, 6.5, 6, 4.5));
         break;
-    case Glyph::Sheet:     // a sheet of cells
+    case Glyph::Sheet: // a sheet of cells
         p.drawRect(QRectF(1, 1, 10, 10));
         for (double at : {4.33, 7.66}) {
             p.drawLine(QPointF(1, at), QPointF(11, at));
@@ -69,15 +69,14 @@ QIcon glyph(Glyph kind, int size)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 12.0, size / 12.0);
     p.setPen(QPen(navy, 1.5));
-    const bool filled = kind == Glyph::First || kind == Glyph::Prior || kind == Glyph::Next
-        || kind == Glyph::Last;
+    const bool filled =
+        kind == Glyph::First || kind == Glyph::Prior || kind == Glyph::Next || kind == Glyph::Last;
     p.setBrush(filled ? QBrush(navy) : QBrush());
     drawGlyph(p, kind);
     return QIcon(pixmap);
 }
 
-QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QSize size,
-                         int glyphSize)
+QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QSize size, int glyphSize)
 {
     auto *button = new QToolButton(parent);
     button->setToolTip(toolTip);
@@ -89,8 +88,8 @@ QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QS
     return button;
 }
 
-QToolButton *commandButton(QWidget *parent, const QString &caption, const QString &toolTip,
-                           Glyph kind, QSize size, int glyphSize)
+QToolButton *commandButton(QWidget *parent, const QString &caption, const QString &toolTip, Glyph kind,
+                           QSize size, int glyphSize)
 {
     QToolButton *button = glyphButton(parent, toolTip, kind, size, glyphSize);
     button->setText(caption);

@@ -17,8 +17,8 @@ enum class Glyph { View, Print, Leave, First, Prior, Next, Last, SavePdf, Sheet 
 QIcon glyph(Glyph kind, int size = 12);
 
 // A command button with its caption under its glyph (an ampersand gives the Alt accelerator).
-QToolButton *commandButton(QWidget *parent, const QString &caption, const QString &toolTip,
-                           Glyph kind, QSize size, int glyphSize);
+QToolButton *commandButton(QWidget *parent, const QString &caption, const QString &toolTip, Glyph kind,
+                           QSize size, int glyphSize);
 
 // A flat button showing only its glyph, with a tooltip.
 QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QSize size,

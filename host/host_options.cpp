@@ -25,9 +25,12 @@ T number(const std::string &option, const std::string &text)
 
 ShowMode showMode(const std::string &text)
 {
-    if (text == "modal") return ShowMode::Modal;
-    if (text == "non-modal") return ShowMode::NonModal;
-    if (text == "none") return ShowMode::None;
+    if (text == "modal")
+        return ShowMode::Modal;
+    if (text == "non-modal")
+        return ShowMode::NonModal;
+    if (text == "none")
+        return ShowMode::None;
     throw UsageError("--show: expected modal, non-modal or none, not " + text);
 }
 
@@ -41,13 +44,20 @@ Options parseOptions(const std::vector<std::string> &args)
         if (i + 1 >= args.size())
             throw UsageError(name + ": a value is missing");
         const std::string &value = args[++i];
-        if (name == "--connection-file") o.connectionFile = value;
-        else if (name == "--company") o.company = number<double>(name, value);
-        else if (name == "--show") o.show = showMode(value);
-        else if (name == "--shows") o.shows = number<int>(name, value);
-        else if (name == "--auto-close") o.autoCloseMs = number<int>(name, value);
-        else if (name == "--module") o.module = value;
-        else throw UsageError("unknown option " + name);
+        if (name == "--connection-file")
+            o.connectionFile = value;
+        else if (name == "--company")
+            o.company = number<double>(name, value);
+        else if (name == "--show")
+            o.show = showMode(value);
+        else if (name == "--shows")
+            o.shows = number<int>(name, value);
+        else if (name == "--auto-close")
+            o.autoCloseMs = number<int>(name, value);
+        else if (name == "--module")
+            o.module = value;
+        else
+            throw UsageError("unknown option " + name);
     }
     if (o.connectionFile.empty())
         throw UsageError("--connection-file is required");

@@ -24,12 +24,12 @@ public:
 enum class ShowMode { None, Modal, NonModal };
 
 struct Options {
-    std::string connectionFile;      // the connection text is read from here, never from argv
-    std::optional<double> company;   // SetEmpresa after connecting
+    std::string connectionFile;    // the connection text is read from here, never from argv
+    std::optional<double> company; // SetEmpresa after connecting
     ShowMode show = ShowMode::None;
-    int shows = 1;                   // show requests, one after the other
-    std::optional<int> autoCloseMs;  // passed to the module as R20_AUTO_CLOSE_MS
-    std::string module;              // the library; empty: libr20.so beside the host
+    int shows = 1;                  // show requests, one after the other
+    std::optional<int> autoCloseMs; // passed to the module as R20_AUTO_CLOSE_MS
+    std::string module;             // the library; empty: libr20.so beside the host
 };
 
 extern const char *const kUsage;

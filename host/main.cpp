@@ -29,21 +29,61 @@ namespace {
 
 #if defined(_WIN32)
 using Handle = HMODULE;
-Handle openLibrary(const std::string &path) { return LoadLibraryA(path.c_str()); }
-void *symbol(Handle h, const char *name) { return reinterpret_cast<void *>(GetProcAddress(h, name)); }
-void closeLibrary(Handle h) { FreeLibrary(h); }
-std::string loadError() { return "error " + std::to_string(GetLastError()); }
-std::string defaultModule() { return "r20.dll"; }
-void setEnv(const char *name, const std::string &value) { _putenv_s(name, value.c_str()); }
-void wipe(std::string &s) { SecureZeroMemory(s.data(), s.size()); }
+Handle openLibrary(const std::string &path)
+{
+    return LoadLibraryA(path.c_str());
+}
+void *symbol(Handle h, const char *name)
+{
+    return reinterpret_cast<void *>(GetProcAddress(h, name));
+}
+void closeLibrary(Handle h)
+{
+    FreeLibrary(h);
+}
+std::string loadError()
+{
+    return "error " + std::to_string(GetLastError());
+}
+std::string defaultModule()
+{
+    return "r20.dll";
+}
+void setEnv(const char *name, const std::string &value)
+{
+    _putenv_s(name, value.c_str());
+}
+void wipe(std::string &s)
+{
+    SecureZeroMemory(s.data(), s.size());
+}
 #else
 using Handle = void *;
-Handle openLibrary(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
-void *symbol(Handle h, const char *name) { return dlsym(h, name); }
-void closeLibrary(Handle h) { dlclose(h); }
-std::string loadError() { const char *e = dlerror(); return e ? e : "unknown error"; }
-void setEnv(const char *name, const std::string &value) { setenv(name, value.c_str(), 1); }
-void wipe(std::string &s) { explicit_bzero(s.data(), s.size()); }
+Handle openLibrary(const std::string &path)
+{
+    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+void *symbol(Handle h, const char *name)
+{
+    return dlsym(h, name);
+}
+void closeLibrary(Handle h)
+{
+    dlclose(h);
+}
+std::string loadError()
+{
+    const char *e = dlerror();
+    return e ? e : "unknown error";
+}
+void setEnv(const char *name, const std::string &value)
+{
+    setenv(name, value.c_str(), 1);
+}
+void wipe(std::string &s)
+{
+    explicit_bzero(s.data(), s.size());
+}
 
 // libr20.so beside this program.
 std::string defaultModule()
@@ -68,8 +108,8 @@ std::string readFile(const std::string &path)
     text.resize(std::size_t(in.gcount()));
     if (text.size() > r20module::kMaxConnectionTextBytes) {
         wipe(text);
-        throw HostError("the connection file " + path + " is longer than "
-                        + std::to_string(r20module::kMaxConnectionTextBytes) + " bytes");
+        throw HostError("the connection file " + path + " is longer than " +
+                        std::to_string(r20module::kMaxConnectionTextBytes) + " bytes");
     }
     return text;
 }

@@ -15,9 +15,7 @@
 namespace udedadosparajson {
 
 // How a value is written in the JSON document.
-enum class TJSONTipoCampo {
-    tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateTime, tpMoney
-};
+enum class TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateTime, tpMoney };
 
 class TDeDadosParaJSON {
 public:
@@ -51,14 +49,14 @@ using TListaCamposJSON = std::vector<TParCampoJSON>;
 
 // The eight lists, in the order they are built.
 enum ListaCamposJSON : std::size_t {
-    lcEscalaAbate,          // production order, slaughter, farm and producer
-    lcNotaFiscalProdutor,   // producer's invoice
-    lcCarcaca,              // full carcass record
-    lcCarcacaPesoLote,      // carcass with weight and slaughter lot
-    lcCarcacaPeso,          // carcass with weight
-    lcCarcacaLote,          // carcass with slaughter lot
-    lcLoteAbate,            // slaughter lot summary
-    lcLadoCarcaca,          // carcass side
+    lcEscalaAbate,        // production order, slaughter, farm and producer
+    lcNotaFiscalProdutor, // producer's invoice
+    lcCarcaca,            // full carcass record
+    lcCarcacaPesoLote,    // carcass with weight and slaughter lot
+    lcCarcacaPeso,        // carcass with weight
+    lcCarcacaLote,        // carcass with slaughter lot
+    lcLoteAbate,          // slaughter lot summary
+    lcLadoCarcaca,        // carcass side
     lcQuantidade
 };
 

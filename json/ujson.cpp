@@ -22,8 +22,8 @@ QString TZAbstractObject::toString() const
     // "%s <%p>": the address as upper-case hex digits filling the pointer's width.
     const auto address = reinterpret_cast<quintptr>(this);
     const QString hex = QString::number(address, 16).toUpper();
-    return QStringLiteral("%1 <%2>")
-        .arg(ClassName(), hex.rightJustified(int(2 * sizeof(void *)), u'0'));
+    return QStringLiteral("%1 <%2>").arg(ClassName(),
+                                         hex.rightJustified(int(2 * sizeof(void *)), u'0'));
 }
 
 bool TZAbstractObject::instanceOf(const TZAbstractObject *value) const

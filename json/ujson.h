@@ -48,7 +48,7 @@ public:
     explicit Boolean_(bool b) : fvalue(b) {}
 
     std::unique_ptr<TZAbstractObject> Clone() const override;
-    QString toString() const override;   // "true" / "false"
+    QString toString() const override; // "true" / "false"
     QString ClassName() const override;
 
     static const Boolean_ *TRUE_();
@@ -65,10 +65,10 @@ class NULL_ : public TZAbstractObject {
 public:
     // True for none and for any NULL_ object.
     bool equals(const TZAbstractObject *value) const override;
-    QString toString() const override;   // "null"
+    QString toString() const override; // "null"
     QString ClassName() const override;
 
-    static const NULL_ *shared();   // the module's one null value
+    static const NULL_ *shared(); // the module's one null value
 };
 
 } // namespace ujson

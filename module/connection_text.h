@@ -16,7 +16,7 @@ namespace r20module {
 class ConnectionText {
 public:
     explicit ConnectionText(QStringView text);
-    ~ConnectionText();   // wipes the values (the password among them)
+    ~ConnectionText(); // wipes the values (the password among them)
     ConnectionText(const ConnectionText &) = default;
     ConnectionText &operator=(const ConnectionText &) = default;
     // A NUL-terminated text in the system's 8-bit code page; null reads as empty. Longer than

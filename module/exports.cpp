@@ -52,9 +52,7 @@ R20_EXPORT void R20_CALL SetEmpresa(double empresa)
 
 R20_EXPORT void R20_CALL Ex_F_RRastreabilidadeSinteseDesossaV6(std::int32_t, std::uint8_t modal)
 {
-    guarded([&] {
-        MostraFormulario(ModuleApplication::instance().createReportWindow(), modal != 0);
-    });
+    guarded([&] { MostraFormulario(ModuleApplication::instance().createReportWindow(), modal != 0); });
 }
 
 R20_EXPORT void R20_CALL LibExit()

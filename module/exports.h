@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-#  define R20_CALL __stdcall
-#  ifdef R20_BUILDING_MODULE
-#    define R20_EXPORT __declspec(dllexport)
-#  else
-#    define R20_EXPORT __declspec(dllimport)
-#  endif
+#define R20_CALL __stdcall
+#ifdef R20_BUILDING_MODULE
+#define R20_EXPORT __declspec(dllexport)
 #else
-#  define R20_CALL
-#  define R20_EXPORT __attribute__((visibility("default")))
+#define R20_EXPORT __declspec(dllimport)
+#endif
+#else
+#define R20_CALL
+#define R20_EXPORT __attribute__((visibility("default")))
 #endif
 
 extern "C" {
@@ -33,7 +33,6 @@ R20_EXPORT void R20_CALL Ex_F_RRastreabilidadeSinteseDesossaV6(std::int32_t, std
 
 // Frees the module's objects; call once before unloading the library.
 R20_EXPORT void R20_CALL LibExit();
-
 }
 
 namespace r20module {

@@ -8,7 +8,9 @@
 #include <memory>
 
 class QWidget;
-namespace forms { class ScopedMessageHandler; }
+namespace forms {
+class ScopedMessageHandler;
+}
 
 namespace r20module {
 

@@ -48,8 +48,7 @@ void flushDeferredDeletes()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-ModuleApplication::ModuleApplication()
-    : qtTranslation_(std::make_unique<forms::QtTranslation>())
+ModuleApplication::ModuleApplication() : qtTranslation_(std::make_unique<forms::QtTranslation>())
 {
     current = this;
     // The control suite's library-mode initialisation has no counterpart with Qt.
@@ -138,7 +137,7 @@ void ModuleApplication::libExit()
     // Each reference is cleared before its object goes.
     delete std::exchange(F_PesquisaGlobal7, nullptr);
     delete std::exchange(F_PesquisaGlobal7Report, nullptr);
-    delete std::exchange(data::Global_Library, nullptr);   // closes the connection
+    delete std::exchange(data::Global_Library, nullptr); // closes the connection
     // The control suite's library-mode finalisation has no counterpart with Qt.
     flushDeferredDeletes();
 }

@@ -17,16 +17,18 @@ class QApplication;
 namespace forms {
 class QtTranslation;
 class ScopedMessageHandler;
-}
+} // namespace forms
 
-namespace r20 { class TF_RRastreabilidadeSinteseDesossaV6; }
+namespace r20 {
+class TF_RRastreabilidadeSinteseDesossaV6;
+}
 
 namespace r20module {
 
 class ModuleApplication {
 public:
-    ModuleApplication();    // the load-time set-up
-    ~ModuleApplication();   // the unload
+    ModuleApplication();  // the load-time set-up
+    ~ModuleApplication(); // the unload
     ModuleApplication(const ModuleApplication &) = delete;
     ModuleApplication &operator=(const ModuleApplication &) = delete;
 

@@ -17,7 +17,7 @@ namespace r20module {
 namespace {
 
 constexpr long long kSecondsPerDay = 86400;
-constexpr long long kTolerance = kSecondsPerDay / 8;   // 0.125 day
+constexpr long long kTolerance = kSecondsPerDay / 8; // 0.125 day
 
 long long wholeSeconds(const db::DateTime &t)
 {

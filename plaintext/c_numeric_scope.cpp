@@ -37,7 +37,7 @@ CNumericScope::CNumericScope()
     if (!scoped) {
         if (copy)
             freelocale(copy);
-        throw std::bad_alloc();   // newlocale fails for "C" only when memory is short
+        throw std::bad_alloc(); // newlocale fails for "C" only when memory is short
     }
     scoped_ = scoped;
     previous_ = uselocale(scoped);

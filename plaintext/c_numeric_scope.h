@@ -10,17 +10,17 @@ namespace plaintext {
 class CNumericScope {
 public:
     CNumericScope();
-    ~CNumericScope();   // the thread's earlier locale again
+    ~CNumericScope(); // the thread's earlier locale again
     CNumericScope(const CNumericScope &) = delete;
     CNumericScope &operator=(const CNumericScope &) = delete;
 
 private:
 #if defined(_WIN32)
-    int previousMode_ = 0;            // per-thread locales or not, before
-    char previousNumeric_[64] = {};   // the thread's LC_NUMERIC before
+    int previousMode_ = 0;          // per-thread locales or not, before
+    char previousNumeric_[64] = {}; // the thread's LC_NUMERIC before
 #else
-    void *scoped_ = nullptr;     // the locale in use while the scope lives (locale_t)
-    void *previous_ = nullptr;   // the thread's locale before it (locale_t)
+    void *scoped_ = nullptr;   // the locale in use while the scope lives (locale_t)
+    void *previous_ = nullptr; // the thread's locale before it (locale_t)
 #endif
 };
 

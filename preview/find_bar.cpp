@@ -37,7 +37,8 @@ FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(
     edtLocalizar->setFixedWidth(220);
     edtLocalizar->setClearButtonEnabled(true);
     row->addWidget(edtLocalizar);
-    btnAnterior = textButton(this, QStringLiteral("Anterior"), QStringLiteral("Ocorrência anterior (Shift+F3)"));
+    btnAnterior =
+        textButton(this, QStringLiteral("Anterior"), QStringLiteral("Ocorrência anterior (Shift+F3)"));
     btnProxima = textButton(this, QStringLiteral("Próxima"), QStringLiteral("Próxima ocorrência (F3)"));
     row->addWidget(btnAnterior);
     row->addWidget(btnProxima);
@@ -49,9 +50,8 @@ FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(
     row->addWidget(btnFechar);
 
     connect(edtLocalizar, &QLineEdit::textChanged, this, &FindBar::search);
-    connect(edtLocalizar, &QLineEdit::returnPressed, this, [this] {
-        step(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1);
-    });
+    connect(edtLocalizar, &QLineEdit::returnPressed, this,
+            [this] { step(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier ? -1 : 1); });
     connect(btnAnterior, &QToolButton::clicked, this, &FindBar::findPrevious);
     connect(btnProxima, &QToolButton::clicked, this, &FindBar::findNext);
     connect(btnFechar, &QToolButton::clicked, this, &FindBar::close);
@@ -131,8 +131,9 @@ void FindBar::showCurrent()
     else if (matches_.empty())
         lblOcorrencias->setText(errors::text(errors::Message::TextNotFound));
     else
-        lblOcorrencias->setText(errors::text(errors::Message::MatchOfMatches,
-                                                {QString::number(current_ + 1), QString::number(matches_.size())}));
+        lblOcorrencias->setText(
+            errors::text(errors::Message::MatchOfMatches,
+                         {QString::number(current_ + 1), QString::number(matches_.size())}));
 }
 
 } // namespace preview

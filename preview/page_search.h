@@ -12,9 +12,9 @@
 namespace preview {
 
 struct TextMatch {
-    int page = 0;     // index into the pages
-    int item = 0;     // index into that page's items
-    int start = 0;    // in the item's text
+    int page = 0;  // index into the pages
+    int item = 0;  // index into that page's items
+    int start = 0; // in the item's text
     int length = 0;
     friend bool operator==(const TextMatch &, const TextMatch &) = default;
 };

@@ -87,7 +87,7 @@ PageThumbnails::PageThumbnails(QWidget *parent) : QListView(parent), model_(new 
     setFlow(QListView::TopToBottom);
     setWrapping(false);
     setMovement(QListView::Static);
-    setUniformItemSizes(true);   // the layout never asks every page for its picture
+    setUniformItemSizes(true); // the layout never asks every page for its picture
     setIconSize(QSize(kPictureWidth, qRound(kPictureWidth * kA4.height() / kA4.width())));
     setSpacing(6);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -16,9 +16,9 @@ namespace preview {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr double kMinScale = 0.05;     // a page never shrinks below a few pixels
-constexpr int kScrollStep = 20;        // pixels per arrow key or scroll-bar arrow
-constexpr int kWheelNotch = 120;       // angle of one notch of a mouse wheel
+constexpr double kMinScale = 0.05; // a page never shrinks below a few pixels
+constexpr int kScrollStep = 20;    // pixels per arrow key or scroll-bar arrow
+constexpr int kWheelNotch = 120;   // angle of one notch of a mouse wheel
 constexpr int kStepsPerNotch = 3;
 constexpr int kZoomSteps[] = {10, 25, 50, 75, 100, 150};
 
@@ -42,7 +42,7 @@ double zoomScale(const Zoom &zoom, QSizeF paperMm, QSize area, double dpi, int s
     if (zoom.mode == ZoomMode::WholePage)
         scale = std::min(scale, heightFit);
     else if (pixels(paperMm.height(), scale) + 2 * kPageMargin > area.height())
-        scale = fitWidth(area.width() - scrollBarExtent);   // the vertical bar will show
+        scale = fitWidth(area.width() - scrollBarExtent); // the vertical bar will show
     return std::max(kMinScale, scale);
 }
 
@@ -192,7 +192,8 @@ void PageViewer::showMatch(const TextMatch &match)
 {
     gotoPage(match.page + 1);
     const QRectF box = matchBox(pages_[match.page], match);
-    const QRect area(QPoint(pixels(box.left(), scale_), pixels(box.top(), scale_)) + QPoint(kPageMargin, kPageMargin),
+    const QRect area(QPoint(pixels(box.left(), scale_), pixels(box.top(), scale_)) +
+                         QPoint(kPageMargin, kPageMargin),
                      QSize(pixels(box.width(), scale_), pixels(box.height(), scale_)));
     const QSize shown = viewport()->size();
     const auto bringIntoView = [](QScrollBar *bar, int from, int to, int length) {
@@ -214,7 +215,8 @@ void PageViewer::updateScale()
 void PageViewer::updateScrollBars()
 {
     const QSize shown = viewport()->size();
-    const QSize content = page() ? pageRect().size() + QSize(2 * kPageMargin, 2 * kPageMargin) : QSize();
+    const QSize content =
+        page() ? pageRect().size() + QSize(2 * kPageMargin, 2 * kPageMargin) : QSize();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - shown.width()));
     horizontalScrollBar()->setPageStep(shown.width());
     verticalScrollBar()->setRange(0, std::max(0, content.height() - shown.height()));
@@ -240,7 +242,7 @@ const QImage &PageViewer::pageImage()
     if (imagePage_ == current_ && imageScale_ == scale_)
         return image_;
     const double ratio = devicePixelRatioF();
-    image_ = QImage();   // the old page goes before the new one is drawn
+    image_ = QImage(); // the old page goes before the new one is drawn
     image_ = reporting::renderPageImage(*page(), scale_ * kMmPerInch * ratio,
                                         palette().color(QPalette::Base));
     QPainter painter(&image_);
@@ -289,13 +291,14 @@ void PageViewer::wheelEvent(QWheelEvent *event)
 {
     const QPoint angle = event->angleDelta();
     if (angle.y() == 0) {
-        QAbstractScrollArea::wheelEvent(event);   // sideways
+        QAbstractScrollArea::wheelEvent(event); // sideways
         return;
     }
     event->accept();
     wheelAngle_ += angle.y();
     const bool zooming = event->modifiers() & Qt::ControlModifier;
-    for (; std::abs(wheelAngle_) >= kWheelNotch; wheelAngle_ -= (wheelAngle_ > 0 ? 1 : -1) * kWheelNotch) {
+    for (; std::abs(wheelAngle_) >= kWheelNotch;
+         wheelAngle_ -= (wheelAngle_ > 0 ? 1 : -1) * kWheelNotch) {
         if (zooming)
             stepZoom(wheelAngle_ > 0 ? 1 : -1);
         else if (wheelAngle_ > 0)

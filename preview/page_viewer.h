@@ -26,11 +26,11 @@ enum class ZoomMode { PageWidth, WholePage, Percentage };
 
 struct Zoom {
     ZoomMode mode = ZoomMode::PageWidth;
-    int percent = 100;   // for ZoomMode::Percentage
+    int percent = 100; // for ZoomMode::Percentage
     friend bool operator==(const Zoom &, const Zoom &) = default;
 };
 
-inline constexpr int kPageMargin = 30;   // pixels of dead space around the page
+inline constexpr int kPageMargin = 30; // pixels of dead space around the page
 
 // Pixels per millimetre for a page of `paperMm` in an area of `area` pixels (without scroll
 // bars) at `dpi`; a vertical scroll bar takes `scrollBarExtent` pixels of the width.
@@ -63,8 +63,8 @@ public:
 
     Zoom zoom() const { return zoom_; }
     void setZoom(Zoom zoom);
-    double scale() const { return scale_; }           // pixels per millimetre now
-    int percentShown() const;                         // the scale as a percentage
+    double scale() const { return scale_; } // pixels per millimetre now
+    int percentShown() const;               // the scale as a percentage
 
     // "Página 3 de 10" once there are pages; set by the window while it prints or saves.
     QString statusText() const { return status_; }
@@ -98,7 +98,7 @@ private:
     void updateScrollBars();
     void stepZoom(int direction);
     const QImage &pageImage();
-    void paintHighlights(QPainter &painter) const;   // in millimetres
+    void paintHighlights(QPainter &painter) const; // in millimetres
 
     std::vector<reporting::Page> pages_;
     int current_ = -1;
@@ -107,8 +107,8 @@ private:
     QString status_;
     std::vector<TextMatch> matches_;
     int currentMatch_ = -1;
-    int wheelAngle_ = 0;   // wheel rotation not yet turned into steps
-    QImage image_;          // the page on show at the current scale
+    int wheelAngle_ = 0; // wheel rotation not yet turned into steps
+    QImage image_;       // the page on show at the current scale
     int imagePage_ = -1;
     double imageScale_ = 0;
 };

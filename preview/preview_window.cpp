@@ -42,10 +42,15 @@ namespace {
 
 const QColor navy(0, 0, 128);
 
-const QStringList zoomItems = {
-    QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-    QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-    QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"), QStringLiteral("150%")};
+const QStringList zoomItems = {QStringLiteral("Largura da Página"),
+                               QStringLiteral("Página Inteira"),
+                               QStringLiteral("Tamanho Normal"),
+                               QStringLiteral("10%"),
+                               QStringLiteral("25%"),
+                               QStringLiteral("50%"),
+                               QStringLiteral("75%"),
+                               QStringLiteral("100%"),
+                               QStringLiteral("150%")};
 
 Zoom zoomOfItem(const QString &item)
 {
@@ -79,7 +84,8 @@ QFrame *sunkenGroup(QWidget *parent, const QRect &geometry)
 
 bool isPlainEscape(const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return event->key() == Qt::Key_Escape &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // What the preview remembers between sessions (data/remembered.h).
@@ -142,7 +148,10 @@ private:
 // as a pop-up for the window's shortcuts, so the key is kept from them here.
 class EscapeClosesList : public QObject {
 public:
-    explicit EscapeClosesList(QComboBox *list) : QObject(list), list_(list) { list->view()->installEventFilter(this); }
+    explicit EscapeClosesList(QComboBox *list) : QObject(list), list_(list)
+    {
+        list->view()->installEventFilter(this);
+    }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
@@ -178,8 +187,8 @@ private:
 } // namespace
 
 TCF_Preview7::TCF_Preview7(QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("CF_Preview7"));
     setWindowTitle(QStringLiteral("Visualização"));
@@ -189,9 +198,9 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     };
     ChooseSaveFile = [this](const QString &suggested) {
         const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
-        return QFileDialog::getSaveFileName(this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"),
-                                            suggested, pdf ? QStringLiteral("PDF (*.pdf)")
-                                                           : QStringLiteral("Excel (*.xlsx)"));
+        return QFileDialog::getSaveFileName(
+            this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"), suggested,
+            pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
     };
 
     buildToolBar();
@@ -229,8 +238,10 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     column->addWidget(Panel1);
 
     buildMenu();
-    connect(ppViewer1, &PageViewer::pageChanged, this, forms::guarded([this] { ppViewer1PageChange(); }));
-    connect(ppViewer1, &PageViewer::statusChanged, this, forms::guarded([this] { ppViewer1StatusChange(); }));
+    connect(ppViewer1, &PageViewer::pageChanged, this,
+            forms::guarded([this] { ppViewer1PageChange(); }));
+    connect(ppViewer1, &PageViewer::statusChanged, this,
+            forms::guarded([this] { ppViewer1StatusChange(); }));
     connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
     connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
@@ -255,10 +266,11 @@ void TCF_Preview7::buildToolBar()
     ToolBar1->setFixedHeight(53);
     const QSize button(65, 50);
     B_Sair = forms::commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           forms::Glyph::Leave, button, 20);
+                                  forms::Glyph::Leave, button, 20);
     B_Sair->move(0, 2);
-    B_Imprime = forms::commandButton(ToolBar1, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                              forms::Glyph::Print, button, 20);
+    B_Imprime =
+        forms::commandButton(ToolBar1, QStringLiteral("&Imprime"),
+                             QStringLiteral("Imprimir o relatório"), forms::Glyph::Print, button, 20);
     B_Imprime->move(65, 2);
     toolBarDivider = new QFrame(ToolBar1);
     toolBarDivider->setObjectName(QStringLiteral("ToolButton7"));
@@ -269,21 +281,25 @@ void TCF_Preview7::buildToolBar()
     buildPaging();
     buildZoom();
     B_SalvaPdf = forms::commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
-                               QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"), forms::Glyph::SavePdf, button, 20);
+                                      QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"),
+                                      forms::Glyph::SavePdf, button, 20);
     B_SalvaPdf->move(681, 2);
     B_Localiza = forms::commandButton(ToolBar1, QStringLiteral("Localizar"),
-                               QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), forms::Glyph::View, button, 20);
+                                      QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
+                                      forms::Glyph::View, button, 20);
     B_Localiza->move(746, 2);
     B_ExportaExcel = forms::commandButton(ToolBar1, QStringLiteral("Excel"),
-                                   QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"), forms::Glyph::Sheet,
-                                   button, 20);
+                                          QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"),
+                                          forms::Glyph::Sheet, button, 20);
     B_ExportaExcel->move(811, 2);
 
     connect(B_Sair, &QToolButton::clicked, this, forms::guarded([this] { B_SairClick(); }));
     connect(B_Imprime, &QToolButton::clicked, this, forms::guarded([this] { B_ImprimeClick(); }));
     connect(B_SalvaPdf, &QToolButton::clicked, this, forms::guarded([this] { B_SalvaPdfClick(); }));
-    connect(B_ExportaExcel, &QToolButton::clicked, this, forms::guarded([this] { B_ExportaExcelClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this, forms::guarded([this] { BarraLocalizar->open(); }));
+    connect(B_ExportaExcel, &QToolButton::clicked, this,
+            forms::guarded([this] { B_ExportaExcelClick(); }));
+    connect(B_Localiza, &QToolButton::clicked, this,
+            forms::guarded([this] { BarraLocalizar->open(); }));
 }
 
 void TCF_Preview7::buildPaging()
@@ -291,10 +307,12 @@ void TCF_Preview7::buildPaging()
     Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
     groupCaption(QStringLiteral("Paginação"), Panel2);
     const QSize button(25, 25);
-    firstPageButton = forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
+    firstPageButton =
+        forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
     firstPageButton->setObjectName(QStringLiteral("SpeedButton3"));
     firstPageButton->move(7, 20);
-    priorPageButton = forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
+    priorPageButton =
+        forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
     priorPageButton->setObjectName(QStringLiteral("SpeedButton4"));
     priorPageButton->move(34, 20);
     pageBox = new controls::TNumEdit(Panel2);
@@ -306,10 +324,12 @@ void TCF_Preview7::buildPaging()
     pageBox->setFont(forms::msSansSerif(10, true));
     pageBox->setValue(1);
     pageBox->setToolTip(QStringLiteral("Ir para a página ..."));
-    nextPageButton = forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
+    nextPageButton =
+        forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
     nextPageButton->setObjectName(QStringLiteral("SpeedButton5"));
     nextPageButton->move(98, 20);
-    lastPageButton = forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
+    lastPageButton =
+        forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
     lastPageButton->setObjectName(QStringLiteral("SpeedButton6"));
     lastPageButton->move(125, 20);
 
@@ -334,8 +354,7 @@ void TCF_Preview7::buildZoom()
     zoomList->addItems(zoomItems);
     zoomList->setToolTip(QStringLiteral("Zoom"));
     new EscapeClosesList(zoomList);
-    connect(zoomList, &QComboBox::currentIndexChanged, this,
-            forms::guarded([this] { zoomChanged(); }));
+    connect(zoomList, &QComboBox::currentIndexChanged, this, forms::guarded([this] { zoomChanged(); }));
 }
 
 QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
@@ -344,7 +363,7 @@ QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &
     QAction *action = PopupMenu1->addAction(caption);
     action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, forms::guarded(std::move(handler)));
-    addAction(action);   // the shortcut works while the menu is closed
+    addAction(action); // the shortcut works while the menu is closed
     return action;
 }
 
@@ -359,20 +378,22 @@ void TCF_Preview7::buildMenu()
     ExportarExcel1 = addMenuEntry(QStringLiteral("Exportar Excel"), QKeySequence(Qt::CTRL | Qt::Key_E),
                                   [this] { B_ExportaExcel->click(); });
     PopupMenu1->addSeparator();
-    goToPageAction = addMenuEntry(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-                                [this] { goToPageAsked(); });
+    goToPageAction = addMenuEntry(QStringLiteral("Ir para página ..."),
+                                  QKeySequence(Qt::CTRL | Qt::Key_G), [this] { goToPageAsked(); });
     goToPageAction->setObjectName(QStringLiteral("Irparapgina1"));
-    Zoom1 = addMenuEntry(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Zoom1Click(); });
+    Zoom1 = addMenuEntry(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                         [this] { Zoom1Click(); });
     PopupMenu1->addSeparator();
     Localizar1 = addMenuEntry(QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
                               [this] { BarraLocalizar->open(); });
     LocalizarProxima1 = addMenuEntry(QStringLiteral("Localizar próxima"), QKeySequence(Qt::Key_F3),
                                      [this] { BarraLocalizar->findNext(); });
-    LocalizarAnterior1 = addMenuEntry(QStringLiteral("Localizar anterior"),
-                                      QKeySequence(Qt::SHIFT | Qt::Key_F3),
-                                      [this] { BarraLocalizar->findPrevious(); });
+    LocalizarAnterior1 =
+        addMenuEntry(QStringLiteral("Localizar anterior"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                     [this] { BarraLocalizar->findPrevious(); });
     PopupMenu1->addSeparator();
-    Sair1 = addMenuEntry(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { Sair1Click(); });
+    Sair1 =
+        addMenuEntry(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { Sair1Click(); });
     new MenuShortcutsFirst(this, BarraLocalizar->edtLocalizar);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -409,8 +430,8 @@ bool TCF_Preview7::somethingOpen() const
 
 bool TCF_Preview7::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(event))
-        && somethingOpen()) {
+    if (event->type() == QEvent::ShortcutOverride && isPlainEscape(static_cast<QKeyEvent *>(event)) &&
+        somethingOpen()) {
         event->accept();
         return true;
     }
@@ -447,8 +468,8 @@ void TCF_Preview7::FormShow()
     ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
     pageBox->setFocus();
     // Laid out once the window is up, so the status line can say so while it runs.
-    QMetaObject::invokeMethod(this, [this] { forms::runHandler([this] { generateReport(); }); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { forms::runHandler([this] { generateReport(); }); }, Qt::QueuedConnection);
 }
 
 // Lays the report out once per showing; an error closes the window and Execute rethrows it.
@@ -477,7 +498,7 @@ void TCF_Preview7::pageBoxExit()
     if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
         throw errors::ModuleError(errors::Message::InvalidPageNumber, {pageBox->text()});
     ppViewer1->gotoPage(int(value));
-    ppViewer1PageChange();   // a number outside the report shows the page gone to
+    ppViewer1PageChange(); // a number outside the report shows the page gone to
 }
 
 bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
@@ -487,9 +508,7 @@ bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
     const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        pageBoxExit();
-        return true;   // Enter only goes to the page
+    case Qt::Key_Enter: pageBoxExit(); return true; // Enter only goes to the page
     case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); break;
     case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
     case Qt::Key_Right: h->setValue(h->value() + h->singleStep()); break;
@@ -519,15 +538,15 @@ void TCF_Preview7::zoomChanged()
     ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
     pageBox->setFocus();
     // Laid out once the window is up, so the status line can say so while it runs.
-    QMetaObject::invokeMethod(this, [this] { forms::runHandler([this] { generateReport(); }); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { forms::runHandler([this] { generateReport(); }); }, Qt::QueuedConnection);
 }
 
 void TCF_Preview7::showZoomOfViewer()
 {
     const Zoom zoom = ppViewer1->zoom();
     if (zoomOfItem(zoomList->currentText()) == zoom)
-        return;   // "Tamanho Normal" and "100%" both stay as chosen
+        return; // "Tamanho Normal" and "100%" both stay as chosen
     for (int i = 0; i < zoomList->count(); ++i) {
         if (zoomOfItem(zoomList->itemText(i)) == zoom) {
             const QSignalBlocker quiet(zoomList);
@@ -589,7 +608,8 @@ void TCF_Preview7::B_ExportaExcelClick()
         report_.exportWorkbook(path);
     }
     rememberFolderOf(kWorkbookFolderKey, path);
-    ppViewer1->setStatusText(errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
+    ppViewer1->setStatusText(
+        errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
 }
 
 QString TCF_Preview7::suggestedPath(const QString &suffix, const QString &folderKey) const

@@ -6,8 +6,8 @@
 // zoom list or find bar first, and the window only when nothing else is open.
 //
 // The report is generated once per showing, right after the window is up (generateReport), and
-// the page box has the focus. The page box follows the page on show; Enter in it goes to the typed page (a number
-// outside the report goes to the first or last page) and its other keys scroll and turn the
+// the page box has the focus. The page box follows the page on show; Enter in it goes to the typed page
+// (a number outside the report goes to the first or last page) and its other keys scroll and turn the
 // pages (pageBoxKeyDown).
 //
 //   preview::TCF_Preview7 preview;                 // the caller owns the window
@@ -31,7 +31,9 @@ class QMenu;
 class QPrinter;
 class QToolButton;
 
-namespace controls { class TNumEdit; }
+namespace controls {
+class TNumEdit;
+}
 
 namespace preview {
 
@@ -42,7 +44,7 @@ class PageViewer;
 // What the preview shows: the report's pages, generated on the window's first entry.
 struct PreviewReport {
     std::function<std::vector<reporting::Page>()> generate;
-    QString title = QStringLiteral("Report");   // PDF title, and file name when none is given
+    QString title = QStringLiteral("Report"); // PDF title, and file name when none is given
     // Writes the report's data as an Excel workbook at the path; none: no "Exportar Excel".
     std::function<void(const QString &path)> exportWorkbook;
     // The suggested file name without its suffix, e.g. R20_2026-12-01_2026-12-02.
@@ -135,7 +137,7 @@ private:
     QAction *addMenuEntry(const QString &caption, const QKeySequence &shortcut,
                           std::function<void()> handler);
     void showZoomOfViewer();
-    bool somethingOpen() const;   // the zoom list or the find bar
+    bool somethingOpen() const; // the zoom list or the find bar
     QString suggestedPath(const QString &suffix, const QString &folderKey) const;
 
     PreviewReport report_;

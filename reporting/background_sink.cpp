@@ -2,8 +2,7 @@
 
 namespace reporting {
 
-BackgroundSink::BackgroundSink(PageSink &target, std::function<void(bool)> last,
-                               std::size_t maxWaiting)
+BackgroundSink::BackgroundSink(PageSink &target, std::function<void(bool)> last, std::size_t maxWaiting)
     : target_(target), last_(std::move(last)), maxWaiting_(maxWaiting == 0 ? 1 : maxWaiting),
       thread_([this] { run(); })
 {

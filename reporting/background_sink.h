@@ -46,7 +46,7 @@ private:
     bool closed_ = false;
     bool dropped_ = false;
     std::exception_ptr error_;
-    std::thread thread_;   // last: starts once everything above exists
+    std::thread thread_; // last: starts once everything above exists
 };
 
 } // namespace reporting

@@ -65,15 +65,18 @@ Measured measureElement(const Element &e, const Measure &m)
     out.height = e.height;
     if (auto line = e.as<Line>()) {
         const double half = line->penPt * kMmPerPoint / 2;
-        const LineItem item = line->vertical
-            ? LineItem{{e.left + half, 0}, {e.left + half, e.height}, line->penPt, e.color, e.name}
-            : LineItem{{e.left, half}, {e.left + e.width, half}, line->penPt, e.color, e.name};
+        const LineItem item =
+            line->vertical
+                ? LineItem{{e.left + half, 0}, {e.left + half, e.height}, line->penPt, e.color, e.name}
+                : LineItem{{e.left, half}, {e.left + e.width, half}, line->penPt, e.color, e.name};
         out.content.items.push_back(item);
     } else if (auto shape = e.as<Shape>()) {
-        out.content.items.push_back(RectItem{QRectF(e.left, 0, e.width, e.height), shape->fill, e.name});
+        out.content.items.push_back(
+            RectItem{QRectF(e.left, 0, e.width, e.height), shape->fill, e.name});
     } else if (auto pic = e.as<Picture>()) {
         if (!pic->image.isNull())
-            out.content.items.push_back(ImageItem{QRectF(e.left, 0, e.width, e.height), pic->image, e.name});
+            out.content.items.push_back(
+                ImageItem{QRectF(e.left, 0, e.width, e.height), pic->image, e.name});
     } else if (auto reg = e.as<Region>()) {
         Block inner = measureElements(reg->children, e.height, false, m);
         for (PageItem &item : inner.items)
@@ -160,7 +163,8 @@ Block measureElements(const std::vector<Element> &elements, double designHeight,
     for (int i = 0; i < n; ++i) {
         const Element &e = elements[i];
         const double t = topOf(i, 0);
-        const double trailing = e.shiftRelativeTo.isEmpty() ? 0 : std::max(0.0, designHeight - e.bottom());
+        const double trailing =
+            e.shiftRelativeTo.isEmpty() ? 0 : std::max(0.0, designHeight - e.bottom());
         extent = std::max(extent, t + measured[i].height + trailing);
         if (!e.visible)
             continue;

@@ -18,8 +18,8 @@ Element *findIn(std::vector<Element> &elements, QStringView name)
     return nullptr;
 }
 
-Element textElement(QString name, Content content, double left, double top, double width,
-                    Font font, Align align)
+Element textElement(QString name, Content content, double left, double top, double width, Font font,
+                    Align align)
 {
     Element e;
     e.name = std::move(name);
@@ -33,8 +33,7 @@ Element textElement(QString name, Content content, double left, double top, doub
     return e;
 }
 
-Element boxElement(QString name, Content content, double left, double top, double width,
-                   double height)
+Element boxElement(QString name, Content content, double left, double top, double width, double height)
 {
     Element e;
     e.name = std::move(name);
@@ -116,23 +115,23 @@ Group group(QString name, QString breakField, Band header, Band footer)
 Element label(QString name, QString caption, double left, double top, Font font, Align align,
               double width)
 {
-    return textElement(std::move(name), Label{std::move(caption)}, left, top, width,
-                       std::move(font), align);
+    return textElement(std::move(name), Label{std::move(caption)}, left, top, width, std::move(font),
+                       align);
 }
 
 Element field(QString name, QString fieldName, double left, double top, double width, Font font,
               Align align, QString format)
 {
-    return textElement(std::move(name), DataField{std::move(fieldName), std::move(format)}, left,
-                       top, width, std::move(font), align);
+    return textElement(std::move(name), DataField{std::move(fieldName), std::move(format)}, left, top,
+                       width, std::move(font), align);
 }
 
-Element sum(QString name, QString fieldName, QString resetGroup, double left, double right,
-            double top, Font font, QString format)
+Element sum(QString name, QString fieldName, QString resetGroup, double left, double right, double top,
+            Font font, QString format)
 {
     return textElement(std::move(name),
-                       Sum{std::move(fieldName), std::move(format), std::move(resetGroup)}, left,
-                       top, right - left, std::move(font), Align::Right);
+                       Sum{std::move(fieldName), std::move(format), std::move(resetGroup)}, left, top,
+                       right - left, std::move(font), Align::Right);
 }
 
 Element systemVariable(QString name, SystemVariable which, double left, double top, double width,

@@ -9,7 +9,9 @@ namespace reporting {
 class Error : public errors::Error {
 public:
     explicit Error(errors::Message id, const QStringList &arguments = {})
-        : errors::Error(errors::text(id, arguments)) {}
+        : errors::Error(errors::text(id, arguments))
+    {
+    }
 };
 
 } // namespace reporting

@@ -57,7 +57,7 @@ void roundedDigits(double value, int decimals, QString *integer, QString *fracti
     char buf[40] = {};
     std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14);
     QString digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, 14);
-    int pointPos = std::atoi(buf + 17) + 1;   // digits before the decimal mark
+    int pointPos = std::atoi(buf + 17) + 1; // digits before the decimal mark
     const int keep = pointPos + decimals;
     if (keep < 0) {
         digits.clear();

@@ -18,11 +18,12 @@
 // footer on the run's last row.
 //
 // Bands. Before a band prints, its before-print and before-generate callbacks run; either may
-// hide it. A band that starts on a new page breaks the page then, unless nothing is on it. A band without subreports is measured for the current row into a Block and handed to
-// the PageFlow, which places it at the cursor when it fits. When it does not, it splits if it can
-// (the lines of multi-line texts that fit stay, the others continue at the top of the next page,
-// with the elements marked for it printed again there); otherwise it moves whole to the next
-// page, unless it is already at the top of one, where it runs over the bottom.
+// hide it. A band that starts on a new page breaks the page then, unless nothing is on it. A band
+// without subreports is measured for the current row into a Block and handed to the PageFlow, which
+// places it at the cursor when it fits. When it does not, it splits if it can (the lines of multi-line
+// texts that fit stay, the others continue at the top of the next page, with the elements marked for it
+// printed again there); otherwise it moves whole to the next page, unless it is already at the top of
+// one, where it runs over the bottom.
 //
 // Pages. The PageFlow opens a page only when something is first placed on it, so the page header
 // is measured, callbacks and all, with the data on the row that starts the page, and the page
@@ -127,13 +128,16 @@ public:
 
 protected:
     QString textOf(const Element &e);
-    Measure measurer() { return Measure{env_.metrics, [this](const Element &e) { return textOf(e); }}; }
+    Measure measurer()
+    {
+        return Measure{env_.metrics, [this](const Element &e) { return textOf(e); }};
+    }
     Block measure(const Band &band);
     void placeBand(Band &band);
 
     Report &r_;
     Env &env_;
-    int lastRow_ = 0;   // row of the last band placed, for the page footer
+    int lastRow_ = 0; // row of the last band placed, for the page footer
 
 private:
     int fieldIndex(const QString &name);
@@ -156,12 +160,11 @@ private:
     std::vector<const Element *> sumElements_;
     QHash<const Element *, double> sums_;
     std::vector<int> breakFields_;
-    int endPage_ = 0;    // page and height the flowing band has reached
+    int endPage_ = 0; // page and height the flowing band has reached
     double endY_ = 0;
 };
 
-Run::Run(Report &report, Env &env, bool child)
-    : r_(report), env_(env), child_(child)
+Run::Run(Report &report, Env &env, bool child) : r_(report), env_(env), child_(child)
 {
     for (Band *b : r_.bands())
         collectSums(b->elements, &sumElements_);
@@ -232,7 +235,7 @@ void Run::run()
         r_.beforePrint();
     const int rows = r_.data ? r_.data->recordCount() : 0;
     if (child_ && rows == 0)
-        return;   // a subreport without rows prints nothing
+        return; // a subreport without rows prints nothing
     resetSums(QString());
     placeBand(r_.title);
     if (rows > 0) {
@@ -349,7 +352,7 @@ void Run::placeFlowBand(Band &band)
     endY_ = y0 + band.height;
 
     std::vector<const Element *> spanning;
-    std::vector<const Element *> placed;   // followers, each printed once
+    std::vector<const Element *> placed; // followers, each printed once
     for (const Element &e : band.elements) {
         if (!e.visible || !e.shiftRelativeTo.isEmpty())
             continue;
@@ -365,7 +368,8 @@ void Run::placeFlowBand(Band &band)
     std::stable_sort(spanning.begin(), spanning.end(),
                      [](const Element *a, const Element *b) { return a->top < b->top; });
     for (const Element *e : spanning) {
-        const double y = flow().pageNumber() == startPage ? std::max(flow().y(), y0 + e->top) : flow().y();
+        const double y =
+            flow().pageNumber() == startPage ? std::max(flow().y(), y0 + e->top) : flow().y();
         const double bottom = placeSpanning(*e, y);
         reach(bottom + std::max(0.0, band.height - e->bottom()));
         placeFollowers(band, *e, bottom, placed);

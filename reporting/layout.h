@@ -19,8 +19,8 @@
 namespace reporting {
 
 struct LayoutOptions {
-    QDate printDate = QDate::currentDate();   // what the print-date variable shows
-    QLocale locale = plaintext::moduleLocale();   // separators of display patterns
+    QDate printDate = QDate::currentDate();     // what the print-date variable shows
+    QLocale locale = plaintext::moduleLocale(); // separators of display patterns
     // The text of a value printed without a display pattern, and of the print date. When not
     // set: formatValue() and formatDate() of reporting/format.h with `locale`.
     std::function<QString(const db::Value &)> valueText;

@@ -18,26 +18,30 @@ QFont toQFont(const Font &font)
 
 void translate(PageItem &item, double dx, double dy)
 {
-    std::visit([&](auto &i) {
-        using T = std::decay_t<decltype(i)>;
-        if constexpr (std::is_same_v<T, LineItem>) {
-            i.from += QPointF(dx, dy);
-            i.to += QPointF(dx, dy);
-        } else {
-            i.box.translate(dx, dy);
-        }
-    }, item);
+    std::visit(
+        [&](auto &i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LineItem>) {
+                i.from += QPointF(dx, dy);
+                i.to += QPointF(dx, dy);
+            } else {
+                i.box.translate(dx, dy);
+            }
+        },
+        item);
 }
 
 double bottomOf(const PageItem &item)
 {
-    return std::visit([](const auto &i) {
-        using T = std::decay_t<decltype(i)>;
-        if constexpr (std::is_same_v<T, LineItem>)
-            return std::max(i.from.y(), i.to.y());
-        else
-            return i.box.bottom();
-    }, item);
+    return std::visit(
+        [](const auto &i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, LineItem>)
+                return std::max(i.from.y(), i.to.y());
+            else
+                return i.box.bottom();
+        },
+        item);
 }
 
 std::vector<const TextItem *> Page::texts() const

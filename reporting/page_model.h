@@ -36,8 +36,8 @@ struct TextItem {
     Font font;
     Align align = Align::Left;
     QColor color = Qt::black;
-    QString source;   // name of the element that printed it
-    bool clip = false;   // cut at the box's edges instead of running over its neighbours
+    QString source;    // name of the element that printed it
+    bool clip = false; // cut at the box's edges instead of running over its neighbours
 };
 
 struct LineItem {
@@ -67,12 +67,12 @@ void translate(PageItem &item, double dx, double dy);
 double bottomOf(const PageItem &item);
 
 struct Page {
-    int number = 0;               // 1-based
+    int number = 0; // 1-based
     QSizeF paperMm;
     QMarginsF marginsMm;
     std::vector<PageItem> items;
 
-    std::vector<const TextItem *> texts() const;   // in painting order
+    std::vector<const TextItem *> texts() const; // in painting order
     // Items printed by the named element, of any kind.
     std::vector<const PageItem *> itemsOf(const QString &source) const;
 };

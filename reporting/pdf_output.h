@@ -18,7 +18,7 @@ class QPdfWriter;
 namespace reporting {
 
 struct PdfOptions {
-    bool pdfA = false;                          // PDF/A-1b instead of plain PDF 1.4
+    bool pdfA = false; // PDF/A-1b instead of plain PDF 1.4
     QString title = QStringLiteral("Report");
 };
 

@@ -24,8 +24,8 @@ bool PrinterOutput::wanted(int pageNumber) const
 {
     if (printer_.printRange() != QPrinter::PageRange || printer_.fromPage() <= 0)
         return true;
-    return pageNumber >= printer_.fromPage()
-        && (printer_.toPage() <= 0 || pageNumber <= printer_.toPage());
+    return pageNumber >= printer_.fromPage() &&
+           (printer_.toPage() <= 0 || pageNumber <= printer_.toPage());
 }
 
 void PrinterOutput::addPage(Page page)

@@ -18,8 +18,8 @@ namespace {
 // relative to the line's top-left corner, and what the alignment and the clip test need.
 struct LaidOutLine {
     QList<QGlyphRun> runs;
-    qreal naturalWidth = 0;   // the clip test
-    qreal advance = 0;        // right and centre alignment
+    qreal naturalWidth = 0; // the clip test
+    qreal advance = 0;      // right and centre alignment
     qreal height = 0;
 };
 

@@ -14,7 +14,7 @@ namespace search {
 
 namespace {
 
-constexpr int kMenuValues = 40;   // distinct values listed in a filter menu
+constexpr int kMenuValues = 40; // distinct values listed in a filter menu
 
 // The first distinct texts of a column, sorted.
 QStringList distinctValues(const QAbstractItemModel &source, int column)
@@ -48,7 +48,9 @@ QWidgetAction *containsBox(QMenu *menu, RowFilterProxy *proxy, int column)
 
 } // namespace
 
-RowFilterProxy::RowFilterProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
+RowFilterProxy::RowFilterProxy(QObject *parent) : QSortFilterProxyModel(parent)
+{
+}
 
 void RowFilterProxy::setColumnFilter(int column, const ColumnFilter &filter)
 {
@@ -82,8 +84,8 @@ bool RowFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePa
     for (const auto &[column, filter] : filters_) {
         const QString text = sourceModel()->index(sourceRow, column, sourceParent).data().toString();
         const bool match = filter.mode == ColumnFilter::Mode::Equals
-            ? text == filter.text
-            : text.contains(filter.text, Qt::CaseInsensitive);
+                               ? text == filter.text
+                               : text.contains(filter.text, Qt::CaseInsensitive);
         if (!match)
             return false;
     }

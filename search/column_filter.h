@@ -14,7 +14,7 @@ namespace search {
 struct ColumnFilter {
     enum class Mode { Equals, Contains };
     Mode mode = Mode::Equals;
-    QString text;   // compared with the cell's text; Contains ignores case
+    QString text; // compared with the cell's text; Contains ignores case
 };
 
 class RowFilterProxy : public QSortFilterProxyModel {

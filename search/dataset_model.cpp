@@ -56,15 +56,14 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const db::Value &value = rows_.at(index.row(), index.column());
     const bool mark = index.column() == markColumn_;
     switch (role) {
-    case Qt::DisplayRole:
-        return mark ? QVariant() : QVariant(data::asText(value));
+    case Qt::DisplayRole: return mark ? QVariant() : QVariant(data::asText(value));
     case Qt::CheckStateRole:
         return mark ? QVariant(isMarked(index.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::ForegroundRole:
         if (!colourRows_)
             return {};
         return rows_.at(index.row(), flagColumn_).toString() == u"1" ? QColor(Qt::black)
-                                                                      : QColor(255, 0, 0);
+                                                                     : QColor(255, 0, 0);
     case SortRole:
         if (value.isNull())
             return {};
@@ -73,8 +72,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         if (value.kind() == db::Kind::DateTime)
             return value.toDateTime().days;
         return value.toString();
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -101,8 +99,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole || section < 0 || section >= rows_.fieldCount()
-        || section == markColumn_)
+    if (role != Qt::DisplayRole || section < 0 || section >= rows_.fieldCount() ||
+        section == markColumn_)
         return {};
     return rows_.fields()[section].name;
 }

@@ -24,9 +24,9 @@ public:
     void clear() { setDataSet({}); }
     const db::DataSet &dataSet() const { return rows_; }
 
-    void setMarkColumn(int column) { markColumn_ = column; }   // -1: none
+    void setMarkColumn(int column) { markColumn_ = column; } // -1: none
     int markColumn() const { return markColumn_; }
-    void setFlagColumn(int column, bool colourRows);           // -1: none
+    void setFlagColumn(int column, bool colourRows); // -1: none
     int flagColumn() const { return flagColumn_; }
 
     bool isMarked(int row) const;

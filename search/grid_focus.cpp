@@ -14,15 +14,17 @@ class CurrentCellFrame : public QStyledItemDelegate {
 public:
     explicit CurrentCellFrame(QTableView *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
         if (!grid_->hasFocus() || index != grid_->currentIndex())
             return;
         const bool selected = option.state & QStyle::State_Selected;
         painter->save();
-        painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
-                             Qt::DotLine));
+        painter->setPen(
+            QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                 Qt::DotLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
         painter->restore();
@@ -34,7 +36,8 @@ private:
 
 class SpaceTicksRow : public QObject {
 public:
-    SpaceTicksRow(QTableView *grid, std::function<bool()> toggle) : QObject(grid), toggle_(std::move(toggle))
+    SpaceTicksRow(QTableView *grid, std::function<bool()> toggle)
+        : QObject(grid), toggle_(std::move(toggle))
     {
         grid->installEventFilter(this);
     }

@@ -73,8 +73,7 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
                                    int DefaultOperator, pgStyle Style, const QString &OrderField)
 {
     closeList();
-    sql_ = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kWhereMarker,
-            kOrderByMarker};
+    sql_ = {QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kWhereMarker, kOrderByMarker};
     if (!OrderField.isEmpty())
         sql_ << orderByLine(OrderField.trimmed());
     params_ = {};
@@ -112,7 +111,8 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
         return db::Value::null();
     const db::DataSet &rows = cdsMain_->dataSet();
     if (ResultField < 1 || ResultField > rows.fieldCount())
-        throw errors::ModuleError(errors::Message::SearchFieldOutOfRange, {QString::number(ResultField)});
+        throw errors::ModuleError(errors::Message::SearchFieldOutOfRange,
+                                  {QString::number(ResultField)});
     const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
     if (row >= rows.recordCount())
         return db::Value::null();

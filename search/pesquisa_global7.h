@@ -37,7 +37,7 @@ public:
     void DBGrid1TitleClick(int column);
 
     QTableView *DBGrid1;
-    int Tag = 0;   // 1 in word-search mode
+    int Tag = 0; // 1 in word-search mode
     // The statement as edited by search and sort; kept until the next Open.
     QStringList sqlLines() const { return sql_; }
 

@@ -22,7 +22,7 @@ namespace search {
 
 namespace {
 
-constexpr int kDataColumns = 9;   // the grid binds at most nine columns besides SEL
+constexpr int kDataColumns = 9; // the grid binds at most nine columns besides SEL
 constexpr int kMarkWidth = 41;
 
 // Glyphs of the bulk buttons: a ticked box, an empty box, a ticked and an empty box.
@@ -234,12 +234,15 @@ void TF_PesquisaGlobal7Report::bindColumns()
     const db::DataSet &rows = cdsMain_->dataSet();
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
     // The active flag is found by the result's column name, never by the statement's text.
-    if (parametrosPesquisa.nomeCampoAtivo.isEmpty() && lastColumnNamed(rows, QStringLiteral("ATIVO")) >= 0)
+    if (parametrosPesquisa.nomeCampoAtivo.isEmpty() &&
+        lastColumnNamed(rows, QStringLiteral("ATIVO")) >= 0)
         parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
     flagColumn_ = parametrosPesquisa.nomeCampoAtivo.isEmpty()
-        ? -1 : lastColumnNamed(rows, parametrosPesquisa.nomeCampoAtivo);
+                      ? -1
+                      : lastColumnNamed(rows, parametrosPesquisa.nomeCampoAtivo);
     if (!parametrosPesquisa.nomeCampoAtivo.isEmpty() && flagColumn_ < 0)
-        throw errors::ModuleError(errors::Message::SearchFieldNotFound, {parametrosPesquisa.nomeCampoAtivo});
+        throw errors::ModuleError(errors::Message::SearchFieldNotFound,
+                                  {parametrosPesquisa.nomeCampoAtivo});
     markColumn_ = multi ? lastColumnNamed(rows, QStringLiteral("SEL")) : -1;
     if (multi && markColumn_ < 0)
         throw errors::ModuleError(errors::Message::SearchFieldNotFound, {QStringLiteral("SEL")});
@@ -252,7 +255,8 @@ void TF_PesquisaGlobal7Report::bindColumns()
         if (i != flagColumn_ && i != markColumn_)
             offered.append({rows.fields()[i].name, i});
     if (offered.size() > kDataColumns)
-        throw errors::ModuleError(errors::Message::SearchTooManyColumns, {QString::number(kDataColumns)});
+        throw errors::ModuleError(errors::Message::SearchTooManyColumns,
+                                  {QString::number(kDataColumns)});
     flagName_ = flagColumn_ >= 0 ? rows.fields()[flagColumn_].name : QString();
     pnlAtivo->setVisible(flagColumn_ >= 0);
     cdsMain_->setMarkColumn(markColumn_);
@@ -313,7 +317,10 @@ void TF_PesquisaGlobal7Report::B_LocalizaClick()
 void TF_PesquisaGlobal7Report::chkAtivosClick()
 {
     vAtualizandoCheck = true;
-    struct Clear { bool &flag; ~Clear() { flag = false; } } clear{vAtualizandoCheck};
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{vAtualizandoCheck};
     B_LocalizaClick();
 }
 
@@ -362,9 +369,18 @@ void TF_PesquisaGlobal7Report::changeMarks(DataSetModel::MarkChange change)
     cxGrid1->setCurrentIndex(current);
 }
 
-void TF_PesquisaGlobal7Report::b_SelecionarTodosClick() { changeMarks(DataSetModel::MarkChange::Set); }
-void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick() { changeMarks(DataSetModel::MarkChange::Clear); }
-void TF_PesquisaGlobal7Report::b_InverterSelecaoClick() { changeMarks(DataSetModel::MarkChange::Invert); }
+void TF_PesquisaGlobal7Report::b_SelecionarTodosClick()
+{
+    changeMarks(DataSetModel::MarkChange::Set);
+}
+void TF_PesquisaGlobal7Report::b_DesmarcarTodosClick()
+{
+    changeMarks(DataSetModel::MarkChange::Clear);
+}
+void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
+{
+    changeMarks(DataSetModel::MarkChange::Invert);
+}
 
 QStringList TF_PesquisaGlobal7Report::result() const
 {

@@ -27,12 +27,12 @@ class RowFilterProxy;
 
 struct TParametrosPesquisa {
     QString Sql;
-    db::Params Parametros;    // the statement's own binds; a search adds the typed word's
-    int ResultField = 1;      // not read: the key column is fixed by the mode
-    int DefaultField = 2;     // 1-based, among the columns offered for search
-    int DefaultOperator = 3;  // 1-based, in the operator box ("Contendo")
-    QString nomeCampoAtivo;   // empty: an ATIVO column of the result, if any
-    pgStyle Style = pgWordSearch;   // not read: the search panel is always offered
+    db::Params Parametros;        // the statement's own binds; a search adds the typed word's
+    int ResultField = 1;          // not read: the key column is fixed by the mode
+    int DefaultField = 2;         // 1-based, among the columns offered for search
+    int DefaultOperator = 3;      // 1-based, in the operator box ("Contendo")
+    QString nomeCampoAtivo;       // empty: an ATIVO column of the result, if any
+    pgStyle Style = pgWordSearch; // not read: the search panel is always offered
     bool utilizaMultiplasSelecao = false;
 };
 
@@ -40,8 +40,7 @@ class TF_PesquisaGlobal7Report : public SearchDialog {
     Q_OBJECT
 
 public:
-    explicit TF_PesquisaGlobal7Report(db::Connection *connection = nullptr,
-                                      QWidget *parent = nullptr);
+    explicit TF_PesquisaGlobal7Report(db::Connection *connection = nullptr, QWidget *parent = nullptr);
     ~TF_PesquisaGlobal7Report() override;
 
     TParametrosPesquisa parametrosPesquisa;
@@ -92,14 +91,14 @@ private:
     int currentSourceRow() const;
     QStringList result() const;
     void changeMarks(DataSetModel::MarkChange change);
-    void toggleCurrentMark();   // Space on any cell of the row, in multi-choice mode
+    void toggleCurrentMark(); // Space on any cell of the row, in multi-choice mode
     void FormShow();
 
     DataSetModel *cdsMain_;
     RowFilterProxy *proxy_;
     int markColumn_ = -1;
     int flagColumn_ = -1;
-    QString flagName_;   // as the result names it
+    QString flagName_; // as the result names it
     int keyColumn_ = 0;
     bool autoWidth_ = true;
     bool showing_ = false;

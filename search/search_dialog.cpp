@@ -41,14 +41,19 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
 bool isEnter(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        && modifiers == Qt::NoModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
 } // namespace
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
 
 SearchDialog::SearchDialog(db::Connection *connection, QWidget *parent)
     : QDialog(parent), connection_(connection)
@@ -64,7 +69,8 @@ SearchDialog::SearchDialog(db::Connection *connection, QWidget *parent)
 
 QString SearchDialog::geometryKey() const
 {
-    return QStringLiteral("Search/%1/Geometry").arg(QString::fromLatin1(metaObject()->className()).section(u':', -1));
+    return QStringLiteral("Search/%1/Geometry")
+        .arg(QString::fromLatin1(metaObject()->className()).section(u':', -1));
 }
 
 void SearchDialog::showEvent(QShowEvent *event)
@@ -175,17 +181,32 @@ void SearchDialog::setGrid(QTableView *grid)
     grid_ = grid;
 }
 
-void SearchDialog::B_OKClick() { done(QDialog::Accepted); }
-void SearchDialog::B_CancelaClick() { done(QDialog::Rejected); }
+void SearchDialog::B_OKClick()
+{
+    done(QDialog::Accepted);
+}
+void SearchDialog::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
 // The menu items search even while the button is disabled.
-void SearchDialog::Pesquisar1Click() { B_LocalizaClick(); }
-void SearchDialog::OK1Click() { B_OKClick(); }
-void SearchDialog::Cancela1Click() { B_CancelaClick(); }
+void SearchDialog::Pesquisar1Click()
+{
+    B_LocalizaClick();
+}
+void SearchDialog::OK1Click()
+{
+    B_OKClick();
+}
+void SearchDialog::Cancela1Click()
+{
+    B_CancelaClick();
+}
 
 void SearchDialog::Localizar1Click()
 {
     B_LocalizaClick();
-    if (grid_ && isVisible())   // a search that confirmed one row has closed the window
+    if (grid_ && isVisible()) // a search that confirmed one row has closed the window
         grid_->setFocus();
 }
 

@@ -24,7 +24,9 @@ class QTableView;
 class QToolButton;
 class QWidget;
 
-namespace db { class Connection; }
+namespace db {
+class Connection;
+}
 
 namespace search {
 
@@ -36,15 +38,15 @@ public:
     QToolButton *B_OK;
     QToolButton *B_Cancela;
     QToolButton *B_Localiza;
-    QWidget *Panel1;   // the search panel; each dialog lays it out
-    QComboBox *ComboBox1;   // search column
-    QComboBox *ComboBox2;   // operator
+    QWidget *Panel1;      // the search panel; each dialog lays it out
+    QComboBox *ComboBox1; // search column
+    QComboBox *ComboBox2; // operator
     QLineEdit *Word_Search;
     QRadioButton *RadioMaiuscula;
     QRadioButton *RadioMinuscula;
     QRadioButton *RadioIdentico;
-    QMenu *PopupMenu1;   // the window's and the grid's: "&Localizar" F3, "OK" Enter, "Cancela" Esc
-    QMenu *PopupMenu2;   // the word box's: "Localizar" Enter
+    QMenu *PopupMenu1; // the window's and the grid's: "&Localizar" F3, "OK" Enter, "Cancela" Esc
+    QMenu *PopupMenu2; // the word box's: "Localizar" Enter
     QAction *Pesquisar1;
     QAction *OK1;
     QAction *Cancela1;

@@ -63,8 +63,8 @@ QString comparison(const QString &operador, const QString &valor, db::Params &pa
 QString searchLine(CaseOption option, const QString &column, const QString &operador,
                    const QString &word, db::Params &params)
 {
-    return QStringLiteral("WHERE ") + columnExpression(option, column) + u' '
-        + comparison(operador, searchValue(option, word), params);
+    return QStringLiteral("WHERE ") + columnExpression(option, column) + u' ' +
+           comparison(operador, searchValue(option, word), params);
 }
 
 qsizetype lastLineWith(const QStringList &lines, const QString &marker)

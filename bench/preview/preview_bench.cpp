@@ -37,9 +37,14 @@ db::DataSet reportRows()
         for (const QString &q : qualifications)
             for (const QString &d : destinations)
                 for (int p = 0; p < 10; ++p)
-                    rows.push_back({.op = op, .qualification = q, .destination = d, .product = 1000 + p,
+                    rows.push_back({.op = op,
+                                    .qualification = q,
+                                    .destination = d,
+                                    .product = 1000 + p,
                                     .description = p % 3 ? "PICANHA" : "CONTRA FILE COM OSSO RESFRIADO",
-                                    .pieces = 12.0 + p, .boxes = 3.0 + p, .weight = 123.456 * (p + 1)});
+                                    .pieces = 12.0 + p,
+                                    .boxes = 3.0 + p,
+                                    .weight = 123.456 * (p + 1)});
     return testsupport::productRows(rows);
 }
 
@@ -118,11 +123,17 @@ void BM_RepaintPage(benchmark::State &state)
             viewer.nextPage();
         viewer.viewport()->repaint();
     }
-    state.counters["pages_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["scale_px_per_mm"] = viewer.scale();
 }
-BENCHMARK(BM_RepaintPage)->ArgName("percent_or_page_width")->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)
-    ->Iterations(300)->UseRealTime();
+BENCHMARK(BM_RepaintPage)
+    ->ArgName("percent_or_page_width")
+    ->Arg(0)
+    ->Arg(150)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->UseRealTime();
 
 void BM_ScrollThroughAllPages(benchmark::State &state)
 {
@@ -130,14 +141,15 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
     int steps = 0, kept = 0, painted = 0;
     for (auto _ : state) {
         preview::TCF_Preview7 window;
-        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] { ++painted; });
+        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window,
+                         [&] { ++painted; });
         QTimer::singleShot(0, &window, [&] {
             (void)QTest::qWaitForWindowExposed(&window);
             (void)QTest::qWaitFor([&] { return window.Executed; });
             rssBefore = bench::residentMb();
             preview::PageViewer *viewer = window.ppViewer1;
-            while (viewer->currentPage() < viewer->pageCount() || viewer->verticalScrollBar()->value()
-                       < viewer->verticalScrollBar()->maximum()) {
+            while (viewer->currentPage() < viewer->pageCount() ||
+                   viewer->verticalScrollBar()->value() < viewer->verticalScrollBar()->maximum()) {
                 QTest::keyClick(window.pageBox, Qt::Key_PageDown);
                 viewer->viewport()->repaint();
                 window.Thumbnails->viewport()->repaint();

@@ -58,7 +58,7 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
         bench::resetPeakResident();
         const double resident = bench::residentMb();
         const long long before = connection.statementCount();
-        result = r20::ReportResult();   // the last one's memory goes first, as in the window
+        result = r20::ReportResult(); // the last one's memory goes first, as in the window
         result = r20::runRequest(connection, filters);
         if (entries)
             for (const r20::OrderSection &s : result.sections())
@@ -67,12 +67,13 @@ void measure(benchmark::State &state, db::Connection &connection, const r20::Rep
         peak = std::max(peak, bench::peakResidentMb());
         growth = std::max(growth, bench::peakResidentMb() - resident);
     }
-    state.counters["statements"] = benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(double(statements), benchmark::Counter::kAvgIterations);
     state.counters["main_rows"] = result.rows().recordCount();
-    state.counters["peak_mb"] = peak;          // the process's peak resident memory
-    state.counters["request_mb"] = growth;     // how far the request raised it
-    const db::DataSet key1 = connection.query(
-        QStringLiteral("SELECT COUNT(1) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1"));
+    state.counters["peak_mb"] = peak;      // the process's peak resident memory
+    state.counters["request_mb"] = growth; // how far the request raised it
+    const db::DataSet key1 =
+        connection.query(QStringLiteral("SELECT COUNT(1) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1"));
     state.counters["key1_orders"] = key1.value(0).toDouble();
 }
 

@@ -38,20 +38,24 @@ db::DataSet mainRows()
         for (const QString &q : quals)
             for (const QString &d : dests)
                 for (int p = 0; p < 10; ++p)
-                    rows.push_back({db::Value::text("Serviço de Inspeção Federal - SIF 4021 - ARAGUAINA"),
-                                    db::Value::text("BR-4021-0403"), db::Value::int8(1), db::Value::real(3 + p),
-                                    db::Value::real(123.456 * (p + 1)), db::Value::real(41.2), db::Value::text("2,55"),
-                                    db::Value::date(QDate(2024, 3, 4)), db::Value::int32(1000 + p),
-                                    db::Value::text(p % 3 ? "PICANHA" : "CONTRA FILE COM OSSO RESFRIADO EMBALADO A VACUO"),
-                                    db::Value::text("CONGELADO"), db::Value::text(q), db::Value::text("D"),
-                                    db::Value::text("Rastreabilidade - Síntese de Produção (Desossa)"),
-                                    db::Value::text("OPERADOR"), db::Value::real(12 + p), db::Value::int32(op),
-                                    db::Value::text(d), db::Value::null()});
-    return db::DataSet(fields({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
-                               "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
-                               "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO",
-                               "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"}),
-                       std::move(rows));
+                    rows.push_back(
+                        {db::Value::text("Serviço de Inspeção Federal - SIF 4021 - ARAGUAINA"),
+                         db::Value::text("BR-4021-0403"), db::Value::int8(1), db::Value::real(3 + p),
+                         db::Value::real(123.456 * (p + 1)), db::Value::real(41.2),
+                         db::Value::text("2,55"), db::Value::date(QDate(2024, 3, 4)),
+                         db::Value::int32(1000 + p),
+                         db::Value::text(p % 3 ? "PICANHA"
+                                               : "CONTRA FILE COM OSSO RESFRIADO EMBALADO A VACUO"),
+                         db::Value::text("CONGELADO"), db::Value::text(q), db::Value::text("D"),
+                         db::Value::text("Rastreabilidade - Síntese de Produção (Desossa)"),
+                         db::Value::text("OPERADOR"), db::Value::real(12 + p), db::Value::int32(op),
+                         db::Value::text(d), db::Value::null()});
+    return db::DataSet(
+        fields({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+                "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO",
+                "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO", "QUANTIDADE",
+                "OP", "DESTINO", "ID_LOTE_SEPARACAO"}),
+        std::move(rows));
 }
 
 r20::EntriesData entries(double op)
@@ -61,20 +65,25 @@ r20::EntriesData entries(double op)
         const QString desc = i < 6 ? "TRASEIRO" : "DIANTEIRO";
         detailed.push_back({db::Value::text(desc), db::Value::real(op), db::Value::text("BR-4021-0103"),
                             db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
-                            db::Value::text("CS-77"), db::Value::real(4), db::Value::real(412.25), db::Value::text("4021")});
-        grouped.push_back({db::Value::text(desc), db::Value::text("BR-4021-0103"), db::Value::date(QDate(2024, 3, 1)),
-                           db::Value::date(QDate(2024, 3, 4)), db::Value::text("CS-77"), db::Value::text("UE"),
-                           db::Value::real(4), db::Value::real(412.25), db::Value::text("4021")});
+                            db::Value::text("CS-77"), db::Value::real(4), db::Value::real(412.25),
+                            db::Value::text("4021")});
+        grouped.push_back({db::Value::text(desc), db::Value::text("BR-4021-0103"),
+                           db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
+                           db::Value::text("CS-77"), db::Value::text("UE"), db::Value::real(4),
+                           db::Value::real(412.25), db::Value::text("4021")});
     }
     return {db::DataSet(fields({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
-                                "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}), std::move(detailed)),
+                                "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}),
+                        std::move(detailed)),
             db::DataSet(fields({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
-                                "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"}), std::move(grouped))};
+                                "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"}),
+                        std::move(grouped))};
 }
 
 r20::ReportServices services()
 {
-    return {[] { return std::optional<QImage>(); }, [](double op, const QDate &) { return entries(op); }};
+    return {[] { return std::optional<QImage>(); },
+            [](double op, const QDate &) { return entries(op); }};
 }
 
 class CountingSink : public reporting::PageSink {
@@ -113,7 +122,8 @@ void BM_Layout(benchmark::State &state)
         pages = sink.pages;
     }
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["peak_rss_mb"] = bench::residentMb();
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -136,7 +146,8 @@ void BM_LayoutAndPdf(benchmark::State &state)
         });
     }
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
     state.counters["rss_mb_after_100_pages"] = rssAt100;
     state.counters["rss_mb_after_last_page"] = rssLast;
     state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
@@ -157,7 +168,8 @@ void BM_PdfWriter(benchmark::State &state)
         pdf.finish();
     }
     state.counters["pages"] = double(pages.size());
-    state.counters["pages_per_s"] = benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
     QFile::remove(path);
 }
 // After the export, so that its memory figures do not include these pages.

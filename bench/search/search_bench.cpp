@@ -41,13 +41,17 @@ public:
 private:
     Items() : fixture_(dir_.filePath(QStringLiteral("db")))
     {
-        fixture_.database(QStringLiteral("TULMO_PEC")).exec(QStringLiteral(
-            "CREATE TABLE BENCH_ITEM (CODIGO NUMBER(8), DESCRICAO VARCHAR2(60), GRUPO VARCHAR2(20),"
-            " ATIVO NUMBER(1));"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-            " INSERT INTO BENCH_ITEM SELECT i, 'Item ' || i || CASE i % 10 WHEN 0 THEN ' ação' ELSE"
-            " ' corte' END, 'Grupo ' || (i % 37), CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END FROM n;")
-                                                             .arg(kRows));
+        fixture_.database(QStringLiteral("TULMO_PEC"))
+            .exec(QStringLiteral(
+                      "CREATE TABLE BENCH_ITEM (CODIGO NUMBER(8), DESCRICAO VARCHAR2(60), GRUPO "
+                      "VARCHAR2(20),"
+                      " ATIVO NUMBER(1));"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                      " INSERT INTO BENCH_ITEM SELECT i, 'Item ' || i || CASE i % 10 WHEN 0 THEN ' "
+                      "ação' ELSE"
+                      " ' corte' END, 'Grupo ' || (i % 37), CASE WHEN i % 7 = 0 THEN 0 ELSE 1 END FROM "
+                      "n;")
+                      .arg(kRows));
         fixture_.exportRolePassword();
         library_.DBXConnection.setDatabase(QStringLiteral("sqlite:") + fixture_.folder());
         library_.DBXConnection.setUserName(fixture_.userName());
@@ -89,7 +93,7 @@ void BM_OpenToFirstPaint(benchmark::State &state)
     CloseOnFirstPaint closer(&dialog);
     dialog.cxGrid1->viewport()->installEventFilter(&closer);
     bench::resetPeakResident();
-    int rows = 0;   // the most rows the grid listed
+    int rows = 0; // the most rows the grid listed
     QObject::connect(dialog.cxGrid1->model(), &QAbstractItemModel::modelReset, &dialog,
                      [&] { rows = std::max(rows, dialog.cxGrid1->model()->rowCount()); });
     for (auto _ : state) {

@@ -36,7 +36,15 @@ void adapt(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(adapt<nested>)->Name("adapt/nested")->RangeMultiplier(2)->Range(625, 10000)
-    ->Complexity()->Unit(benchmark::kMillisecond);
-BENCHMARK(adapt<sideBySide>)->Name("adapt/side_by_side")->RangeMultiplier(2)->Range(625, 10000)
-    ->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(adapt<nested>)
+    ->Name("adapt/nested")
+    ->RangeMultiplier(2)
+    ->Range(625, 10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(adapt<sideBySide>)
+    ->Name("adapt/side_by_side")
+    ->RangeMultiplier(2)
+    ->Range(625, 10000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

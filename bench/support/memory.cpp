@@ -21,8 +21,14 @@ double statusMb(const QByteArray &name)
 
 } // namespace
 
-double residentMb() { return statusMb("VmRSS"); }
-double peakResidentMb() { return statusMb("VmHWM"); }
+double residentMb()
+{
+    return statusMb("VmRSS");
+}
+double peakResidentMb()
+{
+    return statusMb("VmHWM");
+}
 
 void resetPeakResident()
 {

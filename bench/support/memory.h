@@ -3,8 +3,8 @@
 
 namespace bench {
 
-double residentMb();       // resident now (VmRSS)
-double peakResidentMb();   // peak resident since the start or the last reset (VmHWM)
-void resetPeakResident();  // starts a new peak (/proc/self/clear_refs)
+double residentMb();      // resident now (VmRSS)
+double peakResidentMb();  // peak resident since the start or the last reset (VmHWM)
+void resetPeakResident(); // starts a new peak (/proc/self/clear_refs)
 
 } // namespace bench

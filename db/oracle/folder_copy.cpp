@@ -27,8 +27,9 @@ struct Column {
 
 QStringList tablesOf(sqlite::Database &file)
 {
-    sqlite::Statement st = file.prepare(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
+    sqlite::Statement st =
+        file.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                    "LIKE 'sqlite%' ORDER BY name"));
     QStringList tables;
     while (st.step())
         tables << checkedName(st.column(0).toString());
@@ -67,9 +68,9 @@ long long copyTable(sqlite::Database &file, const QString &schema, const QString
     }
     const QString qualified = schema + u'.' + table;
     target.execute(QStringLiteral("DELETE FROM ") + qualified);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(qualified, names.join(QStringLiteral(", ")),
-                                    binds.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(qualified, names.join(QStringLiteral(", ")), binds.join(QStringLiteral(", ")));
     sqlite::Statement st = file.prepare(
         QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(names.join(QStringLiteral("\", \"")), table));
     std::vector<Params> batch;

@@ -12,7 +12,7 @@
 namespace db::oracle {
 
 struct CopiedTable {
-    QString table;      // "SCHEMA.TABLE"
+    QString table; // "SCHEMA.TABLE"
     long long rows = 0;
 };
 

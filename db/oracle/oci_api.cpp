@@ -42,13 +42,16 @@ void *findSymbol(void *lib, const char *name)
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(lib), name));
 }
 
-void closeLibrary(void *lib) { FreeLibrary(static_cast<HMODULE>(lib)); }
+void closeLibrary(void *lib)
+{
+    FreeLibrary(static_cast<HMODULE>(lib));
+}
 
 QString moduleFolder()
 {
     HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-                           | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&moduleFolder), &self);
     wchar_t path[MAX_PATH];
     const DWORD n = self ? GetModuleFileNameW(self, path, MAX_PATH) : 0;
@@ -65,9 +68,15 @@ void *openLibrary(const QString &path, QString *problem)
     return h;
 }
 
-void *findSymbol(void *lib, const char *name) { return dlsym(lib, name); }
+void *findSymbol(void *lib, const char *name)
+{
+    return dlsym(lib, name);
+}
 
-void closeLibrary(void *lib) { dlclose(lib); }
+void closeLibrary(void *lib)
+{
+    dlclose(lib);
+}
 
 QString moduleFolder()
 {
@@ -131,7 +140,7 @@ std::vector<QString> libraryNames()
     return {QStringLiteral("libclntsh.dylib")};
 #else
     // Instant Client zips of some releases carry only the versioned file.
-    return {QStringLiteral("libclntsh.so"), QStringLiteral("libclntsh.so.23.1"),
+    return {QStringLiteral("libclntsh.so"),      QStringLiteral("libclntsh.so.23.1"),
             QStringLiteral("libclntsh.so.21.1"), QStringLiteral("libclntsh.so.19.1"),
             QStringLiteral("libclntsh.so.18.1"), QStringLiteral("libclntsh.so.12.1")};
 #endif
@@ -167,7 +176,8 @@ std::vector<SearchPlace> searchPlan()
 #endif
     const QString home = qEnvironmentVariable("ORACLE_HOME");
     if (!home.isEmpty())
-        plan.push_back({QDir(home).filePath(QStringLiteral("lib")), QStringLiteral("$ORACLE_HOME/lib")});
+        plan.push_back(
+            {QDir(home).filePath(QStringLiteral("lib")), QStringLiteral("$ORACLE_HOME/lib")});
     return plan;
 }
 

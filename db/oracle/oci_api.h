@@ -61,14 +61,14 @@ constexpr ub4 OCI_DTYPE_LOB = 50;
 constexpr ub4 OCI_DTYPE_PARAM = 53;
 
 // Attributes.
-constexpr ub4 OCI_ATTR_DATA_SIZE = 1;       // ub2
-constexpr ub4 OCI_ATTR_DATA_TYPE = 2;       // ub2
-constexpr ub4 OCI_ATTR_NAME = 4;            // OraText *, length in the size argument
-constexpr ub4 OCI_ATTR_PRECISION = 5;       // sb2 for a select-list item
-constexpr ub4 OCI_ATTR_SCALE = 6;           // sb1
-constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;    // ub4
-constexpr ub4 OCI_ATTR_STMT_TYPE = 24;      // ub2
-constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197;  // ub4
+constexpr ub4 OCI_ATTR_DATA_SIZE = 1;      // ub2
+constexpr ub4 OCI_ATTR_DATA_TYPE = 2;      // ub2
+constexpr ub4 OCI_ATTR_NAME = 4;           // OraText *, length in the size argument
+constexpr ub4 OCI_ATTR_PRECISION = 5;      // sb2 for a select-list item
+constexpr ub4 OCI_ATTR_SCALE = 6;          // sb1
+constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;   // ub4
+constexpr ub4 OCI_ATTR_STMT_TYPE = 24;     // ub2
+constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197; // ub4
 
 constexpr ub2 OCI_STMT_SELECT = 1;
 
@@ -76,21 +76,21 @@ constexpr ub2 OCI_STMT_SELECT = 1;
 constexpr ub2 AL32UTF8 = 873;
 
 // Data types (SQLT_*): internal types reported by describe, external types we bind and define.
-constexpr ub2 SQLT_CHR = 1;         // VARCHAR2
-constexpr ub2 SQLT_NUM = 2;         // NUMBER, FLOAT
-constexpr ub2 SQLT_INT = 3;         // signed integer
-constexpr ub2 SQLT_FLT = 4;         // native floating point
-constexpr ub2 SQLT_LNG = 8;         // LONG
+constexpr ub2 SQLT_CHR = 1; // VARCHAR2
+constexpr ub2 SQLT_NUM = 2; // NUMBER, FLOAT
+constexpr ub2 SQLT_INT = 3; // signed integer
+constexpr ub2 SQLT_FLT = 4; // native floating point
+constexpr ub2 SQLT_LNG = 8; // LONG
 constexpr ub2 SQLT_VCS = 9;
-constexpr ub2 SQLT_RID = 11;        // ROWID
-constexpr ub2 SQLT_DAT = 12;        // 7-byte DATE
-constexpr ub2 SQLT_BIN = 23;        // RAW
-constexpr ub2 SQLT_LBI = 24;        // LONG RAW
-constexpr ub2 SQLT_UIN = 68;        // unsigned integer
-constexpr ub2 SQLT_AFC = 96;        // CHAR
-constexpr ub2 SQLT_IBFLOAT = 100;   // BINARY_FLOAT
-constexpr ub2 SQLT_IBDOUBLE = 101;  // BINARY_DOUBLE
-constexpr ub2 SQLT_RDD = 104;       // ROWID descriptor
+constexpr ub2 SQLT_RID = 11;       // ROWID
+constexpr ub2 SQLT_DAT = 12;       // 7-byte DATE
+constexpr ub2 SQLT_BIN = 23;       // RAW
+constexpr ub2 SQLT_LBI = 24;       // LONG RAW
+constexpr ub2 SQLT_UIN = 68;       // unsigned integer
+constexpr ub2 SQLT_AFC = 96;       // CHAR
+constexpr ub2 SQLT_IBFLOAT = 100;  // BINARY_FLOAT
+constexpr ub2 SQLT_IBDOUBLE = 101; // BINARY_DOUBLE
+constexpr ub2 SQLT_RDD = 104;      // ROWID descriptor
 constexpr ub2 SQLT_CLOB = 112;
 constexpr ub2 SQLT_BLOB = 113;
 constexpr ub2 SQLT_TIMESTAMP = 187;
@@ -101,59 +101,55 @@ constexpr ub2 SQLT_TIMESTAMP_LTZ = 232;
 // and this scale; FLOAT(b) has precision b (binary digits) and this scale.
 constexpr int kUnknownScale = -127;
 
-using OCICallbackLobRead2 = sb4 (*)(void *ctx, const void *buf, ub8 len, ub1 piece,
-                                    void **changedBuf, ub8 *changedLen);
+using OCICallbackLobRead2 = sb4 (*)(void *ctx, const void *buf, ub8 len, ub1 piece, void **changedBuf,
+                                    ub8 *changedLen);
 
 // The client library's functions, resolved by name when it is loaded.
 struct Api {
-    sword (*EnvNlsCreate)(OCIEnv **env, ub4 mode, void *ctx,
-                          void *(*malocfp)(void *, std::size_t),
+    sword (*EnvNlsCreate)(OCIEnv **env, ub4 mode, void *ctx, void *(*malocfp)(void *, std::size_t),
                           void *(*ralocfp)(void *, void *, std::size_t),
                           void (*mfreefp)(void *, void *), std::size_t xtramem, void **usrmem,
                           ub2 charset, ub2 ncharset);
     sword (*HandleAlloc)(const void *parent, void **handle, ub4 type, std::size_t xtramem,
                          void **usrmem);
     sword (*HandleFree)(void *handle, ub4 type);
-    sword (*DescriptorAlloc)(const void *parent, void **descriptor, ub4 type,
-                             std::size_t xtramem, void **usrmem);
+    sword (*DescriptorAlloc)(const void *parent, void **descriptor, ub4 type, std::size_t xtramem,
+                             void **usrmem);
     sword (*DescriptorFree)(void *descriptor, ub4 type);
-    sword (*ErrorGet)(void *handle, ub4 record, OraText *sqlstate, sb4 *code, OraText *buf,
-                      ub4 bufSize, ub4 type);
-    sword (*Logon2)(OCIEnv *env, OCIError *err, OCISvcCtx **svc, const OraText *user,
-                    ub4 userLen, const OraText *password, ub4 passwordLen,
-                    const OraText *database, ub4 databaseLen, ub4 mode);
+    sword (*ErrorGet)(void *handle, ub4 record, OraText *sqlstate, sb4 *code, OraText *buf, ub4 bufSize,
+                      ub4 type);
+    sword (*Logon2)(OCIEnv *env, OCIError *err, OCISvcCtx **svc, const OraText *user, ub4 userLen,
+                    const OraText *password, ub4 passwordLen, const OraText *database, ub4 databaseLen,
+                    ub4 mode);
     sword (*Logoff)(OCISvcCtx *svc, OCIError *err);
     sword (*StmtPrepare2)(OCISvcCtx *svc, OCIStmt **stmt, OCIError *err, const OraText *text,
                           ub4 textLen, const OraText *key, ub4 keyLen, ub4 language, ub4 mode);
-    sword (*StmtRelease)(OCIStmt *stmt, OCIError *err, const OraText *key, ub4 keyLen,
-                         ub4 mode);
-    sword (*StmtExecute)(OCISvcCtx *svc, OCIStmt *stmt, OCIError *err, ub4 iters,
-                         ub4 rowOffset, const OCISnapshot *snapIn, OCISnapshot *snapOut,
-                         ub4 mode);
+    sword (*StmtRelease)(OCIStmt *stmt, OCIError *err, const OraText *key, ub4 keyLen, ub4 mode);
+    sword (*StmtExecute)(OCISvcCtx *svc, OCIStmt *stmt, OCIError *err, ub4 iters, ub4 rowOffset,
+                         const OCISnapshot *snapIn, OCISnapshot *snapOut, ub4 mode);
     sword (*TransRollback)(OCISvcCtx *svc, OCIError *err, ub4 flags);
-    sword (*StmtFetch2)(OCIStmt *stmt, OCIError *err, ub4 rows, ub2 orientation,
-                        sb4 fetchOffset, ub4 mode);
-    sword (*BindByName2)(OCIStmt *stmt, OCIBind **bind, OCIError *err,
-                         const OraText *placeholder, sb4 placeholderLen, void *value,
-                         sb8 valueSize, ub2 type, void *indicators, ub4 *lengths,
-                         ub2 *returnCodes, ub4 maxArrayLen, ub4 *currentArrayLen, ub4 mode);
-    sword (*DefineByPos2)(OCIStmt *stmt, OCIDefine **define, OCIError *err, ub4 position,
-                          void *value, sb8 valueSize, ub2 type, void *indicators,
-                          ub4 *lengths, ub2 *returnCodes, ub4 mode);
+    sword (*StmtFetch2)(OCIStmt *stmt, OCIError *err, ub4 rows, ub2 orientation, sb4 fetchOffset,
+                        ub4 mode);
+    sword (*BindByName2)(OCIStmt *stmt, OCIBind **bind, OCIError *err, const OraText *placeholder,
+                         sb4 placeholderLen, void *value, sb8 valueSize, ub2 type, void *indicators,
+                         ub4 *lengths, ub2 *returnCodes, ub4 maxArrayLen, ub4 *currentArrayLen,
+                         ub4 mode);
+    sword (*DefineByPos2)(OCIStmt *stmt, OCIDefine **define, OCIError *err, ub4 position, void *value,
+                          sb8 valueSize, ub2 type, void *indicators, ub4 *lengths, ub2 *returnCodes,
+                          ub4 mode);
     sword (*AttrGet)(const void *handle, ub4 handleType, void *value, ub4 *size, ub4 attr,
                      OCIError *err);
-    sword (*ParamGet)(const void *handle, ub4 handleType, OCIError *err, void **param,
-                      ub4 position);
+    sword (*ParamGet)(const void *handle, ub4 handleType, OCIError *err, void **param, ub4 position);
     sword (*LobGetLength2)(OCISvcCtx *svc, OCIError *err, OCILobLocator *lob, ub8 *length);
     sword (*LobRead2)(OCISvcCtx *svc, OCIError *err, OCILobLocator *lob, ub8 *byteAmount,
-                      ub8 *charAmount, ub8 offset, void *buf, ub8 bufLen, ub1 piece,
-                      void *ctx, OCICallbackLobRead2 callback, ub2 charsetId, ub1 charsetForm);
+                      ub8 *charAmount, ub8 offset, void *buf, ub8 bufLen, ub1 piece, void *ctx,
+                      OCICallbackLobRead2 callback, ub2 charsetId, ub1 charsetForm);
 };
 
 // One place to look for the client library, in the order tried.
 struct SearchPlace {
-    QString folder;   // empty: the system's library search path
-    QString origin;   // why it is searched, for the error text
+    QString folder; // empty: the system's library search path
+    QString origin; // why it is searched, for the error text
 };
 
 // Where the client library is looked for: the folder named by R20_OCI_LIB_DIR (when set),

@@ -33,20 +33,24 @@ const char *className(BindClass c)
 BindClass classify(const Value &v)
 {
     switch (v.kind()) {
-    case Kind::Empty: case Kind::Null:
-        return BindClass::Null;
+    case Kind::Empty:
+    case Kind::Null: return BindClass::Null;
     case Kind::Boolean:
-    case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
-    case Kind::UInt8: case Kind::UInt16: case Kind::UInt32: case Kind::UInt64:
-        return BindClass::Integer;
-    case Kind::Single: case Kind::Double: case Kind::Currency:
-        return BindClass::Float;
-    case Kind::DateTime:
-        return BindClass::Date;
-    case Kind::AnsiString: case Kind::UnicodeString:
-        return v.toString().isEmpty() ? BindClass::Null : BindClass::Text;
-    case Kind::Bytes:
-        return v.toBytes().isEmpty() ? BindClass::Null : BindClass::Bytes;
+    case Kind::Int8:
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64:
+    case Kind::UInt8:
+    case Kind::UInt16:
+    case Kind::UInt32:
+    case Kind::UInt64: return BindClass::Integer;
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Currency: return BindClass::Float;
+    case Kind::DateTime: return BindClass::Date;
+    case Kind::AnsiString:
+    case Kind::UnicodeString: return v.toString().isEmpty() ? BindClass::Null : BindClass::Text;
+    case Kind::Bytes: return v.toBytes().isEmpty() ? BindClass::Null : BindClass::Bytes;
     }
     return BindClass::Null;
 }
@@ -103,7 +107,8 @@ ub2 externalType(BindClass c)
     case BindClass::Float: return SQLT_FLT;
     case BindClass::Date: return SQLT_DAT;
     case BindClass::Bytes: return SQLT_LBI;
-    case BindClass::Text: case BindClass::Null: break;
+    case BindClass::Text:
+    case BindClass::Null: break;
     }
     return SQLT_CHR;
 }
@@ -150,8 +155,8 @@ std::array<ub1, 7> encodeDate(DateTime value)
     const QDate d = kEpoch.addDays(qint64(whole));
     if (!d.isValid() || d.year() < 1 || d.year() > 9999)
         throw Error(QStringLiteral("Date out of the range Oracle stores (days %1)").arg(value.days));
-    return {ub1(d.year() / 100 + 100), ub1(d.year() % 100 + 100), ub1(d.month()), ub1(d.day()),
-            ub1(secs / 3600 + 1), ub1(secs / 60 % 60 + 1), ub1(secs % 60 + 1)};
+    return {ub1(d.year() / 100 + 100), ub1(d.year() % 100 + 100), ub1(d.month()),    ub1(d.day()),
+            ub1(secs / 3600 + 1),      ub1(secs / 60 % 60 + 1),   ub1(secs % 60 + 1)};
 }
 
 DateTime decodeDate(const ub1 *b)
@@ -159,7 +164,8 @@ DateTime decodeDate(const ub1 *b)
     const int year = (int(b[0]) - 100) * 100 + (int(b[1]) - 100);
     const QDate d(year, b[2], b[3]);
     if (year < 1 || !d.isValid())
-        throw Error(QStringLiteral("Oracle date out of the range this module reads (year %1)").arg(year));
+        throw Error(
+            QStringLiteral("Oracle date out of the range this module reads (year %1)").arg(year));
     const int secs = (b[4] - 1) * 3600 + (b[5] - 1) * 60 + (b[6] - 1);
     return {double(kEpoch.daysTo(d)) + secs / 86400.0};
 }
@@ -176,25 +182,32 @@ ColumnPlan planColumn(const QString &name, ub2 dataType, ub2 dataSize, int preci
         else
             p.description = {Base::Number, precision, scale};
         break;
-    case SQLT_IBFLOAT: case SQLT_IBDOUBLE:
-        p.description.base = Base::Float;
-        break;
-    case SQLT_DAT: case SQLT_TIMESTAMP: case SQLT_TIMESTAMP_TZ: case SQLT_TIMESTAMP_LTZ:
-        p.description.base = Base::Date;
-        break;
-    case SQLT_CHR: case SQLT_AFC: case SQLT_VCS: case SQLT_RID: case SQLT_RDD: case SQLT_CLOB:
-        p.description.base = Base::Text;
-        break;
-    case SQLT_BLOB: case SQLT_BIN:
-        p.description.base = Base::Blob;
-        break;
+    case SQLT_IBFLOAT:
+    case SQLT_IBDOUBLE: p.description.base = Base::Float; break;
+    case SQLT_DAT:
+    case SQLT_TIMESTAMP:
+    case SQLT_TIMESTAMP_TZ:
+    case SQLT_TIMESTAMP_LTZ: p.description.base = Base::Date; break;
+    case SQLT_CHR:
+    case SQLT_AFC:
+    case SQLT_VCS:
+    case SQLT_RID:
+    case SQLT_RDD:
+    case SQLT_CLOB: p.description.base = Base::Text; break;
+    case SQLT_BLOB:
+    case SQLT_BIN: p.description.base = Base::Blob; break;
     default:
         throw Error(QStringLiteral("Column %1 has an Oracle data type this module does not read "
-                                   "(type %2)").arg(name).arg(dataType));
+                                   "(type %2)")
+                        .arg(name)
+                        .arg(dataType));
     }
     p.fieldType = mapType(p.description);
     switch (p.fieldType) {
-    case FieldType::Int8: case FieldType::Int16: case FieldType::Int32: case FieldType::Int64:
+    case FieldType::Int8:
+    case FieldType::Int16:
+    case FieldType::Int32:
+    case FieldType::Int64:
         p.defineType = SQLT_INT;
         p.elementSize = 8;
         break;

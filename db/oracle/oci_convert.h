@@ -19,9 +19,9 @@ namespace db::oracle {
 struct BindBuffer {
     oci::ub2 type = oci::SQLT_CHR;
     oci::sb8 elementSize = 1;
-    QByteArray data;                   // elements of elementSize bytes, one per row
-    std::vector<oci::sb2> indicators;  // -1: null
-    std::vector<oci::ub4> lengths;     // bytes used in each element
+    QByteArray data;                  // elements of elementSize bytes, one per row
+    std::vector<oci::sb2> indicators; // -1: null
+    std::vector<oci::ub4> lengths;    // bytes used in each element
 };
 
 // Builds the buffer of parameter `name` from its value in each row: integers (and booleans,
@@ -38,11 +38,11 @@ DateTime decodeDate(const oci::ub1 *bytes);
 
 // How one select-list column is defined and what it is delivered as.
 struct ColumnPlan {
-    ColumnDescription description;   // what db::mapType decides from
+    ColumnDescription description; // what db::mapType decides from
     FieldType fieldType = FieldType::String;
     oci::ub2 defineType = oci::SQLT_CHR;
-    oci::sb8 elementSize = 1;        // bytes per row in the define buffer
-    bool lob = false;                // read through a LOB locator
+    oci::sb8 elementSize = 1; // bytes per row in the define buffer
+    bool lob = false;         // read through a LOB locator
 };
 
 // From the column's describe attributes (OCI_ATTR_DATA_TYPE, _DATA_SIZE, _PRECISION,

@@ -24,12 +24,12 @@ Session::Session(const QString &database, const QString &userName, const QString
     : api_(oci::api())
 {
     try {
-        const sword rc = api_.EnvNlsCreate(&env_, OCI_THREADED, nullptr, nullptr, nullptr,
-                                           nullptr, 0, nullptr, AL32UTF8, AL32UTF8);
+        const sword rc = api_.EnvNlsCreate(&env_, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0,
+                                           nullptr, AL32UTF8, AL32UTF8);
         if (rc != OCI_SUCCESS) {
             if (!env_)
-                throw Error(errors::text(errors::Message::OracleEnvironmentFailed,
-                                         {QString::number(rc)}));
+                throw Error(
+                    errors::text(errors::Message::OracleEnvironmentFailed, {QString::number(rc)}));
             fail(rc, env_, OCI_HTYPE_ENV);
         }
         void *err = nullptr;
@@ -40,9 +40,9 @@ Session::Session(const QString &database, const QString &userName, const QString
         const QByteArray db = database.toUtf8();
         const QByteArray user = userName.toUtf8();
         QByteArray secret = password.toUtf8();
-        const sword logon = api_.Logon2(env_, err_, &svc_, text(user), ub4(user.size()),
-                                        text(secret), ub4(secret.size()), text(db),
-                                        ub4(db.size()), OCI_LOGON2_STMTCACHE);
+        const sword logon =
+            api_.Logon2(env_, err_, &svc_, text(user), ub4(user.size()), text(secret),
+                        ub4(secret.size()), text(db), ub4(db.size()), OCI_LOGON2_STMTCACHE);
         wipe(secret);
         if (logon != OCI_SUCCESS && logon != OCI_SUCCESS_WITH_INFO) {
             svc_ = nullptr;
@@ -84,8 +84,8 @@ void Session::fail(sword status, void *handle, ub4 handleType)
     OraText buf[4096] = {};
     sb4 code = 0;
     QString message;
-    if (handle && status != OCI_INVALID_HANDLE
-        && api_.ErrorGet(handle, 1, nullptr, &code, buf, ub4(sizeof buf), handleType) == OCI_SUCCESS)
+    if (handle && status != OCI_INVALID_HANDLE &&
+        api_.ErrorGet(handle, 1, nullptr, &code, buf, ub4(sizeof buf), handleType) == OCI_SUCCESS)
         message = QString::fromUtf8(reinterpret_cast<const char *>(buf)).trimmed();
     if (message.isEmpty())
         message = errors::text(errors::Message::OracleCallFailed, {QString::number(status)});

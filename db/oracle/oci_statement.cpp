@@ -44,7 +44,7 @@ struct Statement::Column {
     QByteArray buffer;
     std::vector<sb2> indicators;
     std::vector<ub4> lengths;
-    std::vector<OCILobLocator *> lobs;   // owned; freed by the statement
+    std::vector<OCILobLocator *> lobs; // owned; freed by the statement
 };
 
 Statement::Statement(Session &session, const QString &sql)
@@ -55,7 +55,11 @@ Statement::Statement(Session &session, const QString &sql)
     struct Forget {
         QByteArray &text;
         bool secret;
-        ~Forget() { if (secret) wipe(text); }
+        ~Forget()
+        {
+            if (secret)
+                wipe(text);
+        }
     } forget{text, holdsSecret_};
     const Api &api = s_.api();
     try {
@@ -90,7 +94,7 @@ void Statement::bind(const std::vector<const Params *> &rows)
 {
     const std::vector<QString> names = parameterNames(sql_);
     binds_.clear();
-    binds_.reserve(names.size());   // the client keeps pointers into these buffers
+    binds_.reserve(names.size()); // the client keeps pointers into these buffers
     iterations_ = ub4(rows.size());
     for (const QString &name : names) {
         std::vector<const Value *> values;
@@ -103,11 +107,10 @@ void Statement::bind(const std::vector<const Params *> &rows)
         BindBuffer &b = binds_.emplace_back(makeBindBuffer(name, values));
         const QByteArray placeholder = (u':' + name).toUtf8();
         OCIBind *handle = nullptr;
-        s_.check(s_.api().BindByName2(stmt_, &handle, s_.err(),
-                                      reinterpret_cast<const OraText *>(placeholder.constData()),
-                                      sb4(placeholder.size()), b.data.data(), b.elementSize,
-                                      b.type, b.indicators.data(), b.lengths.data(), nullptr, 0,
-                                      nullptr, OCI_DEFAULT));
+        s_.check(s_.api().BindByName2(
+            stmt_, &handle, s_.err(), reinterpret_cast<const OraText *>(placeholder.constData()),
+            sb4(placeholder.size()), b.data.data(), b.elementSize, b.type, b.indicators.data(),
+            b.lengths.data(), nullptr, 0, nullptr, OCI_DEFAULT));
     }
 }
 
@@ -141,7 +144,7 @@ DataSet Statement::fetchAll()
         rowBytes += c.plan.elementSize;
     const ub4 block = rowsPerFetch(rowBytes);
 
-    struct LobGuard {   // frees the locators whatever happens
+    struct LobGuard { // frees the locators whatever happens
         Session &s;
         std::vector<Column> &cols;
         ~LobGuard()
@@ -199,7 +202,8 @@ std::vector<Statement::Column> Statement::describe()
         ub4 nameLen = 0;
         s_.check(api.AttrGet(param, OCI_DTYPE_PARAM, &type, nullptr, OCI_ATTR_DATA_TYPE, s_.err()));
         s_.check(api.AttrGet(param, OCI_DTYPE_PARAM, &size, nullptr, OCI_ATTR_DATA_SIZE, s_.err()));
-        s_.check(api.AttrGet(param, OCI_DTYPE_PARAM, &precision, nullptr, OCI_ATTR_PRECISION, s_.err()));
+        s_.check(
+            api.AttrGet(param, OCI_DTYPE_PARAM, &precision, nullptr, OCI_ATTR_PRECISION, s_.err()));
         s_.check(api.AttrGet(param, OCI_DTYPE_PARAM, &scale, nullptr, OCI_ATTR_SCALE, s_.err()));
         s_.check(api.AttrGet(param, OCI_DTYPE_PARAM, &name, &nameLen, OCI_ATTR_NAME, s_.err()));
         Column &c = columns[i];
@@ -231,8 +235,8 @@ void Statement::define(std::vector<Column> &columns, ub4 rows)
         }
         OCIDefine *handle = nullptr;
         s_.check(api.DefineByPos2(stmt_, &handle, s_.err(), ub4(i + 1), buffer, c.plan.elementSize,
-                                  c.plan.defineType, c.indicators.data(), c.lengths.data(),
-                                  nullptr, OCI_DEFAULT));
+                                  c.plan.defineType, c.indicators.data(), c.lengths.data(), nullptr,
+                                  OCI_DEFAULT));
     }
 }
 
@@ -258,21 +262,11 @@ Value Statement::read(const Column &c, ub4 row)
         raw = Value::real(v);
         break;
     }
-    case SQLT_DAT:
-        raw = Value::dateTime(decodeDate(reinterpret_cast<const ub1 *>(p)));
-        break;
-    case SQLT_CHR:
-        raw = Value::text(QString::fromUtf8(p, qsizetype(c.lengths[row])));
-        break;
-    case SQLT_BIN:
-        raw = Value::bytes(QByteArray(p, qsizetype(c.lengths[row])));
-        break;
-    case SQLT_CLOB:
-        raw = Value::text(QString::fromUtf8(readLob(c.lobs[row], true)));
-        break;
-    case SQLT_BLOB:
-        raw = Value::bytes(readLob(c.lobs[row], false));
-        break;
+    case SQLT_DAT: raw = Value::dateTime(decodeDate(reinterpret_cast<const ub1 *>(p))); break;
+    case SQLT_CHR: raw = Value::text(QString::fromUtf8(p, qsizetype(c.lengths[row]))); break;
+    case SQLT_BIN: raw = Value::bytes(QByteArray(p, qsizetype(c.lengths[row]))); break;
+    case SQLT_CLOB: raw = Value::text(QString::fromUtf8(readLob(c.lobs[row], true))); break;
+    case SQLT_BLOB: raw = Value::bytes(readLob(c.lobs[row], false)); break;
     }
     return deliver(c.plan.fieldType, raw);
 }
@@ -280,7 +274,7 @@ Value Statement::read(const Column &c, ub4 row)
 QByteArray Statement::readLob(OCILobLocator *lob, bool characters)
 {
     const Api &api = s_.api();
-    ub8 length = 0;   // characters for a CLOB, bytes for a BLOB
+    ub8 length = 0; // characters for a CLOB, bytes for a BLOB
     s_.check(api.LobGetLength2(s_.svc(), s_.err(), lob, &length));
     if (length == 0)
         return QByteArray("");
@@ -288,8 +282,7 @@ QByteArray Statement::readLob(OCILobLocator *lob, bool characters)
     ub8 bytes = characters ? 0 : length;
     ub8 chars = characters ? length : 0;
     const sword rc = api.LobRead2(s_.svc(), s_.err(), lob, &bytes, &chars, 1, buf.data(),
-                                  ub8(buf.size()), OCI_ONE_PIECE, nullptr, nullptr, 0,
-                                  SQLCS_IMPLICIT);
+                                  ub8(buf.size()), OCI_ONE_PIECE, nullptr, nullptr, 0, SQLCS_IMPLICIT);
     if (rc == OCI_NEED_DATA)
         throw Error(QStringLiteral("A LOB value was read only in part"));
     s_.check(rc);

@@ -44,7 +44,7 @@ private:
     QByteArray readLob(oci::OCILobLocator *lob, bool characters);
 
     Session &s_;
-    QString sql_;   // wiped at the end when it holds a password (SET ROLE)
+    QString sql_; // wiped at the end when it holds a password (SET ROLE)
     oci::OCIStmt *stmt_ = nullptr;
     bool isQuery_ = false;
     bool holdsSecret_ = false;

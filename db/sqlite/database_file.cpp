@@ -15,8 +15,8 @@ void checkDatabaseFile(const QString &path)
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return;
-    const char *why = S_ISLNK(st.st_mode)     ? "it is a symbolic link"
-                      : !S_ISREG(st.st_mode)  ? "not a regular file"
+    const char *why = S_ISLNK(st.st_mode)        ? "it is a symbolic link"
+                      : !S_ISREG(st.st_mode)     ? "not a regular file"
                       : st.st_uid != ::geteuid() ? "it belongs to another user"
                                                  : nullptr;
     if (why)

@@ -100,9 +100,8 @@ void create(const QString &folder)
 void addUser(const QString &folder, const QString &user, const QString &password,
              const QList<int> &companies, int iterations)
 {
-    storeSecret(folder,
-                QStringLiteral("INSERT OR REPLACE INTO USERS VALUES (?, ?, ?, ?)"),
-                user, password, iterations);
+    storeSecret(folder, QStringLiteral("INSERT OR REPLACE INTO USERS VALUES (?, ?, ?, ?)"), user,
+                password, iterations);
     Database db(securityFilePath(folder));
     Statement st = db.prepare(QStringLiteral("INSERT OR IGNORE INTO USER_COMPANIES VALUES (?, ?)"));
     for (int company : companies) {
@@ -116,8 +115,8 @@ void addUser(const QString &folder, const QString &user, const QString &password
 void setRolePassword(const QString &folder, const QString &role, const QString &password,
                      int iterations)
 {
-    storeSecret(folder, QStringLiteral("INSERT OR REPLACE INTO ROLES VALUES (?, ?, ?, ?)"),
-                role, password, iterations);
+    storeSecret(folder, QStringLiteral("INSERT OR REPLACE INTO ROLES VALUES (?, ?, ?, ?)"), role,
+                password, iterations);
 }
 
 } // namespace security

@@ -18,7 +18,10 @@ namespace db::sqlite {
 namespace {
 
 // Splits a date format into its elements, longest first; anything else is copied.
-struct DateElement { const char *name; int width; };
+struct DateElement {
+    const char *name;
+    int width;
+};
 const DateElement kDateElements[] = {{"YYYY", 4}, {"HH24", 2}, {"YY", 2}, {"MM", 2},
                                      {"DD", 2},   {"MI", 2},   {"SS", 2}};
 
@@ -48,13 +51,20 @@ QString oracleDateToChar(const DateTime &value, const QString &format)
         if (const DateElement *e = dateElementAt(format, i)) {
             const QString name = QLatin1String(e->name);
             int n = 0;
-            if (name == u"YYYY") n = dt.date.year();
-            else if (name == u"YY") n = dt.date.year() % 100;
-            else if (name == u"MM") n = dt.date.month();
-            else if (name == u"DD") n = dt.date.day();
-            else if (name == u"HH24") n = dt.time.hour();
-            else if (name == u"MI") n = dt.time.minute();
-            else if (name == u"SS") n = dt.time.second();
+            if (name == u"YYYY")
+                n = dt.date.year();
+            else if (name == u"YY")
+                n = dt.date.year() % 100;
+            else if (name == u"MM")
+                n = dt.date.month();
+            else if (name == u"DD")
+                n = dt.date.day();
+            else if (name == u"HH24")
+                n = dt.time.hour();
+            else if (name == u"MI")
+                n = dt.time.minute();
+            else if (name == u"SS")
+                n = dt.time.second();
             out += QStringLiteral("%1").arg(n, e->width, 10, QLatin1Char('0'));
             i += int(name.size());
         } else {
@@ -70,7 +80,8 @@ DateTime oracleToDate(const QString &text, const QString &format)
     int pos = 0;
     const auto fail = [&]() -> DateTime {
         throw Error(QStringLiteral("ORA-01858: a non-numeric character was found where a numeric "
-                                   "was expected"), 1858);
+                                   "was expected"),
+                    1858);
     };
     for (int i = 0; i < format.size();) {
         if (const DateElement *e = dateElementAt(format, i)) {
@@ -83,28 +94,37 @@ DateTime oracleToDate(const QString &text, const QString &format)
             if (digits == 0)
                 return fail();
             const QString name = QLatin1String(e->name);
-            if (name == u"YYYY") year = n;
-            else if (name == u"YY") year = 2000 + n;
-            else if (name == u"MM") month = n;
-            else if (name == u"DD") day = n;
-            else if (name == u"HH24") hour = n;
-            else if (name == u"MI") minute = n;
-            else if (name == u"SS") second = n;
+            if (name == u"YYYY")
+                year = n;
+            else if (name == u"YY")
+                year = 2000 + n;
+            else if (name == u"MM")
+                month = n;
+            else if (name == u"DD")
+                day = n;
+            else if (name == u"HH24")
+                hour = n;
+            else if (name == u"MI")
+                minute = n;
+            else if (name == u"SS")
+                second = n;
             i += int(name.size());
         } else {
             if (pos < text.size() && !text[pos].isDigit())
-                ++pos;   // any separator matches any separator
+                ++pos; // any separator matches any separator
             ++i;
         }
     }
     if (pos != text.size())
         throw Error(QStringLiteral("ORA-01830: date format picture ends before converting entire "
-                                   "input string"), 1830);
+                                   "input string"),
+                    1830);
     const QDate date(year, month, day);
     const QTime time(hour, minute, second);
     if (!date.isValid() || !time.isValid())
         throw Error(QStringLiteral("ORA-01847: day of month must be between 1 and last day of "
-                                   "month"), 1847);
+                                   "month"),
+                    1847);
     return DateTime::fromParts({date, time});
 }
 
@@ -145,8 +165,12 @@ QString oracleNumberToChar(double value, const QString &formatIn)
     intPart = intPart.rightJustified(intDigits, u'0');
     int firstZero = intDigits;
     for (int k = 0, pos = 0; k < intFormat.size(); ++k) {
-        if (intFormat[k] == u'0') { firstZero = pos; break; }
-        if (intFormat[k] == u'9') ++pos;
+        if (intFormat[k] == u'0') {
+            firstZero = pos;
+            break;
+        }
+        if (intFormat[k] == u'9')
+            ++pos;
     }
     QString intText;
     bool started = false;
@@ -209,7 +233,7 @@ bool decodeMatches(sqlite3_value *a, sqlite3_value *b)
     const bool numB = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
     if (numA && numB)
         return sqlite3_value_double(a) == sqlite3_value_double(b);
-    if (numA != numB) {   // Oracle converts the text to a number
+    if (numA != numB) { // Oracle converts the text to a number
         const Value text = fromSqliteValue(numA ? b : a);
         bool ok = false;
         const double n = text.toString().trimmed().toDouble(&ok);
@@ -268,8 +292,8 @@ void fnToChar(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString() : QString();
     if (isNumber(argv[0])) {
         const double n = sqlite3_value_double(argv[0]);
-        return resultValue(ctx, Value::text(format.isEmpty() ? oracleNumberText(n)
-                                                             : oracleNumberToChar(n, format)));
+        return resultValue(
+            ctx, Value::text(format.isEmpty() ? oracleNumberText(n) : oracleNumberToChar(n, format)));
     }
     const QString text = fromSqliteValue(argv[0]).toString();
     DateTime date;
@@ -298,8 +322,8 @@ void fnToDate(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     DateTime date;
     if (argc == 1 && DateTime::fromIso(text, &date))
         return resultValue(ctx, Value::dateTime(date));
-    const QString format = argc > 1 ? fromSqliteValue(argv[1]).toString()
-                                    : QStringLiteral("DD/MM/YYYY");
+    const QString format =
+        argc > 1 ? fromSqliteValue(argv[1]).toString() : QStringLiteral("DD/MM/YYYY");
     resultValue(ctx, Value::dateTime(oracleToDate(text, format)));
 }
 
@@ -308,14 +332,15 @@ void fnLpad(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const auto text = [](sqlite3_value *v) {
-        return isNumber(v) ? oracleNumberText(sqlite3_value_double(v))
-                           : fromSqliteValue(v).toString();
+        return isNumber(v) ? oracleNumberText(sqlite3_value_double(v)) : fromSqliteValue(v).toString();
     };
     const QString pad = argc > 2 ? text(argv[2]) : QStringLiteral(" ");
-    const double length = std::trunc(toNumber(argv[1]));   // NaN and huge lengths stay in range
-    resultValue(ctx, oracleLpad(text(argv[0]),
-                                std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
-                                pad));
+    const double length = std::trunc(toNumber(argv[1])); // NaN and huge lengths stay in range
+    resultValue(
+        ctx,
+        oracleLpad(text(argv[0]),
+                   std::isnan(length) ? 0 : (long long)std::clamp(length, -1.0, double(kMaxTextLength)),
+                   pad));
 }
 
 void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -354,12 +379,18 @@ void fnChangeCase(sqlite3_context *ctx, int, sqlite3_value **argv)
     QList<uint> chars = QString::fromUtf8(utf8, sqlite3_value_bytes(argv[0])).toUcs4();
     for (uint &c : chars)
         c = map(c);
-    resultValue(ctx, Value::text(QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()),
-                                                   chars.size())));
+    resultValue(ctx, Value::text(QString::fromUcs4(
+                         reinterpret_cast<const char32_t *>(chars.constData()), chars.size())));
 }
 
-char32_t upperOf(char32_t c) { return QChar::toUpper(c); }
-char32_t lowerOf(char32_t c) { return QChar::toLower(c); }
+char32_t upperOf(char32_t c)
+{
+    return QChar::toUpper(c);
+}
+char32_t lowerOf(char32_t c)
+{
+    return QChar::toLower(c);
+}
 
 // X LIKE Y [ESCAPE Z] arrives as like(Y, X[, Z]). Oracle's LIKE is case-sensitive: '%' matches
 // any run of characters, '_' exactly one, and the escape character makes the next one literal.
@@ -370,13 +401,15 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return sqlite3_result_null(ctx);
     const auto chars = [](sqlite3_value *v) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
-                                 sqlite3_value_bytes(v)).toUcs4();
+                                 sqlite3_value_bytes(v))
+            .toUcs4();
     };
     char32_t escape = 0;
     if (argc > 2) {
         const QList<uint> e = chars(argv[2]);
         if (e.size() != 1)
-            return sqlite3_result_error(ctx, "ORA-01425: escape character must be character string of length 1", -1);
+            return sqlite3_result_error(
+                ctx, "ORA-01425: escape character must be character string of length 1", -1);
         escape = e[0];
     }
     resultValue(ctx, Value::int32(oracleLike(chars(argv[1]), chars(argv[0]), escape) ? 1 : 0));
@@ -388,7 +421,10 @@ bool oracleLike(const QList<uint> &text, const QList<uint> &pattern, char32_t es
 {
     // The pattern as steps: '%' (any run), '_' (one character) or a literal character.
     enum Kind { AnyRun, One, Literal };
-    struct Step { Kind kind; uint c; };
+    struct Step {
+        Kind kind;
+        uint c;
+    };
     std::vector<Step> steps;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const uint c = pattern[i];
@@ -426,12 +462,22 @@ bool oracleLike(const QList<uint> &text, const QList<uint> &pattern, char32_t es
 void registerOracleFunctions(sqlite3 *db)
 {
     const SqlFunctionDef defs[] = {
-        {"NVL", 2, fnNvl},         {"DECODE", -1, fnDecode},  {"TO_CHAR", 1, fnToChar},
-        {"TO_CHAR", 2, fnToChar},  {"TO_NUMBER", 1, fnToNumber}, {"TO_DATE", 1, fnToDate},
-        {"TO_DATE", 2, fnToDate},  {"LPAD", 2, fnLpad},       {"LPAD", 3, fnLpad},
-        {"TRUNC", 1, fnTrunc},     {"TRUNC", 2, fnTrunc},     {"ORA_CONCAT", -1, fnConcat},
-        {"UPPER", 1, fnChangeCase<upperOf>}, {"LOWER", 1, fnChangeCase<lowerOf>},
-        {"LIKE", 2, fnLike},       {"LIKE", 3, fnLike},
+        {"NVL", 2, fnNvl},
+        {"DECODE", -1, fnDecode},
+        {"TO_CHAR", 1, fnToChar},
+        {"TO_CHAR", 2, fnToChar},
+        {"TO_NUMBER", 1, fnToNumber},
+        {"TO_DATE", 1, fnToDate},
+        {"TO_DATE", 2, fnToDate},
+        {"LPAD", 2, fnLpad},
+        {"LPAD", 3, fnLpad},
+        {"TRUNC", 1, fnTrunc},
+        {"TRUNC", 2, fnTrunc},
+        {"ORA_CONCAT", -1, fnConcat},
+        {"UPPER", 1, fnChangeCase<upperOf>},
+        {"LOWER", 1, fnChangeCase<lowerOf>},
+        {"LIKE", 2, fnLike},
+        {"LIKE", 3, fnLike},
     };
     registerFunctions(db, defs, SQLITE_DETERMINISTIC);
 }

@@ -20,7 +20,7 @@ public:
 
     class Trusted {
     public:
-        explicit Trusted(ReadOnlySession *session);   // null: nothing to lift
+        explicit Trusted(ReadOnlySession *session); // null: nothing to lift
         ~Trusted();
         Trusted(const Trusted &) = delete;
         Trusted &operator=(const Trusted &) = delete;

@@ -20,8 +20,8 @@ ColumnDescription describeDeclaredType(const QString &declared)
         return {Base::Number, m.captured(3).toInt(), m.captured(5).toInt()};
     if (type.startsWith(u"INT"))
         return {Base::Number, 18, 0};
-    if (type.startsWith(u"REAL") || type.startsWith(u"FLOAT") || type.startsWith(u"DOUBLE")
-        || type.startsWith(u"BINARY_DOUBLE") || type.startsWith(u"BINARY_FLOAT"))
+    if (type.startsWith(u"REAL") || type.startsWith(u"FLOAT") || type.startsWith(u"DOUBLE") ||
+        type.startsWith(u"BINARY_DOUBLE") || type.startsWith(u"BINARY_FLOAT"))
         return {Base::Float, 0, 0};
     if (type.startsWith(u"DATE") || type.startsWith(u"TIMESTAMP"))
         return {Base::Date, 0, 0};
@@ -50,7 +50,8 @@ ColumnDescription describeFromValues(const std::vector<DataSet::Row> &rows, int 
         } else {
             text = true;
             DateTime ignored;
-            allDates = allDates && v.toString().size() == 19 && DateTime::fromIso(v.toString(), &ignored);
+            allDates =
+                allDates && v.toString().size() == 19 && DateTime::fromIso(v.toString(), &ignored);
         }
     }
     if (blob)

@@ -29,7 +29,8 @@ QString digits(const Value &v, int width)
 void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     const QDateTime now = QDateTime::currentDateTime().addSecs(state(ctx)->clockOffsetSeconds);
-    const QDateTime whole(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const QDateTime whole(now.date(),
+                          QTime(now.time().hour(), now.time().minute(), now.time().second()));
     resultValue(ctx, Value::dateTime(DateTime::fromQDateTime(whole)));
 }
 

@@ -13,9 +13,9 @@ struct sqlite3;
 namespace db::sqlite {
 
 struct SessionState {
-    QString user;                 // upper case, as Oracle's USER returns it
+    QString user; // upper case, as Oracle's USER returns it
     qint64 clockOffsetSeconds = 0;
-    Value company = Value::null();   // TULMO.PKG_TULMO's current company
+    Value company = Value::null(); // TULMO.PKG_TULMO's current company
     bool nlsSet = false;
 };
 

@@ -49,11 +49,13 @@ void registerFunctions(sqlite3 *db, const SqlFunctionDef *defs, std::size_t coun
         // SQLite owns the record from here on, and releases it also when registering fails.
         auto *registered = new Registered{defs[i].fn, userData};
         const QByteArray name = sqlFunctionName(defs[i].name);
-        const int rc = sqlite3_create_function_v2(db, name.constData(), defs[i].argc, SQLITE_UTF8 | flags,
-                                                  registered, callGuarded, nullptr, nullptr, release);
+        const int rc =
+            sqlite3_create_function_v2(db, name.constData(), defs[i].argc, SQLITE_UTF8 | flags,
+                                       registered, callGuarded, nullptr, nullptr, release);
         if (rc != SQLITE_OK)
-            throw Error(QStringLiteral("Cannot register the SQL function %1: %2")
-                            .arg(QString::fromUtf8(defs[i].name), QString::fromUtf8(sqlite3_errstr(rc))));
+            throw Error(
+                QStringLiteral("Cannot register the SQL function %1: %2")
+                    .arg(QString::fromUtf8(defs[i].name), QString::fromUtf8(sqlite3_errstr(rc))));
     }
 }
 

@@ -17,8 +17,8 @@ namespace db::sqlite {
 using SqlFunction = void (*)(sqlite3_context *ctx, int argc, sqlite3_value **argv);
 
 struct SqlFunctionDef {
-    const char *name;   // as the statements write it; "SCHEMA.PACKAGE.ROUTINE" for a routine
-    int argc;   // -1: any number of arguments
+    const char *name; // as the statements write it; "SCHEMA.PACKAGE.ROUTINE" for a routine
+    int argc;         // -1: any number of arguments
     SqlFunction fn;
 };
 
@@ -26,13 +26,14 @@ struct SqlFunctionDef {
 // ("TULMO.PKG_TULMO.SET_EMPRESA" is TULMO_PKG_TULMO_SET_EMPRESA); other names stay as written.
 QByteArray sqlFunctionName(const char *name);
 
-// Registers each function under sqlFunctionName(name). `flags` adds to SQLITE_UTF8 (for example SQLITE_DETERMINISTIC). Throws db::Error naming the
-// function when SQLite refuses one.
+// Registers each function under sqlFunctionName(name). `flags` adds to SQLITE_UTF8 (for example
+// SQLITE_DETERMINISTIC). Throws db::Error naming the function when SQLite refuses one.
 void registerFunctions(sqlite3 *db, const SqlFunctionDef *defs, std::size_t count, int flags,
                        void *userData = nullptr);
 
 template <std::size_t N>
-void registerFunctions(sqlite3 *db, const SqlFunctionDef (&defs)[N], int flags, void *userData = nullptr)
+void registerFunctions(sqlite3 *db, const SqlFunctionDef (&defs)[N], int flags,
+                       void *userData = nullptr)
 {
     registerFunctions(db, defs, N, flags, userData);
 }

@@ -60,11 +60,12 @@ bool checkSecret(Database &security, const char *sql, const QString &name, const
 bool isFileFault(int code)
 {
     switch (code & 0xff) {
-    case SQLITE_BUSY: case SQLITE_CANTOPEN: case SQLITE_NOTADB: case SQLITE_CORRUPT:
-    case SQLITE_IOERR:
-        return true;
-    default:
-        return false;
+    case SQLITE_BUSY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR: return true;
+    default: return false;
     }
 }
 
@@ -145,7 +146,7 @@ private:
     QString folder_;
     SessionState state_;
     Database db_{QString()};
-    std::unique_ptr<ReadOnlySession> readOnly_;   // set for a console's session
+    std::unique_ptr<ReadOnlySession> readOnly_; // set for a console's session
     bool schemasAttached_ = false;
 };
 
@@ -188,14 +189,14 @@ void SqliteBackend::login(const ConnectParams &params, QList<int> *companies)
 
 void SqliteBackend::createSessionSchema(const QList<int> &companies)
 {
-    db_.exec(QStringLiteral(
-        "ATTACH ':memory:' AS TULMO;"
-        "CREATE TABLE TULMO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE,"
-        " CARACTER VARCHAR2(4000));"
-        "CREATE INDEX TULMO.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);"
-        "CREATE TABLE TULMO.EMPRESAS_PERMITIDAS (CODIGO_EMPRESA NUMBER(6) PRIMARY KEY);"
-        "CREATE TABLE TULMO.DUAL (DUMMY VARCHAR2(1));"
-        "INSERT INTO TULMO.DUAL VALUES ('X');"));
+    db_.exec(
+        QStringLiteral("ATTACH ':memory:' AS TULMO;"
+                       "CREATE TABLE TULMO.CLAUSULA_IN (CHAVE NUMBER(10), NUMERO NUMBER, DATA DATE,"
+                       " CARACTER VARCHAR2(4000));"
+                       "CREATE INDEX TULMO.CLAUSULA_IN_CHAVE ON CLAUSULA_IN (CHAVE, NUMERO);"
+                       "CREATE TABLE TULMO.EMPRESAS_PERMITIDAS (CODIGO_EMPRESA NUMBER(6) PRIMARY KEY);"
+                       "CREATE TABLE TULMO.DUAL (DUMMY VARCHAR2(1));"
+                       "INSERT INTO TULMO.DUAL VALUES ('X');"));
     Statement st = db_.prepare(QStringLiteral("INSERT INTO TULMO.EMPRESAS_PERMITIDAS VALUES (?)"));
     for (int company : companies) {
         st.reset();
@@ -213,10 +214,10 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
         exists.bind(1, Value::text(role));
         if (!exists.step())
             throw Error(QStringLiteral("ORA-01919: role '%1' does not exist").arg(role), 1919);
-        if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM ROLES WHERE ROLE_NAME = ?",
-                         role, password))
-            throw Error(QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role),
-                        1979);
+        if (!checkSecret(security, "SELECT SALT, HASH, ITERATIONS FROM ROLES WHERE ROLE_NAME = ?", role,
+                         password))
+            throw Error(
+                QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role), 1979);
     });
     if (schemasAttached_)
         return;
@@ -224,8 +225,8 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
     for (const QString &schema : schemaNames()) {
         const QString path = schemaFilePath(folder_, schema);
         checkDatabaseFile(path);
-        const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=ro");
+        const QString uri =
+            QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
         Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);
         attach.bind(1, Value::text(uri));
         reading(path, [&] { attach.step(); });

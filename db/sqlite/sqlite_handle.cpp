@@ -17,7 +17,8 @@ Error sqliteError(const QString &message, int rc)
     Category category = Category::Other;
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT: category = Category::Constraint; break;
-    case SQLITE_CANTOPEN: case SQLITE_IOERR: category = Category::Unreachable; break;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR: category = Category::Unreachable; break;
     default: break;
     }
     return Error(message, rc, CodeFamily::Sqlite, category);
@@ -34,8 +35,8 @@ Database::Database(const QString &path, bool create, bool readOnly)
     if (!inMemory)
         checkDatabaseFile(path);
     const QByteArray file = (inMemory ? QStringLiteral(":memory:") : path).toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db_,
-                                   flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2(file.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close(db_);
@@ -59,7 +60,8 @@ void Database::fail(int rc) const
 {
     // Only a read-only session's check refuses statements (at prepare, or VACUUM at its step).
     if ((rc & 0xff) == SQLITE_AUTH)
-        throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"), 1031);
+        throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"),
+                    1031);
     throw sqliteError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
 }
 
@@ -84,7 +86,8 @@ Statement::Statement(Database &db, const QString &sql) : db_(&db)
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
     during(Action::Prepare, [&] {
-        const int rc = sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, &tail);
+        const int rc =
+            sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &stmt_, &tail);
         if (rc != SQLITE_OK)
             db.fail(rc);
         if (!stmt_)
@@ -110,19 +113,19 @@ void Statement::bind(int index, const Value &v)
     int rc = SQLITE_OK;
     switch (v.kind()) {
     case Kind::Empty:
-    case Kind::Null:
-        rc = sqlite3_bind_null(stmt_, index);
-        break;
-    case Kind::Boolean:
-        rc = sqlite3_bind_int64(stmt_, index, v.toBool() ? 1 : 0);
-        break;
-    case Kind::Int8: case Kind::Int16: case Kind::Int32: case Kind::Int64:
-    case Kind::UInt8: case Kind::UInt16: case Kind::UInt32: case Kind::UInt64:
-        rc = sqlite3_bind_int64(stmt_, index, v.toInt64());
-        break;
-    case Kind::Single: case Kind::Double: case Kind::Currency:
-        rc = sqlite3_bind_double(stmt_, index, v.toDouble());
-        break;
+    case Kind::Null: rc = sqlite3_bind_null(stmt_, index); break;
+    case Kind::Boolean: rc = sqlite3_bind_int64(stmt_, index, v.toBool() ? 1 : 0); break;
+    case Kind::Int8:
+    case Kind::Int16:
+    case Kind::Int32:
+    case Kind::Int64:
+    case Kind::UInt8:
+    case Kind::UInt16:
+    case Kind::UInt32:
+    case Kind::UInt64: rc = sqlite3_bind_int64(stmt_, index, v.toInt64()); break;
+    case Kind::Single:
+    case Kind::Double:
+    case Kind::Currency: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
     case Kind::DateTime:
     case Kind::AnsiString:
     case Kind::UnicodeString: {

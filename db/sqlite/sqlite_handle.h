@@ -28,7 +28,7 @@ public:
     // Runs one or more statements without parameters.
     void exec(const QString &sql);
     Statement prepare(const QString &sql);
-    [[noreturn]] void fail(int rc) const;   // throws db::Error with the current message
+    [[noreturn]] void fail(int rc) const; // throws db::Error with the current message
 
 private:
     sqlite3 *db_ = nullptr;
@@ -47,7 +47,7 @@ public:
     const QByteArray &tail() const { return tail_; }
     // Binds by kind: integers as integers, floats as reals, dates as "YYYY-MM-DD HH:MM:SS"
     // text, text as text (empty text as null, as Oracle does), bytes as a blob.
-    void bind(int index, const Value &value);   // 1-based
+    void bind(int index, const Value &value); // 1-based
     // Steps once; true while a row is available.
     bool step();
     void reset();

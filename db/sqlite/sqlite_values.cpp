@@ -7,18 +7,15 @@ namespace db::sqlite {
 Value fromSqliteValue(sqlite3_value *v)
 {
     switch (sqlite3_value_type(v)) {
-    case SQLITE_INTEGER:
-        return Value::int64(sqlite3_value_int64(v));
-    case SQLITE_FLOAT:
-        return Value::real(sqlite3_value_double(v));
+    case SQLITE_INTEGER: return Value::int64(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return Value::real(sqlite3_value_double(v));
     case SQLITE_TEXT:
         return Value::text(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
                                              sqlite3_value_bytes(v)));
     case SQLITE_BLOB:
-        return Value::bytes(QByteArray(static_cast<const char *>(sqlite3_value_blob(v)),
-                                       sqlite3_value_bytes(v)));
-    default:
-        return Value::null();
+        return Value::bytes(
+            QByteArray(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return Value::null();
     }
 }
 
@@ -34,7 +31,7 @@ void resultValue(sqlite3_context *ctx, const Value &v)
         const QByteArray b = v.toBytes();
         return sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
-    const QByteArray text = v.toString().toUtf8();   // dates as "YYYY-MM-DD HH:MM:SS"
+    const QByteArray text = v.toString().toUtf8(); // dates as "YYYY-MM-DD HH:MM:SS"
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 

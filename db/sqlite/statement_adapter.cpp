@@ -21,7 +21,8 @@ constexpr size_t npos = size_t(-1);
 // statement's length however deeply it nests.
 class TokenIndex {
 public:
-    explicit TokenIndex(const Tokens &t) : t_(t), next_(t.size()), prev_(t.size()), partner_(t.size(), npos)
+    explicit TokenIndex(const Tokens &t)
+        : t_(t), next_(t.size()), prev_(t.size()), partner_(t.size(), npos)
     {
         for (size_t i = t.size(); i-- > 0;)
             next_[i] = i + 1 >= t.size() ? t.size() : !t[i + 1].isBlank() ? i + 1 : next_[i + 1];
@@ -33,13 +34,14 @@ public:
 
     const Tokens &tokens() const { return t_; }
     size_t size() const { return t_.size(); }
-    size_t next(size_t i) const { return next_[i]; }   // size() when none
-    size_t prev(size_t i) const { return prev_[i]; }   // npos when none
+    size_t next(size_t i) const { return next_[i]; } // size() when none
+    size_t prev(size_t i) const { return prev_[i]; } // npos when none
     // The close (or open) that belongs to the bracket, CASE or END at i.
     size_t partner(size_t i) const
     {
         if (partner_[i] == npos)
-            throw Error(QStringLiteral("Unbalanced '%1' in statement").arg(t_[i].text.toString().toUpper()));
+            throw Error(
+                QStringLiteral("Unbalanced '%1' in statement").arg(t_[i].text.toString().toUpper()));
         return partner_[i];
     }
 
@@ -64,7 +66,10 @@ private:
     std::vector<size_t> next_, prev_, partner_;
 };
 
-bool isName(const Token &t) { return t.type == TokenType::Word || t.type == TokenType::QuotedName; }
+bool isName(const Token &t)
+{
+    return t.type == TokenType::Word || t.type == TokenType::QuotedName;
+}
 
 // First token of the operand that ends at `end` (inclusive), going back over a qualified
 // name, a call, a bracketed group or a CASE ... END.
@@ -76,7 +81,7 @@ size_t operandStart(const TokenIndex &ix, size_t end)
         start = ix.partner(end);
         const size_t before = ix.prev(start);
         if (before != npos && t[before].type == TokenType::Word)
-            start = before;   // function name
+            start = before; // function name
     } else if (t[end].isWord(u"END")) {
         return ix.partner(end);
     }
@@ -126,7 +131,7 @@ QString rewriteConcatChains(const QString &sql)
     const Tokens t = tokenize(sql);
     const TokenIndex ix(t);
     std::vector<int> opens(t.size()), closes(t.size());
-    std::vector<bool> between(t.size()), comma(t.size());   // between: dropped for ", "
+    std::vector<bool> between(t.size()), comma(t.size()); // between: dropped for ", "
     for (size_t op = 0; op < t.size(); ++op) {
         if (!t[op].isSymbol(u"||") || between[op])
             continue;
@@ -202,7 +207,8 @@ QString rewriteTokens(const QString &sql)
         const size_t prev = ix.prev(i);
         const size_t next = ix.next(i);
         const bool afterDot = prev != npos && t[prev].isSymbol(u".");
-        const bool beforeDotOrCall = next < t.size() && (t[next].isSymbol(u".") || t[next].isSymbol(u"("));
+        const bool beforeDotOrCall =
+            next < t.size() && (t[next].isSymbol(u".") || t[next].isSymbol(u"("));
         size_t last = 0;
         if (const QString routine = routineAt(ix, i, &last); !routine.isEmpty()) {
             out += QLatin1String(sqlFunctionName(routine.toLatin1().constData()));
@@ -243,10 +249,10 @@ bool parseSetRole(const Tokens &t, AdaptedStatement *out)
     const std::vector<size_t> s = solidTokens(t);
     if (s.size() < 2 || !t[s[0]].isWord(u"SET") || !t[s[1]].isWord(u"ROLE"))
         return false;
-    const bool wellFormed = s.size() == 6 && t[s[2]].type == TokenType::Word
-        && t[s[3]].isWord(u"IDENTIFIED") && t[s[4]].isWord(u"BY")
-        && (t[s[5]].type == TokenType::Word || t[s[5]].type == TokenType::Number
-            || (t[s[5]].type == TokenType::QuotedName && t[s[5]].text.startsWith(u'"')));
+    const bool wellFormed = s.size() == 6 && t[s[2]].type == TokenType::Word &&
+                            t[s[3]].isWord(u"IDENTIFIED") && t[s[4]].isWord(u"BY") &&
+                            (t[s[5]].type == TokenType::Word || t[s[5]].type == TokenType::Number ||
+                             (t[s[5]].type == TokenType::QuotedName && t[s[5]].text.startsWith(u'"')));
     if (!wellFormed)
         throw Error(QStringLiteral("ORA-00933: SQL command not properly ended (SET ROLE)"), 933);
     // Oracle reads an unquoted password as a name, and refuses a reserved word there.

@@ -18,9 +18,9 @@ namespace db::sqlite {
 
 struct AdaptedStatement {
     enum class Kind { Sql, SetRole } kind = Kind::Sql;
-    QString sql;        // Kind::Sql: the SQLite text
-    QString role;       // Kind::SetRole
-    QString password;   // Kind::SetRole; never logged
+    QString sql;      // Kind::Sql: the SQLite text
+    QString role;     // Kind::SetRole
+    QString password; // Kind::SetRole; never logged
 };
 
 // Throws db::Error for a malformed SET ROLE or BEGIN ... END block.

@@ -9,17 +9,17 @@ class Database;
 
 class Transaction {
 public:
-    explicit Transaction(Database &database);   // BEGIN; throws db::Error
+    explicit Transaction(Database &database); // BEGIN; throws db::Error
     ~Transaction();
     Transaction(Transaction &&other) noexcept;
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     Transaction &operator=(Transaction &&) = delete;
 
-    void commit();   // COMMIT; throws db::Error, and the destructor then rolls back
+    void commit(); // COMMIT; throws db::Error, and the destructor then rolls back
 
 private:
-    Database *database_;   // null once committed or moved from
+    Database *database_; // null once committed or moved from
 };
 
 } // namespace db::sqlite

@@ -10,7 +10,10 @@
 
 namespace r20 {
 
-inline db::Value dayStart(const QDate &day) { return db::Value::date(day); }
+inline db::Value dayStart(const QDate &day)
+{
+    return db::Value::date(day);
+}
 
 inline db::Value dayEnd(const QDate &day)
 {
@@ -21,7 +24,13 @@ inline db::Value dayEnd(const QDate &day)
 // the statement keeps one plain BETWEEN (only for columns that are never null).
 inline const QDate kFirstDay(1900, 1, 1);
 inline const QDate kLastDay(9999, 12, 31);
-inline db::Value rangeStart(bool on, const QDate &from) { return dayStart(on ? from : kFirstDay); }
-inline db::Value rangeEnd(bool on, const QDate &to) { return dayEnd(on ? to : kLastDay); }
+inline db::Value rangeStart(bool on, const QDate &from)
+{
+    return dayStart(on ? from : kFirstDay);
+}
+inline db::Value rangeEnd(bool on, const QDate &to)
+{
+    return dayEnd(on ? to : kLastDay);
+}
 
 } // namespace r20

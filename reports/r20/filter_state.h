@@ -10,22 +10,22 @@
 namespace r20 {
 
 struct ReportFilters {
-    int line = 0;                         // dblLinhaProducao: ID_LINHA_PRODUCAO, 0 = all lines
-    QDate productionFrom, productionTo;   // dtDataInicio, dtDataFim
-    bool filterProductionDates = true;    // cbFiltrarDataProducao
-    QDate slaughterFrom, slaughterTo;     // dtDataAbateInicio, dtDataAbateFim
-    bool filterSlaughterDates = false;    // cbFiltrarDataAbate
-    bool traseiro = true;                 // cbTraseiro (piece type 1)
-    bool pontaAgulha = true;              // cbPontaAgulha (piece type 2)
-    bool dianteiro = true;                // cbDianteiro (piece type 3)
-    QString ordersText;                   // edtOrdemProducao: one order number per line
-    QString destinationsText;             // edtDestinos: one destination abbreviation per line
-    double product = 0;                   // edtProduto: CODIGO_PRODUTO, 0 = all products
-    bool groupEntriesByQualification = false;   // chkTotalizarPorHabilitacao
-    bool showSignatures = true;                 // chkAssinaturas
-    bool breakByUsLot = false;                  // cbQuebraLoteEUA
-    bool includeOrdersWithoutOutputs = true;    // ChkOpsSemSaida (hidden, always checked)
-    bool showYield = false;                     // chkRendimento: yield per order and summary
+    int line = 0;                             // dblLinhaProducao: ID_LINHA_PRODUCAO, 0 = all lines
+    QDate productionFrom, productionTo;       // dtDataInicio, dtDataFim
+    bool filterProductionDates = true;        // cbFiltrarDataProducao
+    QDate slaughterFrom, slaughterTo;         // dtDataAbateInicio, dtDataAbateFim
+    bool filterSlaughterDates = false;        // cbFiltrarDataAbate
+    bool traseiro = true;                     // cbTraseiro (piece type 1)
+    bool pontaAgulha = true;                  // cbPontaAgulha (piece type 2)
+    bool dianteiro = true;                    // cbDianteiro (piece type 3)
+    QString ordersText;                       // edtOrdemProducao: one order number per line
+    QString destinationsText;                 // edtDestinos: one destination abbreviation per line
+    double product = 0;                       // edtProduto: CODIGO_PRODUTO, 0 = all products
+    bool groupEntriesByQualification = false; // chkTotalizarPorHabilitacao
+    bool showSignatures = true;               // chkAssinaturas
+    bool breakByUsLot = false;                // cbQuebraLoteEUA
+    bool includeOrdersWithoutOutputs = true;  // ChkOpsSemSaida (hidden, always checked)
+    bool showYield = false;                   // chkRendimento: yield per order and summary
 };
 
 // The form's state fields, as the request sets them and the report header reads them.

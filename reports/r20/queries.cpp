@@ -21,17 +21,41 @@ QString statement(const QString &name)
     return text;
 }
 
-QString relatorio() { return statement(QStringLiteral("q_relatorio")); }
-QString relEntradas() { return statement(QStringLiteral("q_rel_entradas")); }
-QString relEntrTotalPorHabilit() { return statement(QStringLiteral("q_rel_entr_total_por_habilit")); }
-QString relEntradasSecoes() { return statement(QStringLiteral("q_rel_entradas_secoes")); }
+QString relatorio()
+{
+    return statement(QStringLiteral("q_relatorio"));
+}
+QString relEntradas()
+{
+    return statement(QStringLiteral("q_rel_entradas"));
+}
+QString relEntrTotalPorHabilit()
+{
+    return statement(QStringLiteral("q_rel_entr_total_por_habilit"));
+}
+QString relEntradasSecoes()
+{
+    return statement(QStringLiteral("q_rel_entradas_secoes"));
+}
 QString relEntrTotalPorHabilitSecoes()
 {
     return statement(QStringLiteral("q_rel_entr_total_por_habilit_secoes"));
 }
-QString entradasSemSaidas() { return statement(QStringLiteral("q_entradas_sem_saidas")); }
-QString ordensDoPeriodo() { return statement(QStringLiteral("q_ordens_do_periodo")); }
-QString dataEmissao() { return statement(QStringLiteral("q_data_emissao")); }
-QString linhaProducao() { return statement(QStringLiteral("q_linha_producao")); }
+QString entradasSemSaidas()
+{
+    return statement(QStringLiteral("q_entradas_sem_saidas"));
+}
+QString ordensDoPeriodo()
+{
+    return statement(QStringLiteral("q_ordens_do_periodo"));
+}
+QString dataEmissao()
+{
+    return statement(QStringLiteral("q_data_emissao"));
+}
+QString linhaProducao()
+{
+    return statement(QStringLiteral("q_linha_producao"));
+}
 
 } // namespace r20::queries

@@ -34,10 +34,11 @@ HeaderCaptions headerCaptions(const ReportContext &context)
     if (context.flags.filtrarDataProducao == 1)
         c.dates = QStringLiteral("Data Produção: ") + dateRange(f.productionFrom, f.productionTo);
     if (context.flags.filtrarDataAbate == 1)
-        c.dates = c.dates.trimmed() + QStringLiteral("   Data Abate: ")
-            + dateRange(f.slaughterFrom, f.slaughterTo);
+        c.dates = c.dates.trimmed() + QStringLiteral("   Data Abate: ") +
+                  dateRange(f.slaughterFrom, f.slaughterTo);
 
-    c.destinations = withMemo(QStringLiteral("Destino: "), f.destinationsText, context.destinationsHint);
+    c.destinations =
+        withMemo(QStringLiteral("Destino: "), f.destinationsText, context.destinationsHint);
     c.orders = withMemo(QStringLiteral("Ordem Produção: "), f.ordersText, context.ordersHint);
 
     c.pieceTypes = QStringLiteral("Tipo Peça: ");
@@ -53,7 +54,8 @@ HeaderCaptions headerCaptions(const ReportContext &context)
     if (f.product == 0)
         c.product += QStringLiteral("<Todos>");
     else
-        c.product += QString::number(std::llround(f.product)) + QStringLiteral(" - ") + context.productDescription;
+        c.product += QString::number(std::llround(f.product)) + QStringLiteral(" - ") +
+                     context.productDescription;
     return c;
 }
 

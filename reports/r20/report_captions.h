@@ -9,12 +9,12 @@
 namespace r20 {
 
 struct HeaderCaptions {
-    QString line;           // ppLabel20
-    QString dates;          // ppLabel24
-    QString orders;         // ppLabel16
-    QString destinations;   // pplbldestino
-    QString pieceTypes;     // pplblTipoPeca
-    QString product;        // ppLblProduto
+    QString line;         // ppLabel20
+    QString dates;        // ppLabel24
+    QString orders;       // ppLabel16
+    QString destinations; // pplbldestino
+    QString pieceTypes;   // pplblTipoPeca
+    QString product;      // ppLblProduto
 };
 
 // Dates are written in the module's date format.

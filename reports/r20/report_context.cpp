@@ -69,7 +69,9 @@ ReportContext reportContext(db::Connection &connection, const ReportFilters &fil
 ReportServices reportServices(const ReportResult &result, db::Connection &connection)
 {
     return {[&connection] { return data::LogotipoEmpresa(connection); },
-            [&result](double op, const QDate &productionDate) { return result.entries(op, productionDate); }};
+            [&result](double op, const QDate &productionDate) {
+                return result.entries(op, productionDate);
+            }};
 }
 
 } // namespace r20

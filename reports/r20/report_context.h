@@ -14,8 +14,8 @@ namespace r20 {
 
 class ReportResult;
 
-extern const char16_t kAllOrders[];     // "<Todas>": no order typed
-extern const char16_t kAllItems[];      // "<Todos>": no destination, no product
+extern const char16_t kAllOrders[]; // "<Todas>": no order typed
+extern const char16_t kAllItems[];  // "<Todos>": no destination, no product
 
 // lblOrdemProducao / lblDestinos: the "all" text when the memo holds only blanks and line
 // breaks, empty otherwise.

@@ -13,14 +13,14 @@ namespace r20 {
 struct ReportContext {
     ReportFilters filters;
     FormFlags flags;
-    QString lineText = QStringLiteral("<Todas>");             // dblLinhaProducao, as displayed
-    QString ordersHint = QStringLiteral("<Todas>");           // lblOrdemProducao
-    QString destinationsHint = QStringLiteral("<Todos>");     // lblDestinos
-    QString productDescription = QStringLiteral("<Todos>");   // txtProduto
+    QString lineText = QStringLiteral("<Todas>");           // dblLinhaProducao, as displayed
+    QString ordersHint = QStringLiteral("<Todas>");         // lblOrdemProducao
+    QString destinationsHint = QStringLiteral("<Todos>");   // lblDestinos
+    QString productDescription = QStringLiteral("<Todos>"); // txtProduto
     // What the main rows would print as the title and the user: a request that finds nothing
     // prints them from here.
     QString title = QStringLiteral("Rastreabilidade - Síntese de Produção (Desossa)");
-    QString userName;   // the database user, as USER gives it
+    QString userName; // the database user, as USER gives it
 };
 
 } // namespace r20

@@ -7,8 +7,8 @@
 namespace r20::element {
 
 // Groups.
-inline const QString orderTotalGroup = QStringLiteral("ppGroup1");   // its footer: the order's TOTAL
-inline const QString orderGroup = QStringLiteral("ppGroup3");    // one section per order
+inline const QString orderTotalGroup = QStringLiteral("ppGroup1"); // its footer: the order's TOTAL
+inline const QString orderGroup = QStringLiteral("ppGroup3");      // one section per order
 inline const QString usLotGroup = QStringLiteral("GroupLOTE");
 
 // Page header: the logo and the captions that summarise the filters.

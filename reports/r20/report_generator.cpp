@@ -14,10 +14,10 @@ namespace r20 {
 using reporting::Element;
 
 ReportGenerator::ReportGenerator(ReportServices services)
-    : services_(std::move(services)),
-      yieldSummary_(std::make_unique<YieldSummary>())
+    : services_(std::move(services)), yieldSummary_(std::make_unique<YieldSummary>())
 {
-    report_ = buildReportLayout(nullptr, &entries_.detailed, &entries_.byQualification, yieldSummary_->report());
+    report_ = buildReportLayout(nullptr, &entries_.detailed, &entries_.byQualification,
+                                yieldSummary_->report());
     report_->beforePrint = [this] { beforePrint(); };
     report_->group(element::orderGroup)->header.beforeGenerate = [this] { beforeOrderSection(); };
     report_->group(element::usLotGroup)->header.beforePrint = [this] { beforeLotHeader(); };
@@ -47,7 +47,12 @@ void ReportGenerator::generate(db::DataSet &rows, const ReportContext &context,
     locale_ = options.locale;
     struct Release {
         ReportGenerator *g;
-        ~Release() { g->rows_ = nullptr; g->context_ = nullptr; g->report_->data = nullptr; }
+        ~Release()
+        {
+            g->rows_ = nullptr;
+            g->context_ = nullptr;
+            g->report_->data = nullptr;
+        }
     } release{this};
     reporting::layoutReport(*report_, sink, options);
 }
@@ -77,7 +82,8 @@ void ReportGenerator::beforePrint()
     if (logo.visible && !logoTried_) {
         logoTried_ = true;
         try {
-            const std::optional<QImage> image = services_.loadLogo ? services_.loadLogo() : std::nullopt;
+            const std::optional<QImage> image =
+                services_.loadLogo ? services_.loadLogo() : std::nullopt;
             logo.as<reporting::Picture>()->image = image.value_or(QImage());
         } catch (...) {
             // A logo that cannot be loaded leaves the image empty; the report goes on without it.
@@ -127,7 +133,8 @@ void ReportGenerator::showYield(bool on, const QLocale &locale)
     if (summary)
         yieldSummary_->prepare(yield_, locale);
     constexpr double kYieldLineHeight = 3.7;
-    report_->group(element::orderTotalGroup)->footer.height = orderFooterHeight_ + (on ? kYieldLineHeight : 0);
+    report_->group(element::orderTotalGroup)->footer.height =
+        orderFooterHeight_ + (on ? kYieldLineHeight : 0);
     report_->at(element::orderYield).visible = on;
     report_->at(element::yieldSummary).visible = summary;
     report_->band(element::summaryBand)->newPage = summary;
@@ -136,7 +143,8 @@ void ReportGenerator::showYield(bool on, const QLocale &locale)
 // The yield line of the order section that is ending.
 void ReportGenerator::beforeOrderTotal()
 {
-    if (!context_->filters.showYield || sectionsStarted_ == 0 || sectionsStarted_ > yield_.sections.size())
+    if (!context_->filters.showYield || sectionsStarted_ == 0 ||
+        sectionsStarted_ > yield_.sections.size())
         return;
     report_->at(element::orderYield).as<reporting::Label>()->caption =
         yieldLine(yield_.sections[sectionsStarted_ - 1], locale_);
@@ -163,7 +171,8 @@ void ReportGenerator::beforeLotHeader()
 // ppDetailBand2BeforePrint
 void ReportGenerator::beforeEntryRow()
 {
-    entryDescription_->font.pointSize = entries_.detailed.value(u"DESCRICAO").toString().size() > 10 ? 6 : 8;
+    entryDescription_->font.pointSize =
+        entries_.detailed.value(u"DESCRICAO").toString().size() > 10 ? 6 : 8;
 }
 
 void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,

@@ -33,7 +33,10 @@
 
 class QWidget;
 
-namespace reporting { class Report; struct Element; }
+namespace reporting {
+class Report;
+struct Element;
+} // namespace reporting
 
 namespace r20 {
 
@@ -90,15 +93,15 @@ private:
     std::unique_ptr<reporting::Report> report_;
     reporting::Element *lotCaption_ = nullptr;
     reporting::Element *entryDescription_ = nullptr;
-    reporting::Content titleField_, userField_;   // as designed: fields of the main rows
-    db::DataSet *rows_ = nullptr;                 // set while a run lasts
+    reporting::Content titleField_, userField_; // as designed: fields of the main rows
+    db::DataSet *rows_ = nullptr;               // set while a run lasts
     const ReportContext *context_ = nullptr;
-    bool logoTried_ = false;                      // the logo's latch
+    bool logoTried_ = false; // the logo's latch
     std::unique_ptr<YieldSummary> yieldSummary_;
-    RequestYield yield_;                          // with the yield option, for the run
-    std::size_t sectionsStarted_ = 0;             // order sections begun in the run
-    double orderFooterHeight_ = 0;                // as designed, without the yield line
-    QLocale locale_;                              // the run's separators
+    RequestYield yield_;              // with the yield option, for the run
+    std::size_t sectionsStarted_ = 0; // order sections begun in the run
+    double orderFooterHeight_ = 0;    // as designed, without the yield line
+    QLocale locale_;                  // the run's separators
 };
 
 // One export, for the command line.

@@ -8,7 +8,9 @@
 
 #include <memory>
 
-namespace db { class DataSet; }
+namespace db {
+class DataSet;
+}
 
 namespace r20 {
 
@@ -16,8 +18,8 @@ namespace r20 {
 // (cds_RelEntradas), the grouped one `entriesByQualification` (cds_RelEntrTotalPorHabilit).
 // The data sets are not owned and must outlive the report. The summary band holds
 // `yieldSummary` (hidden; the yield option shows it) and the order footer a hidden yield line.
-std::unique_ptr<reporting::Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
-                                                     db::DataSet *entriesByQualification,
-                                                     std::shared_ptr<reporting::Report> yieldSummary = nullptr);
+std::unique_ptr<reporting::Report>
+buildReportLayout(db::DataSet *rows, db::DataSet *entries, db::DataSet *entriesByQualification,
+                  std::shared_ptr<reporting::Report> yieldSummary = nullptr);
 
 } // namespace r20

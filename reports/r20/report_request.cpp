@@ -15,12 +15,15 @@ namespace r20 {
 namespace {
 
 // The 0/1 switches are bound as integers.
-db::Value flag(int value) { return db::Value::int32(value); }
+db::Value flag(int value)
+{
+    return db::Value::int32(value);
+}
 
 void requireDates(const ReportFilters &f)
 {
-    if (!f.productionFrom.isValid() || !f.productionTo.isValid() || !f.slaughterFrom.isValid()
-        || !f.slaughterTo.isValid())
+    if (!f.productionFrom.isValid() || !f.productionTo.isValid() || !f.slaughterFrom.isValid() ||
+        !f.slaughterTo.isValid())
         throw errors::ModuleError(errors::Message::ReportDatesMissing);
 }
 
@@ -45,8 +48,9 @@ bool imprimeDataEmissao(db::Connection &connection)
 {
     db::Params params;
     params.set(QStringLiteral("codigo_empresa"), data::EmpresaAtual(connection));
-    const db::DataSet rows = db::runningStatement(
-        QStringLiteral("Q_DataEmissao"), [&] { return connection.query(queries::dataEmissao(), params); });
+    const db::DataSet rows = db::runningStatement(QStringLiteral("Q_DataEmissao"), [&] {
+        return connection.query(queries::dataEmissao(), params);
+    });
     if (rows.isEmpty())
         return false;
     const db::Value &value = rows.value(0);
@@ -58,8 +62,10 @@ void insereOrdensDoPeriodo(db::Connection &connection, const ReportFilters &f)
 {
     db::Params params;
     params.set(QStringLiteral("id_linha_producao"), db::Value::real(f.line));
-    params.set(QStringLiteral("data_producao_inicial"), rangeStart(f.filterProductionDates, f.productionFrom));
-    params.set(QStringLiteral("data_producao_final"), rangeEnd(f.filterProductionDates, f.productionTo));
+    params.set(QStringLiteral("data_producao_inicial"),
+               rangeStart(f.filterProductionDates, f.productionFrom));
+    params.set(QStringLiteral("data_producao_final"),
+               rangeEnd(f.filterProductionDates, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
     params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
@@ -95,17 +101,19 @@ void insereOrdensSemSaida(db::Connection &connection, const ReportFilters &f, co
     // The production dates bound whatever the state of their switch.
     params.set(QStringLiteral("DATA_INICIAL"), db::Value::date(f.productionFrom));
     params.set(QStringLiteral("DATA_FINAL"), dayEnd(f.productionTo));
-    params.set(QStringLiteral("CHAVE_SEM_SAIDA"), db::Value::int32(keyNumber(FilterKey::OrdersWithoutOutputs)));
+    params.set(QStringLiteral("CHAVE_SEM_SAIDA"),
+               db::Value::int32(keyNumber(FilterKey::OrdersWithoutOutputs)));
     clearKey(connection, FilterKey::OrdersWithoutOutputs);
     db::runningStatement(QStringLiteral("InsereOrdensSemSaida"), [&] {
         connection.execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO)\n"
-                                          "SELECT :CHAVE_SEM_SAIDA, OP FROM (\n")
-                               + queries::entradasSemSaidas() + QStringLiteral("\n)"),
+                                          "SELECT :CHAVE_SEM_SAIDA, OP FROM (\n") +
+                               queries::entradasSemSaidas() + QStringLiteral("\n)"),
                            params);
     });
 }
 
-db::DataSet readRelatorio(db::Connection &connection, const ReportFilters &filters, const FormFlags &flags)
+db::DataSet readRelatorio(db::Connection &connection, const ReportFilters &filters,
+                          const FormFlags &flags)
 {
     return db::runningStatement(QStringLiteral("Q_Relatorio"), [&] {
         return connection.query(queries::relatorio(), relatorioParams(filters, flags));
@@ -120,7 +128,7 @@ FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filte
     flags.ImprimiDataEmissao = imprimeDataEmissao(connection);
     if (!typedOrders)
         insereOrdensDoPeriodo(connection, filters);
-    flags.filtrarOrdemProducao = 1;   // key 1 holds the orders either way
+    flags.filtrarOrdemProducao = 1; // key 1 holds the orders either way
     flags.filtrarDestino = writeDestinations(connection, filters.destinationsText) ? 1 : 0;
     flags.filtrarTipoPeca = insereTiposPeca(connection, filters) ? 1 : 0;
     if (filters.includeOrdersWithoutOutputs)
@@ -132,7 +140,8 @@ FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filte
 
 ReportResult::ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
                            SectionEntries entries)
-    : flags_(flags), rows_(std::move(rows)), sections_(std::move(sections)), entries_(std::move(entries))
+    : flags_(flags), rows_(std::move(rows)), sections_(std::move(sections)),
+      entries_(std::move(entries))
 {
 }
 
@@ -192,7 +201,8 @@ db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
     params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("data_inicial"), rangeStart(flags.filtrarDataProducao == 1, f.productionFrom));
+    params.set(QStringLiteral("data_inicial"),
+               rangeStart(flags.filtrarDataProducao == 1, f.productionFrom));
     params.set(QStringLiteral("data_final"), rangeEnd(flags.filtrarDataProducao == 1, f.productionTo));
     params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
     params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));

@@ -67,8 +67,7 @@ void previewReport(preview::PreviewReport report)
 
 TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget *parent,
                                                                          db::Connection *connection)
-    : TCF_Print_Form7(parent),
-      connection_(moduleConnection(connection)),
+    : TCF_Print_Form7(parent), connection_(moduleConnection(connection)),
       printer_(QPrinter::HighResolution)
 {
     setObjectName(QStringLiteral("F_RRastreabilidadeSinteseDesossaV6"));
@@ -156,7 +155,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::B_ImprimeClick(QObject *sender)
 void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
 {
     if (productNotFound_)
-        forms::abortSilently();   // the lookup has just said so; nothing is reported
+        forms::abortSilently(); // the lookup has just said so; nothing is reported
     RequestProgress progress(this);
     progress.step(errors::text(errors::Message::SelectingReportData));
     result_ = runRequest(connection_, filters());
@@ -166,10 +165,10 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     std::vector<reporting::Page> pages = progress.takePages();
     if (sender != B_Imprime) {
         preview::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
-                                     [this, &reportContext](const QString &path) {
-                                         writeWorkbook(path, result_, reportContext);
-                                     },
-                                     reportFileName(reportContext.filters, QString())};
+                                       [this, &reportContext](const QString &path) {
+                                           writeWorkbook(path, result_, reportContext);
+                                       },
+                                       reportFileName(reportContext.filters, QString())};
         showPreview(std::move(preview));
         return;
     }

@@ -27,7 +27,9 @@ class QDateEdit;
 class QLabel;
 class QPlainTextEdit;
 class QToolButton;
-namespace controls { class TNumEdit; }
+namespace controls {
+class TNumEdit;
+}
 
 namespace r20 {
 
@@ -35,8 +37,8 @@ class ReportGenerator;
 struct ReportContext;
 
 // Runs the multi-choice search over `sql`; no list when the user cancels.
-using SearchRunner =
-    std::function<std::optional<QStringList>(const QString &sql, const db::Params &params, bool multiple)>;
+using SearchRunner = std::function<std::optional<QStringList>(const QString &sql,
+                                                              const db::Params &params, bool multiple)>;
 // Lets the user pick the printer and pages; false when he cancels.
 using PrinterChooser = std::function<bool(QPrinter &printer, int pageCount, QWidget *parent)>;
 
@@ -57,7 +59,7 @@ public:
     QPlainTextEdit *edtOrdemProducao, *edtDestinos;
     controls::TNumEdit *edtProduto;
     QCheckBox *chkTotalizarPorHabilitacao, *chkAssinaturas, *cbQuebraLoteEUA, *ChkOpsSemSaida;
-    QCheckBox *chkRendimento;   // the yield per order and its summary (this module's own)
+    QCheckBox *chkRendimento; // the yield per order and its summary (this module's own)
     QToolButton *btnOrdemProducao, *b_pesquisaDestino, *btnProduto;
     QLabel *lblOrdemProducao, *lblDestinos, *txtProduto;
 
@@ -103,9 +105,9 @@ private:
 
     db::Connection &connection_;
     db::DataSet cds_LinhaProducao;
-    bool productNotFound_ = false;   // the last product lookup found nothing
-    ReportResult result_;            // the last request's
-    std::unique_ptr<ReportGenerator> report_;   // one per window: the logo is read once
+    bool productNotFound_ = false;            // the last product lookup found nothing
+    ReportResult result_;                     // the last request's
+    std::unique_ptr<ReportGenerator> report_; // one per window: the logo is read once
     QPrinter printer_;
 };
 

@@ -59,10 +59,11 @@ void redrawReleased(QToolButton *button)
 // Clicks of a search button run `handler` behind the window's guard, then redraw the button.
 void onSearchClicked(QWidget *window, QToolButton *button, std::function<void()> handler)
 {
-    QObject::connect(button, &QToolButton::clicked, window, [button, run = forms::guarded(std::move(handler))] {
-        run();
-        redrawReleased(button);
-    });
+    QObject::connect(button, &QToolButton::clicked, window,
+                     [button, run = forms::guarded(std::move(handler))] {
+                         run();
+                         redrawReleased(button);
+                     });
 }
 
 void setEnabledRange(QDateEdit *from, QDateEdit *to, bool on)
@@ -178,9 +179,9 @@ void TF_RRastreabilidadeSinteseDesossaV6::btnOrdemProducaoClick()
     InsereOrdemProducao();
     edtOrdemProducao->setFocus();
     const bool production = cbFiltrarDataProducao->isChecked();
-    const SearchStatement search = orderSearchStatement(
-        production ? dtDataInicio->date() : dtDataAbateInicio->date(),
-        production ? dtDataFim->date() : dtDataAbateFim->date(), filters().line);
+    const SearchStatement search =
+        orderSearchStatement(production ? dtDataInicio->date() : dtDataAbateInicio->date(),
+                             production ? dtDataFim->date() : dtDataAbateFim->date(), filters().line);
     const std::optional<QStringList> orders = runSearch(search.sql, search.params, true);
     if (!orders)
         return;
@@ -198,7 +199,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::b_pesquisaDestinoClick()
         return;
     for (const QString &destination : *destinations) {
         edtDestinos->appendPlainText(destination);
-        data::InsereClausulaIn(connection_, keyNumber(FilterKey::Destinations), db::Value::text(destination));
+        data::InsereClausulaIn(connection_, keyNumber(FilterKey::Destinations),
+                               db::Value::text(destination));
     }
     edtDestinos->setFocus();
     edtDestinosExit();

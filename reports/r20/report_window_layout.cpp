@@ -20,7 +20,7 @@ namespace r20 {
 
 namespace {
 
-constexpr int kLabelRight = 124;   // every caption label ends here, 4 pixels before its control
+constexpr int kLabelRight = 124; // every caption label ends here, 4 pixels before its control
 constexpr int kControlLeft = 128;
 const QColor kNavy(0, 0, 128);
 
@@ -166,27 +166,33 @@ void TF_RRastreabilidadeSinteseDesossaV6::createControls()
     txtProduto = statusLabel(this, "txtProduto", QStringLiteral("<Todos>"), 235, 284);
     txtProduto->setFixedWidth(254);
 
-    chkTotalizarPorHabilitacao = checkBox(this, "chkTotalizarPorHabilitacao",
-                                          QStringLiteral("Agrupar Entradas por Tipo Peça e Habilitação"),
-                                          kControlLeft, 312, false);
-    chkAssinaturas = checkBox(this, "chkAssinaturas", QStringLiteral("Exibir Assinaturas"),
-                              kControlLeft, 331, true);
+    chkTotalizarPorHabilitacao = checkBox(
+        this, "chkTotalizarPorHabilitacao",
+        QStringLiteral("Agrupar Entradas por Tipo Peça e Habilitação"), kControlLeft, 312, false);
+    chkAssinaturas =
+        checkBox(this, "chkAssinaturas", QStringLiteral("Exibir Assinaturas"), kControlLeft, 331, true);
     cbQuebraLoteEUA = checkBox(this, "cbQuebraLoteEUA", QStringLiteral("Quebra por Lote EUA"),
                                kControlLeft, 350, false);
-    ChkOpsSemSaida = checkBox(this, "ChkOpsSemSaida", QStringLiteral("Exibir OPs que não possuem Saídas"),
-                              kControlLeft, 370, true);
+    ChkOpsSemSaida =
+        checkBox(this, "ChkOpsSemSaida", QStringLiteral("Exibir OPs que não possuem Saídas"),
+                 kControlLeft, 370, true);
     ChkOpsSemSaida->setVisible(false);
     // Below the visible options, in the place the hidden one leaves free.
-    chkRendimento = checkBox(this, "chkRendimento", QStringLiteral("Rendimento"), kControlLeft, 369, false);
+    chkRendimento =
+        checkBox(this, "chkRendimento", QStringLiteral("Rendimento"), kControlLeft, 369, false);
 }
 
 void TF_RRastreabilidadeSinteseDesossaV6::setTabOrder()
 {
-    QWidget *const order[] = {dblLinhaProducao, dtDataInicio, dtDataFim, cbFiltrarDataProducao,
-                              dtDataAbateInicio, dtDataAbateFim, cbFiltrarDataAbate, cbTraseiro,
-                              cbPontaAgulha, cbDianteiro, edtOrdemProducao, edtDestinos, edtProduto,
-                              chkTotalizarPorHabilitacao, chkAssinaturas, cbQuebraLoteEUA,
-                              chkRendimento, ChkOpsSemSaida};
+    QWidget *const order[] = {dblLinhaProducao,   dtDataInicio,
+                              dtDataFim,          cbFiltrarDataProducao,
+                              dtDataAbateInicio,  dtDataAbateFim,
+                              cbFiltrarDataAbate, cbTraseiro,
+                              cbPontaAgulha,      cbDianteiro,
+                              edtOrdemProducao,   edtDestinos,
+                              edtProduto,         chkTotalizarPorHabilitacao,
+                              chkAssinaturas,     cbQuebraLoteEUA,
+                              chkRendimento,      ChkOpsSemSaida};
     for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -58,14 +58,14 @@ QString firstCodePoints(const QString &text, qsizetype count)
 }
 
 struct Formats {
-    lxw_format *bold, *date, *whole, *three, *totalWhole, *totalThree;   // bold: headers, total captions
+    lxw_format *bold, *date, *whole, *three, *totalWhole, *totalThree; // bold: headers, total captions
 };
 
 // A column of the output sheet: caption, field, display format.
 struct Column {
     const char *caption;
     const char16_t *field;
-    const char *format;   // null: as the value's kind says
+    const char *format; // null: as the value's kind says
 };
 
 const Column kOutputColumns[] = {
@@ -82,13 +82,15 @@ const Column kOutputColumns[] = {
     {"Conservação", u"CONSERVACAO", nullptr},
     {"Destino", u"DESTINO", nullptr},
 };
-constexpr int kPiecesColumn = 7;   // Peças, Volume (cx), Peso follow one another
+constexpr int kPiecesColumn = 7; // Peças, Volume (cx), Peso follow one another
 
 // One worksheet being written: rows appended in order, column widths following the contents.
 class Sheet {
 public:
     Sheet(lxw_workbook *book, const Formats &formats, const char *name)
-        : name_(name), sheet_(created(workbook_add_worksheet(book, name), name)), formats_(formats) {}
+        : name_(name), sheet_(created(workbook_add_worksheet(book, name), name)), formats_(formats)
+    {
+    }
 
     void header(const QStringList &captions)
     {
@@ -106,13 +108,18 @@ public:
             return;
         if (v.kind() == db::Kind::DateTime) {
             const QDateTime t = v.toDateTime().toQDateTime();
-            lxw_datetime d{t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
-                           t.time().minute(), double(t.time().second())};
-            check(worksheet_write_datetime(sheet_, lxw_row_t(row_), lxw_col_t(column), &d, formats_.date), name_);
+            lxw_datetime d{t.date().year(), t.date().month(),  t.date().day(),
+                           t.time().hour(), t.time().minute(), double(t.time().second())};
+            check(
+                worksheet_write_datetime(sheet_, lxw_row_t(row_), lxw_col_t(column), &d, formats_.date),
+                name_);
             fit(column, 10);
         } else if (v.isNumeric()) {
-            check(worksheet_write_number(sheet_, lxw_row_t(row_), lxw_col_t(column), v.toDouble(), format), name_);
-            fit(column, QString::number(v.toDouble(), 'f', format == formats_.three ? 3 : 0).size() + 2);
+            check(worksheet_write_number(sheet_, lxw_row_t(row_), lxw_col_t(column), v.toDouble(),
+                                         format),
+                  name_);
+            fit(column,
+                QString::number(v.toDouble(), 'f', format == formats_.three ? 3 : 0).size() + 2);
         } else {
             text(row_, column, v.toString(), format);
         }
@@ -127,7 +134,8 @@ public:
     {
         const bool cut = s.size() > kMaxCellChars && s.toUcs4().size() > kMaxCellChars;
         const QString cell = cut ? firstCodePoints(s, kMaxCellChars - 1) + u'…' : s;
-        check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), cell.toUtf8().constData(), format),
+        check(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column),
+                                     cell.toUtf8().constData(), format),
               name_);
         fit(column, cell.size());
         return cut;
@@ -140,7 +148,8 @@ public:
     void sizeColumns()
     {
         for (std::size_t c = 0; c < widths_.size(); ++c)
-            check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80), nullptr),
+            check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80),
+                                       nullptr),
                   name_);
     }
 
@@ -173,7 +182,7 @@ Formats makeFormats(lxw_workbook *book)
 {
     return {numberFormat(book, nullptr, true), numberFormat(book, kDate, false),
             numberFormat(book, kWhole, false), numberFormat(book, kThree, false),
-            numberFormat(book, kWhole, true), numberFormat(book, kThree, true)};
+            numberFormat(book, kWhole, true),  numberFormat(book, kThree, true)};
 }
 
 // Pieces, boxes and weight of a group of rows.
@@ -218,14 +227,17 @@ void writeOutputs(Sheet &sheet, const Formats &f, const db::DataSet &rows)
     for (int r = 0; r < rows.recordCount(); ++r) {
         for (int c = 0; c < int(std::size(kOutputColumns)); ++c) {
             const Column &column = kOutputColumns[c];
-            lxw_format *format = column.format == kWhole ? f.whole : column.format == kThree ? f.three : nullptr;
+            lxw_format *format = column.format == kWhole   ? f.whole
+                                 : column.format == kThree ? f.three
+                                                           : nullptr;
             sheet.value(c, rows.at(r, rows.fieldIndex(column.field)), format);
         }
         sheet.nextRow();
         order.add(rows, r);
         destination.add(rows, r);
         const bool last = r + 1 == rows.recordCount();
-        if (last || !sameGroup(rows, r, r + 1, {u"OP", u"HABILITACAO", u"ID_LOTE_SEPARACAO", u"DESTINO"})) {
+        if (last ||
+            !sameGroup(rows, r, r + 1, {u"OP", u"HABILITACAO", u"ID_LOTE_SEPARACAO", u"DESTINO"})) {
             totalRow(sheet, f, QStringLiteral("TOTAL DO DESTINO:"), destination);
             destination = {};
         }
@@ -280,16 +292,18 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
 {
     sheet.header({QStringLiteral("R20 - Rastreabilidade - Sintese de Produção (Desossa)")});
     const HeaderCaptions c = headerCaptions(context);
-    for (const QString &caption : {c.line, c.dates, c.orders, c.destinations, c.pieceTypes, c.product}) {
+    for (const QString &caption :
+         {c.line, c.dates, c.orders, c.destinations, c.pieceTypes, c.product}) {
         if (caption.isEmpty())
             continue;
         const QString line = caption.simplified();
         const bool cut = sheet.text(sheet.row(), 0, line, nullptr);
         sheet.nextRow();
         if (cut) {
-            sheet.text(sheet.row(), 0, errors::text(errors::Message::WorkbookTextCut,
-                                                    {QString::number(line.toUcs4().size()),
-                                                     QString::number(kMaxCellChars)}));
+            sheet.text(
+                sheet.row(), 0,
+                errors::text(errors::Message::WorkbookTextCut,
+                             {QString::number(line.toUcs4().size()), QString::number(kMaxCellChars)}));
             sheet.nextRow();
         }
     }
@@ -306,11 +320,12 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
     lxw_format *totalPercent = numberFormat(book, "0.0%", true);
     // Fractions for the percent format: the quotient itself, none when nothing entered.
     const auto share = [](double produced, double entered) {
-        return yieldPercent(produced, entered) ? db::Value::real(produced / entered) : db::Value::null();
+        return yieldPercent(produced, entered) ? db::Value::real(produced / entered)
+                                               : db::Value::null();
     };
     sheet.header({QStringLiteral("O.P."), QStringLiteral("Data Produção"), QStringLiteral("Produto"),
-                  QStringLiteral("Descrição"), QStringLiteral("Entrada (kg)"), QStringLiteral("Produção (kg)"),
-                  QStringLiteral("Rendimento")});
+                  QStringLiteral("Descrição"), QStringLiteral("Entrada (kg)"),
+                  QStringLiteral("Produção (kg)"), QStringLiteral("Rendimento")});
     constexpr int kChartOrder = 8, kChartPercent = 9;
     sheet.text(0, kChartOrder, QStringLiteral("O.P."), f.bold);
     sheet.text(0, kChartPercent, QStringLiteral("Rendimento"), f.bold);
@@ -331,8 +346,9 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
             sheet.value(6, share(p.produced, s.entered), percent);
             sheet.nextRow();
         }
-        check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartOrder, s.op, nullptr),
-              "Rendimento");
+        check(
+            worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartOrder, s.op, nullptr),
+            "Rendimento");
         if (s.percent)
             check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartPercent,
                                          s.produced / s.entered, percent),
@@ -356,7 +372,7 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
     chart_series_set_name(series, "Rendimento");
     chart_title_set_name(chart, "Rendimento por Ordem de Produção");
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-    chart_axis_set_reverse(chart->x_axis);   // the bar chart's categories: first order on top
+    chart_axis_set_reverse(chart->x_axis); // the bar chart's categories: first order on top
     chart_axis_set_num_format(chart->y_axis, "0%");
     // About one bar per 18 pixels of height, never smaller than Excel's default chart.
     lxw_chart_options options{};

@@ -10,7 +10,7 @@ QStringList memoLines(const QString &text)
 {
     QStringList lines = plaintext::splitLines(text);
     if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // a memo's last line break starts no line
+        lines.removeLast(); // a memo's last line break starts no line
     return lines;
 }
 
@@ -39,8 +39,7 @@ std::optional<std::int32_t> parseOrderNumber(const QString &line)
 }
 
 InvalidOrderNumber::InvalidOrderNumber(const QString &line)
-    : errors::ModuleError(errors::Message::InvalidInteger, {line}),
-      line_(line)
+    : errors::ModuleError(errors::Message::InvalidInteger, {line}), line_(line)
 {
 }
 

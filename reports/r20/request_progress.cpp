@@ -12,8 +12,7 @@ namespace {
 constexpr int kShowAfterMs = 500;
 }
 
-RequestProgress::RequestProgress(QWidget *window)
-    : dialog_(std::make_unique<QProgressDialog>(window))
+RequestProgress::RequestProgress(QWidget *window) : dialog_(std::make_unique<QProgressDialog>(window))
 {
     dialog_->setWindowTitle(QStringLiteral("R20"));
     dialog_->setCancelButtonText(QStringLiteral("Cancelar"));
@@ -22,7 +21,7 @@ RequestProgress::RequestProgress(QWidget *window)
     dialog_->setMinimumDuration(kShowAfterMs);
     dialog_->setAutoReset(false);
     dialog_->setAutoClose(false);
-    dialog_->setValue(0);   // starts the half-second clock
+    dialog_->setValue(0); // starts the half-second clock
 }
 
 RequestProgress::~RequestProgress() = default;
@@ -36,7 +35,8 @@ void RequestProgress::step(const QString &text)
 void RequestProgress::addPage(reporting::Page page)
 {
     pages_.push_back(std::move(page));
-    dialog_->setLabelText(errors::text(errors::Message::BuildingPages, {QString::number(pages_.size())}));
+    dialog_->setLabelText(
+        errors::text(errors::Message::BuildingPages, {QString::number(pages_.size())}));
     poll();
 }
 

@@ -15,36 +15,35 @@ SearchStatement orderSearchStatement(const QDate &from, const QDate &to, int lin
         "   and t.Data_Programacao between :data_programacao_inicial and :data_programacao_final\n"
         "   and t.id_linha_producao in (select l.id_linha_producao from tulmo_pcp.linha_producao l\n"
         "                                where l.codigo_empresa in (select codigo_empresa\n"
-        "                                                             from tulmo.empresas_permitidas))\n");
+        "                                                             from "
+        "tulmo.empresas_permitidas))\n");
     statement.params.set(QStringLiteral("data_programacao_inicial"), dayStart(from));
     statement.params.set(QStringLiteral("data_programacao_final"), dayEnd(to));
     if (line != 0) {
         statement.sql += QStringLiteral("   and t.id_linha_producao = :id_linha_producao\n");
         statement.params.set(QStringLiteral("id_linha_producao"), db::Value::int32(line));
     }
-    statement.sql += QStringLiteral(
-        "   and t.Id_Tabela_Pcp not in (select c.numero from tulmo.clausula_in c\n"
-        "                                where c.chave = 1 and c.numero is not null)");
+    statement.sql +=
+        QStringLiteral("   and t.Id_Tabela_Pcp not in (select c.numero from tulmo.clausula_in c\n"
+                       "                                where c.chave = 1 and c.numero is not null)");
     return statement;
 }
 
 QString destinationSearchStatement()
 {
-    return QStringLiteral(
-        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
-        "  from tulmo_pec.destino_abate d\n"
-        " where d.tipo_destino = 'D'\n"
-        "   and d.sigla not in (select c.caracter from tulmo.clausula_in c\n"
-        "                        where c.chave = 3 and c.caracter is not null)\n"
-        " order by d.sigla");
+    return QStringLiteral("select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
+                          "  from tulmo_pec.destino_abate d\n"
+                          " where d.tipo_destino = 'D'\n"
+                          "   and d.sigla not in (select c.caracter from tulmo.clausula_in c\n"
+                          "                        where c.chave = 3 and c.caracter is not null)\n"
+                          " order by d.sigla");
 }
 
 QString productSearchStatement()
 {
-    return QStringLiteral(
-        "select p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
-        "  from tulmo_ven.produto p\n"
-        " order by p.codigo_produto");
+    return QStringLiteral("select p.codigo_produto \"Código\", p.descricao \"Descrição\"\n"
+                          "  from tulmo_ven.produto p\n"
+                          " order by p.codigo_produto");
 }
 
 } // namespace r20

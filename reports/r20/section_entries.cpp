@@ -23,7 +23,8 @@ void writeSections(db::Connection &connection, const std::vector<OrderSection> &
                         {QStringLiteral("DATA"), sectionDay(s.productionDate)}});
     db::runningStatement(QStringLiteral("InsereSecoes"), [&] {
         connection.executeBatch(
-            QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
+            QStringLiteral(
+                "INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (:CHAVE, :NUMERO, :DATA)"),
             rows);
     });
 }
@@ -56,7 +57,8 @@ std::vector<OrderSection> orderSections(const db::DataSet &relatorio)
     const int day = relatorio.fieldIndex(u"DATA_PRODUCAO");
     for (int r = 0; r < relatorio.recordCount(); ++r)
         if (r == 0 || !(relatorio.at(r, op) == relatorio.at(r - 1, op)))
-            sections.push_back({relatorio.at(r, op).toDouble(), productionDateOf(relatorio.at(r, day)), r});
+            sections.push_back(
+                {relatorio.at(r, op).toDouble(), productionDateOf(relatorio.at(r, day)), r});
     return sections;
 }
 
@@ -71,11 +73,13 @@ void SectionEntries::read(db::Connection &connection, const std::vector<OrderSec
     sections_.clear();
     writeSections(connection, sections);
     // Run even without sections: an empty request still has the data sets' fields.
-    const db::DataSet detailed = db::runningStatement(
-        QStringLiteral("Q_RelEntradas"), [&] { return connection.query(queries::relEntradasSecoes(), params); });
-    const db::DataSet byQualification = db::runningStatement(QStringLiteral("Q_RelEntrTotalPorHabilit"), [&] {
-        return connection.query(queries::relEntrTotalPorHabilitSecoes(), params);
+    const db::DataSet detailed = db::runningStatement(QStringLiteral("Q_RelEntradas"), [&] {
+        return connection.query(queries::relEntradasSecoes(), params);
     });
+    const db::DataSet byQualification =
+        db::runningStatement(QStringLiteral("Q_RelEntrTotalPorHabilit"), [&] {
+            return connection.query(queries::relEntrTotalPorHabilitSecoes(), params);
+        });
     for (const OrderSection &s : sections)
         sections_.try_emplace(keyOf(s.op, s.productionDate));
     split(detailed, &EntriesData::detailed, false);

@@ -52,7 +52,7 @@ private:
     void split(const db::DataSet &all, db::DataSet EntriesData::*target, bool dropOp);
 
     std::map<Key, EntriesData> sections_;
-    EntriesData none_;   // the fields, no rows
+    EntriesData none_; // the fields, no rows
 };
 
 } // namespace r20

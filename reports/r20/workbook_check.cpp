@@ -12,12 +12,18 @@ constexpr quint32 kEndOfDirectory = 0x06054b50;
 constexpr quint32 kDirectoryEntry = 0x02014b50;
 constexpr quint32 kLocalHeader = 0x04034b50;
 
-quint16 u16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 u16(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 // The archive member's bytes, inflated; empty when it cannot be read.
-QByteArray inflated(const QByteArray &zip, qsizetype localHeader, quint32 compressedSize,
-                    quint32 size, quint16 method)
+QByteArray inflated(const QByteArray &zip, qsizetype localHeader, quint32 compressedSize, quint32 size,
+                    quint16 method)
 {
     if (localHeader + 30 > zip.size() || u32(zip, localHeader) != kLocalHeader)
         return {};
@@ -65,8 +71,8 @@ bool workbookIsWhole(const QByteArray &zip)
         const quint16 nameLength = u16(zip, at + 28);
         const QByteArray name = zip.mid(at + 46, nameLength);
         if (const char *tag = closingTag(name)) {
-            const QByteArray text = inflated(zip, u32(zip, at + 42), u32(zip, at + 20), u32(zip, at + 24),
-                                             u16(zip, at + 10));
+            const QByteArray text = inflated(zip, u32(zip, at + 42), u32(zip, at + 20),
+                                             u32(zip, at + 24), u16(zip, at + 10));
             if (!text.trimmed().endsWith(tag))
                 return false;
             sheets += name.startsWith("xl/worksheets/");

@@ -49,7 +49,8 @@ std::optional<double> yieldPercent(double produced, double entered)
     return produced / entered * 100;
 }
 
-RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, const ReportFilters &filters)
+RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries,
+                          const ReportFilters &filters)
 {
     RequestYield y;
     y.filtered = filters.product != 0 || !destinationList(filters.destinationsText).isEmpty();
@@ -61,7 +62,8 @@ RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, con
         section.op = s.op;
         section.productionDate = s.productionDate;
         const EntriesData data = entries ? entries(s.op, s.productionDate) : EntriesData{};
-        section.entered = sumOf(filters.groupEntriesByQualification ? data.byQualification : data.detailed, u"PESO");
+        section.entered =
+            sumOf(filters.groupEntriesByQualification ? data.byQualification : data.detailed, u"PESO");
         section.percent = yieldPercent(section.produced, section.entered);
         for (ProductYield &p : section.products)
             p.share = yieldPercent(p.produced, section.entered);
@@ -75,8 +77,9 @@ RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, con
 
 RequestYield requestYield(const ReportResult &result, const ReportFilters &filters)
 {
-    return requestYield(result.rows(), [&result](double op, const QDate &date) { return result.entries(op, date); },
-                        filters);
+    return requestYield(
+        result.rows(), [&result](double op, const QDate &date) { return result.entries(op, date); },
+        filters);
 }
 
 QString weightText(double kg, const QLocale &locale)

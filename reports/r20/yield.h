@@ -5,7 +5,8 @@
 // The request's figure is the quotient of the sums, never an average of percentages.
 //
 //   const r20::RequestYield y = r20::requestYield(result, filters);
-//   r20::yieldLine(y.sections.front());   // "Entrada: 1.250,000 kg   Produção: 862,500 kg   Rendimento: 69,0 %"
+//   r20::yieldLine(y.sections.front());   // "Entrada: 1.250,000 kg   Produção: 862,500 kg Rendimento:
+//   69,0 %"
 //
 // Only the request's result is read: no statement runs.
 
@@ -33,20 +34,20 @@ std::optional<double> yieldPercent(double produced, double entered);
 struct ProductYield {
     double code = 0;
     QString description;
-    double produced = 0;                // kg
-    std::optional<double> share;        // % of the section's entered weight
+    double produced = 0;         // kg
+    std::optional<double> share; // % of the section's entered weight
 };
 
 struct SectionYield {
     double op = 0;
-    QDate productionDate;               // of the section's first row
-    double entered = 0, produced = 0;   // kg
+    QDate productionDate;             // of the section's first row
+    double entered = 0, produced = 0; // kg
     std::optional<double> percent;
     std::vector<ProductYield> products; // by product code
 };
 
 struct RequestYield {
-    std::vector<SectionYield> sections;   // in the report's order
+    std::vector<SectionYield> sections; // in the report's order
     double entered = 0, produced = 0;
     std::optional<double> percent;
     // A product or destination filter was on: the outputs are those reported, not the orders'
@@ -59,7 +60,8 @@ using EntriesOf = std::function<EntriesData(double op, const QDate &productionDa
 
 // Over the main rows (cds_Relatorio, read without moving their cursor) and the entries of each
 // section; the entries list counted is the one the report shows for `filters`.
-RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, const ReportFilters &filters);
+RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries,
+                          const ReportFilters &filters);
 RequestYield requestYield(const ReportResult &result, const ReportFilters &filters);
 
 // Texts in the report's formats and the locale's separators: kilograms with three decimals,

@@ -33,7 +33,8 @@ const QString kPercentTotal = QStringLiteral("ppLabelRendimentoTotal");
 const QString kOverallCaption = QStringLiteral("ppLabelRendimentoGeral");
 
 // A vertical line of the engine's, in a colour of its own.
-Element colouredVline(QString name, double left, double top, double height, QColor color, double penPt = 0.75)
+Element colouredVline(QString name, double left, double top, double height, QColor color,
+                      double penPt = 0.75)
 {
     Element e = vline(std::move(name), left, top, height, penPt);
     e.color = color;
@@ -49,32 +50,37 @@ Element coloured(Element e, QColor color)
 Band titleBand()
 {
     const Font caption = arial(7, true, true);
-    return band("ppTitleBandRendimento", 15.0, {
-        label(kTitle, "Rendimento por Ordem de Produção", 0, 1.0, arial(11, true)),
-        filledRect("ppShapeRendimentoTitulos", 0, 7.5, kWidth, 6.5, kBandGrey),
-        label("ppLabelRendimentoOP", "O.P.", 0, 9.5, caption, Align::Right, 16.0),
-        label("ppLabelRendimentoData", "Data Produção", 20.0, 9.5, caption),
-        label("ppLabelRendimentoEntradaKg", "Entrada (kg)", 40.0, 9.5, caption, Align::Right, 24.0),
-        label("ppLabelRendimentoProducaoKg", "Produção (kg)", 66.0, 9.5, caption, Align::Right, 24.0),
-        label("ppLabelRendimentoPct", "Rendimento", 92.0, 9.5, caption, Align::Right, 22.0),
-        label("ppLabelRendimentoZero", "0 %", kChartLeft, 9.5, caption),
-        label(kScaleEnd, "100 %", kChartLeft, 9.5, caption, Align::Right, kChartWidth),
-    });
+    return band(
+        "ppTitleBandRendimento", 15.0,
+        {
+            label(kTitle, "Rendimento por Ordem de Produção", 0, 1.0, arial(11, true)),
+            filledRect("ppShapeRendimentoTitulos", 0, 7.5, kWidth, 6.5, kBandGrey),
+            label("ppLabelRendimentoOP", "O.P.", 0, 9.5, caption, Align::Right, 16.0),
+            label("ppLabelRendimentoData", "Data Produção", 20.0, 9.5, caption),
+            label("ppLabelRendimentoEntradaKg", "Entrada (kg)", 40.0, 9.5, caption, Align::Right, 24.0),
+            label("ppLabelRendimentoProducaoKg", "Produção (kg)", 66.0, 9.5, caption, Align::Right,
+                  24.0),
+            label("ppLabelRendimentoPct", "Rendimento", 92.0, 9.5, caption, Align::Right, 22.0),
+            label("ppLabelRendimentoZero", "0 %", kChartLeft, 9.5, caption),
+            label(kScaleEnd, "100 %", kChartLeft, 9.5, caption, Align::Right, kChartWidth),
+        });
 }
 
 Band rowBand()
 {
     const Font f = arial(7);
-    Band b = band("ppDetailBandRendimento", kRowHeight, {
-        field("ppDBTextRendimentoOP", "OP", 0, 0.6, 16.0, f, Align::Right),
-        field("ppDBTextRendimentoData", "DATA_PRODUCAO", 20.0, 0.6, 18.0, f),
-        field("ppDBTextRendimentoEntrada", "ENTRADA", 40.0, 0.6, 24.0, f, Align::Right, kThree),
-        field("ppDBTextRendimentoProducao", "PRODUCAO", 66.0, 0.6, 24.0, f, Align::Right, kThree),
-        field("ppDBTextRendimentoPct", "RENDIMENTO_TEXTO", 92.0, 0.6, 22.0, f, Align::Right),
-        colouredVline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
-        filledRect(kBarName, kChartLeft, 0.8, 0, 2.9, kBar),
-        colouredVline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
-    });
+    Band b = band(
+        "ppDetailBandRendimento", kRowHeight,
+        {
+            field("ppDBTextRendimentoOP", "OP", 0, 0.6, 16.0, f, Align::Right),
+            field("ppDBTextRendimentoData", "DATA_PRODUCAO", 20.0, 0.6, 18.0, f),
+            field("ppDBTextRendimentoEntrada", "ENTRADA", 40.0, 0.6, 24.0, f, Align::Right, kThree),
+            field("ppDBTextRendimentoProducao", "PRODUCAO", 66.0, 0.6, 24.0, f, Align::Right, kThree),
+            field("ppDBTextRendimentoPct", "RENDIMENTO_TEXTO", 92.0, 0.6, 22.0, f, Align::Right),
+            colouredVline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
+            filledRect(kBarName, kChartLeft, 0.8, 0, 2.9, kBar),
+            colouredVline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
+        });
     b.fixedHeight = true;
     return b;
 }
@@ -82,31 +88,36 @@ Band rowBand()
 Band totalsBand()
 {
     const Font total = arial(7, true);
-    return band("ppSummaryBandRendimento", 9.0, {
-        hline("ppLineRendimentoTotal", 0, 0.5, kWidth),
-        label("ppLabelRendimentoTOTAL", "TOTAL", 0.8, 1.2, total),
-        label(kEnteredTotal, "", 40.0, 1.2, total, Align::Right, 24.0),
-        label(kProducedTotal, "", 66.0, 1.2, total, Align::Right, 24.0),
-        label(kPercentTotal, "", 92.0, 1.2, total, Align::Right, 22.0),
-        coloured(hline("ppLineRendimentoLegenda", kChartLeft, 2.6, 6.0, 1.0), kOverall),
-        label(kOverallCaption, "", kChartLeft + 7.5, 1.2, arial(7)),
-        hline("ppLineRendimentoFim", 0, 5.0, kWidth),
-    });
+    return band("ppSummaryBandRendimento", 9.0,
+                {
+                    hline("ppLineRendimentoTotal", 0, 0.5, kWidth),
+                    label("ppLabelRendimentoTOTAL", "TOTAL", 0.8, 1.2, total),
+                    label(kEnteredTotal, "", 40.0, 1.2, total, Align::Right, 24.0),
+                    label(kProducedTotal, "", 66.0, 1.2, total, Align::Right, 24.0),
+                    label(kPercentTotal, "", 92.0, 1.2, total, Align::Right, 22.0),
+                    coloured(hline("ppLineRendimentoLegenda", kChartLeft, 2.6, 6.0, 1.0), kOverall),
+                    label(kOverallCaption, "", kChartLeft + 7.5, 1.2, arial(7)),
+                    hline("ppLineRendimentoFim", 0, 5.0, kWidth),
+                });
 }
 
 db::DataSet yieldRows(const RequestYield &yield, const QLocale &locale)
 {
     std::vector<db::DataSet::Row> rows;
     for (const SectionYield &s : yield.sections)
-        rows.push_back({db::Value::real(s.op),
-                        s.productionDate.isValid() ? db::Value::date(s.productionDate) : db::Value::null(),
-                        db::Value::real(s.entered), db::Value::real(s.produced),
-                        s.percent ? db::Value::real(*s.percent) : db::Value::null(),
-                        db::Value::text(percentText(s.percent, locale))});
+        rows.push_back(
+            {db::Value::real(s.op),
+             s.productionDate.isValid() ? db::Value::date(s.productionDate) : db::Value::null(),
+             db::Value::real(s.entered), db::Value::real(s.produced),
+             s.percent ? db::Value::real(*s.percent) : db::Value::null(),
+             db::Value::text(percentText(s.percent, locale))});
     using db::FieldType;
-    return db::DataSet({{"OP", FieldType::Double}, {"DATA_PRODUCAO", FieldType::DateTime},
-                        {"ENTRADA", FieldType::Double}, {"PRODUCAO", FieldType::Double},
-                        {"RENDIMENTO", FieldType::Double}, {"RENDIMENTO_TEXTO", FieldType::String}},
+    return db::DataSet({{"OP", FieldType::Double},
+                        {"DATA_PRODUCAO", FieldType::DateTime},
+                        {"ENTRADA", FieldType::Double},
+                        {"PRODUCAO", FieldType::Double},
+                        {"RENDIMENTO", FieldType::Double},
+                        {"RENDIMENTO_TEXTO", FieldType::String}},
                        std::move(rows));
 }
 
@@ -149,7 +160,8 @@ void YieldSummary::prepare(const RequestYield &yield, const QLocale &locale)
     setCaption(r, kEnteredTotal, weightText(yield.entered, locale));
     setCaption(r, kProducedTotal, weightText(yield.produced, locale));
     setCaption(r, kPercentTotal, percentText(yield.percent, locale));
-    setCaption(r, kOverallCaption, QStringLiteral("Rendimento geral: ") + percentText(yield.percent, locale));
+    setCaption(r, kOverallCaption,
+               QStringLiteral("Rendimento geral: ") + percentText(yield.percent, locale));
     r.at(QStringLiteral("ppLineRendimentoLegenda")).visible = yield.percent.has_value();
     overallInRow_->visible = yield.percent.has_value();
     if (yield.percent)

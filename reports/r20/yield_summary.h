@@ -37,7 +37,7 @@ private:
 
     std::shared_ptr<reporting::Report> report_;
     db::DataSet rows_;
-    double scale_ = 100;   // the percentage at the chart's right end
+    double scale_ = 100; // the percentage at the chart's right end
     reporting::Element *bar_ = nullptr;
     reporting::Element *overallInRow_ = nullptr;
 };

@@ -118,9 +118,10 @@ TEST(CliDemoDb, CreatesTheDatabaseAndStoresSecretsWithoutPrintingThem)
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("demo"));
     const QString settings = dir.filePath(QStringLiteral("cfg/r20.ini"));
-    const Result r = runCli({QStringLiteral("demo-db"), QStringLiteral("create"), folder,
-                             QStringLiteral("--seed"), QStringLiteral("3"),
-                             QStringLiteral("--date=2024-05-06"), QStringLiteral("--settings"), settings});
+    const Result r =
+        runCli({QStringLiteral("demo-db"), QStringLiteral("create"), folder, QStringLiteral("--seed"),
+                QStringLiteral("3"), QStringLiteral("--date=2024-05-06"), QStringLiteral("--settings"),
+                settings});
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
     EXPECT_TRUE(r.out.contains(QStringLiteral("Created the demo database in ") + folder));
@@ -133,8 +134,9 @@ TEST(CliDemoDb, CreatesTheDatabaseAndStoresSecretsWithoutPrintingThem)
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("SERVER NAME=sqlite:") + folder);
     const QString password = lines[2].mid(QStringLiteral("PASSWORD=").size());
-    const QString rolePassword =
-        QSettings(settings, QSettings::IniFormat).value(QStringLiteral("Session/RolePassword")).toString();
+    const QString rolePassword = QSettings(settings, QSettings::IniFormat)
+                                     .value(QStringLiteral("Session/RolePassword"))
+                                     .toString();
     ASSERT_EQ(rolePassword.size(), 29);
     ASSERT_FALSE(password.isEmpty());
     EXPECT_FALSE(r.out.contains(password));
@@ -145,7 +147,9 @@ TEST(CliDemoDb, CreatesTheDatabaseAndStoresSecretsWithoutPrintingThem)
                                  QStringLiteral("--settings"), settings});
     EXPECT_EQ(again.code, cli::kFailed);
     EXPECT_TRUE(again.err.contains(QStringLiteral("not empty")));
-    EXPECT_EQ(QSettings(settings, QSettings::IniFormat).value(QStringLiteral("Session/RolePassword")).toString(),
+    EXPECT_EQ(QSettings(settings, QSettings::IniFormat)
+                  .value(QStringLiteral("Session/RolePassword"))
+                  .toString(),
               rolePassword);
 }
 
@@ -189,7 +193,8 @@ TEST(SecurityCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(cli::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv)) << c.text;
+        EXPECT_EQ(cli::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv))
+            << c.text;
 }
 
 // The console runs the user's statement with the user's own rights: no role password is
@@ -199,9 +204,11 @@ TEST(CliSql, SecurityPrintsRowsWithTheUsersOwnRightsOnly)
 {
     QTemporaryDir dir;
     embedded::Fixture fx(dir.filePath(QStringLiteral("db")));
-    fx.insert(QStringLiteral("TULMO_PCP.LINHA_PRODUCAO"),
-              {{"ID_LINHA_PRODUCAO", 1}, {"DESCRICAO", "DESOSSA, 1"}, {"CODIGO_EMPRESA", 1},
-               {"TIPO_PROCESSO", "D"}, {"ATIVA", 1}});
+    fx.insert(QStringLiteral("TULMO_PCP.LINHA_PRODUCAO"), {{"ID_LINHA_PRODUCAO", 1},
+                                                           {"DESCRICAO", "DESOSSA, 1"},
+                                                           {"CODIGO_EMPRESA", 1},
+                                                           {"TIPO_PROCESSO", "D"},
+                                                           {"ATIVA", 1}});
     const QString file = dir.filePath(QStringLiteral("connection.txt"));
     QFile out(file);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -217,7 +224,10 @@ TEST(CliSql, SecurityPrintsRowsWithTheUsersOwnRightsOnly)
     const Result r = sql("SELECT CODIGO_EMPRESA, 'a, b' T FROM TULMO.EMPRESAS_PERMITIDAS ORDER BY 1");
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("CODIGO_EMPRESA,T\n1,\"a, b\"\n2,\"a, b\"\n"));
-    const struct { const char *statement; const char *error; } refused[] = {
+    const struct {
+        const char *statement;
+        const char *error;
+    } refused[] = {
         {"SELECT DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO", "no such table"},
         {"VACUUM INTO '/tmp/r20-sql-copy.db'", "ORA-01031"},
         {"SELECT 1 FROM DUAL; DELETE FROM TULMO.CLAUSULA_IN", "ORA-00911"},
@@ -259,7 +269,8 @@ TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
     f.close();
     const Result tooLong = sql(big);
     EXPECT_EQ(tooLong.code, cli::kFailed);
-    EXPECT_TRUE(tooLong.err.contains(QStringLiteral("passa de 65536 bytes"))) << tooLong.err.toStdString();
+    EXPECT_TRUE(tooLong.err.contains(QStringLiteral("passa de 65536 bytes")))
+        << tooLong.err.toStdString();
 
     const QString list = dir.filePath(QStringLiteral("orders.txt"));
     QFile l(list);
@@ -269,7 +280,8 @@ TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
     EXPECT_EQ(cli::listArgument(QStringLiteral("@") + list), QStringLiteral("101,102,103,104"));
     EXPECT_EQ(cli::listArgument(QStringLiteral("7,8")), QStringLiteral("7,8"));
     EXPECT_THROW(cli::listArgument(QStringLiteral("@/dev/zero")), errors::Error);
-    EXPECT_THROW(cli::listArgument(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))), errors::Error);
+    EXPECT_THROW(cli::listArgument(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))),
+                 errors::Error);
 }
 
 // The program itself: exit codes and streams as a shell sees them.
@@ -362,7 +374,7 @@ TEST(CliProgram, ExportsTheReportAsPdfWhoseTotalsMatchTheData)
     const QString pdf = dir.filePath(QStringLiteral("r20.pdf"));
     const QStringList exportArgs = {"export", "--connection-file", db + "/connection.txt",
                                     "--production", "2025-02-20,2025-02-24"};
-    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // no user session: still no start-up noise
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR")); // no user session: still no start-up noise
     out = runProgram(exportArgs + QStringList{"--csv", dir.filePath("csv"), "--pdf", pdf}, env, &code);
     ASSERT_EQ(code, cli::kOk) << out.toStdString();
     EXPECT_FALSE(out.contains("XDG_RUNTIME_DIR")) << out.toStdString();
@@ -412,8 +424,8 @@ TEST(CliPreview, ShowsTheReportAndClosesItselfWhenAsked)
     int code = 0;
     QString out = runProgram({"demo-db", "create", db, "--date", "2025-02-24"}, env, &code);
     ASSERT_EQ(code, cli::kOk) << out.toStdString();
-    out = runProgram({"preview", "--connection-file", db + "/connection.txt", "--production", "20/02/2025,24/02/2025",
-                      "--auto-close", "300"},
+    out = runProgram({"preview", "--connection-file", db + "/connection.txt", "--production",
+                      "20/02/2025,24/02/2025", "--auto-close", "300"},
                      env, &code);
     EXPECT_EQ(code, cli::kOk) << out.toStdString();
     static const QRegularExpression previewed(QStringLiteral("^([1-9]\\d*) pages previewed$"),

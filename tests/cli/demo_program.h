@@ -30,8 +30,10 @@ protected:
         dir_ = new QTemporaryDir;
         // Qt warns on the error stream without a runtime folder of its own.
         QDir().mkpath(dir_->filePath("runtime"));
-        QFile::setPermissions(dir_->filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const ProgramRun created = run({"demo-db", "create", dir_->filePath("demo"), "--date", "2025-02-24"});
+        QFile::setPermissions(dir_->filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const ProgramRun created =
+            run({"demo-db", "create", dir_->filePath("demo"), "--date", "2025-02-24"});
         ASSERT_EQ(created.code, cli::kOk) << created.err.toStdString();
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -56,10 +58,13 @@ protected:
         if (limitBlocks < 0) {
             p.start(kProgram, args);
         } else {
-            p.start(QStringLiteral("bash"),
-                    QStringList{"-c", QStringLiteral("ulimit -f %1; trap '' XFSZ; exec \"$0\" \"$@\"")
-                                          .arg(limitBlocks),
-                                kProgram} + args);
+            p.start(
+                QStringLiteral("bash"),
+                QStringList{
+                    "-c",
+                    QStringLiteral("ulimit -f %1; trap '' XFSZ; exec \"$0\" \"$@\"").arg(limitBlocks),
+                    kProgram} +
+                    args);
         }
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
@@ -92,7 +97,8 @@ inline std::map<QString, QByteArray> files(const QString &folder)
 {
     std::map<QString, QByteArray> all;
     QDir dir(folder);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &info :
+         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (info.isDir()) {
             for (const auto &[name, bytes] : files(info.filePath()))
                 all[info.fileName() + u'/' + name] = bytes;

@@ -34,7 +34,8 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
 {
     const Output outputs[] = {
         {"--pdf", {"r20.pdf"}, "Não foi possível gravar o arquivo "},
-        {"--csv", {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"},
+        {"--csv",
+         {"csv/relatorio.csv", "csv/entradas.csv", "csv/entradas_habilitacao.csv"},
          "Não foi possível gravar o arquivo "},
         {"--xlsx", {"r20.xlsx"}, "Não foi possível gravar o arquivo "},
     };
@@ -96,7 +97,8 @@ TEST_F(ConcurrentExport, TwoExportsOnOneFolderAtOnceAndOneBesideADemoCreation)
 {
     QTemporaryDir work;
     const auto exportTo = [&](const QString &name) {
-        return exportArgs() + QStringList{"--csv", work.filePath(name), "--pdf", work.filePath(name + "/r20.pdf")};
+        return exportArgs() +
+               QStringList{"--csv", work.filePath(name), "--pdf", work.filePath(name + "/r20.pdf")};
     };
     const ProgramRun alone = run(exportTo("alone"));
     ASSERT_EQ(alone.code, cli::kOk) << alone.err.toStdString();
@@ -137,8 +139,8 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
     if (root && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "setpriv is needed to run as another user";
     QTemporaryDir work;
-    QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                           | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadOther | QFile::ExeOther);
     const QString db = work.filePath("db");
     QDir().mkpath(db);
     for (const QString &name : QDir(dir_->filePath("demo")).entryList(QDir::Files)) {
@@ -166,14 +168,17 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
 
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("R20_ROLE_PASSWORD"),
-               QSettings(dir_->filePath("r20.ini"), QSettings::IniFormat).value("Session/RolePassword").toString());
+               QSettings(dir_->filePath("r20.ini"), QSettings::IniFormat)
+                   .value("Session/RolePassword")
+                   .toString());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), out + "/runtime");
     env.insert(QStringLiteral("HOME"), out);
     QProcess p;
     p.setProcessEnvironment(env);
     const QStringList args = exportArgs(db + "/connection.txt") + QStringList{"--csv", out + "/csv"};
     if (root)
-        p.start(QStringLiteral("setpriv"), QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram} + args);
+        p.start(QStringLiteral("setpriv"),
+                QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", kProgram} + args);
     else
         p.start(kProgram, args);
     ASSERT_TRUE(p.waitForFinished(120000));
@@ -182,5 +187,6 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
     const ProgramRun writable = run(exportArgs() + QStringList{"--csv", work.filePath("writable")});
     ASSERT_EQ(writable.code, cli::kOk) << writable.err.toStdString();
     EXPECT_EQ(files(out + "/csv"), files(work.filePath("writable")));
-    EXPECT_EQ(QDir(db).entryList(QDir::Files).size(), QDir(dir_->filePath("demo")).entryList(QDir::Files).size());
+    EXPECT_EQ(QDir(db).entryList(QDir::Files).size(),
+              QDir(dir_->filePath("demo")).entryList(QDir::Files).size());
 }

@@ -42,31 +42,34 @@ TEST_F(Secrets, NoPasswordRightOrWrongLeavesAnyCommand)
     const QString text = QString::fromUtf8(contents(connection));
     const QString password = text.section(QStringLiteral("PASSWORD="), 1).section(u'\r', 0, 0);
     const QString rolePassword = QSettings(dir_->filePath("r20.ini"), QSettings::IniFormat)
-                                     .value(QStringLiteral("Session/RolePassword")).toString();
+                                     .value(QStringLiteral("Session/RolePassword"))
+                                     .toString();
     ASSERT_GE(password.size(), 8);
     ASSERT_EQ(rolePassword.size(), 29);
     const QString wrongPassword = QStringLiteral("Wr0ng") + password;
-    const QString wrongRole = (rolePassword.startsWith(u'Z') ? QStringLiteral("Y") : QStringLiteral("Z"))
-        + rolePassword.mid(1);
+    const QString wrongRole =
+        (rolePassword.startsWith(u'Z') ? QStringLiteral("Y") : QStringLiteral("Z")) +
+        rolePassword.mid(1);
     QTemporaryDir work;
     const QString wrongConnection = work.filePath("wrong.txt");
     writeFile(wrongConnection, QString(text).replace(password, wrongPassword).toUtf8());
 
     const struct {
         const char *name;
-        QStringList args;   // $C the connection file, $O the output folder
+        QStringList args; // $C the connection file, $O the output folder
     } commands[] = {
         {"sql", {"sql", "--connection-file", "$C", "SELECT * FROM TULMO.EMPRESAS_PERMITIDAS"}},
-        {"export", {"export", "--connection-file", "$C", "--production", "2025-02-20,2025-02-24",
-                    "--csv", "$O", "--pdf", "$O/r20.pdf", "--xlsx", "$O/r20.xlsx"}},
-        {"preview", {"preview", "--connection-file", "$C", "--production", "2025-02-24",
-                     "--auto-close", "200"}},
+        {"export",
+         {"export", "--connection-file", "$C", "--production", "2025-02-20,2025-02-24", "--csv", "$O",
+          "--pdf", "$O/r20.pdf", "--xlsx", "$O/r20.xlsx"}},
+        {"preview",
+         {"preview", "--connection-file", "$C", "--production", "2025-02-24", "--auto-close", "200"}},
     };
     const struct {
         const char *name;
         QString connection;
-        QString rolePassword;   // in R20_ROLE_PASSWORD; empty: the settings file's
-        const char *error;      // "" when the command succeeds
+        QString rolePassword; // in R20_ROLE_PASSWORD; empty: the settings file's
+        const char *error;    // "" when the command succeeds
     } variants[] = {
         {"right", connection, {}, ""},
         {"wrong password", wrongConnection, {}, "ORA-01017"},
@@ -88,7 +91,8 @@ TEST_F(Secrets, NoPasswordRightOrWrongLeavesAnyCommand)
             p.setProcessEnvironment(env);
             p.start(kProgram, args);
             ASSERT_TRUE(p.waitForFinished(120000));
-            const QString printed = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            const QString printed =
+                QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
             // sql never enables the role, so the role password does not matter there.
             const bool roleUnused = QString(command.name) == u"sql" && !variant.rolePassword.isEmpty();
             if (*variant.error == 0 || roleUnused) {

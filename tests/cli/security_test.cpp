@@ -58,13 +58,14 @@ TEST_F(SecurityExport, APlantedLinkIsNeverFollowed)
     const bool root = ::geteuid() == 0;
     const struct {
         const char *option;
-        const char *name;   // the output's file name in the shared folder
+        const char *name; // the output's file name in the shared folder
     } outputs[] = {{"--pdf", "r20.pdf"}, {"--xlsx", "r20.xlsx"}, {"--csv", "relatorio.csv"}};
     for (const auto &output : outputs) {
         for (const bool planted : {false, true}) {
             if (planted && !root)
                 continue;
-            SCOPED_TRACE(testing::Message() << output.option << (planted ? " another user's link" : " own link"));
+            SCOPED_TRACE(testing::Message()
+                         << output.option << (planted ? " another user's link" : " own link"));
             QTemporaryDir work;
             const QString shared = work.filePath("shared"), victim = work.filePath("victim");
             QDir().mkpath(shared);
@@ -105,12 +106,13 @@ TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
         const ProgramRun r = run(exportArgs() + clash);
         EXPECT_EQ(r.code, cli::kUsage);
         EXPECT_TRUE(r.err.contains("name the same file")) << r.err.toStdString();
-        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
     }
     // The PDF into the CSV folder takes the report's name: no clash.
     const ProgramRun r = run(exportArgs() + QStringList{"--csv", out, "--pdf", out});
     EXPECT_EQ(r.code, cli::kOk) << r.err.toStdString();
-    EXPECT_EQ(QDir(out).entryList({"*.csv"}).size(), 4);   // with rendimento.csv
+    EXPECT_EQ(QDir(out).entryList({"*.csv"}).size(), 4); // with rendimento.csv
     EXPECT_EQ(QDir(out).entryList({"R20_*.pdf"}).size(), 1);
 }
 
@@ -124,7 +126,8 @@ TEST_F(SecurityExport, ANameNearTheFileSystemsLimitGivesTheRealReason)
     const QString tooLong = work.filePath(QString(252, u'a') + ".pdf");
     const ProgramRun r = run(exportArgs() + QStringList{"--pdf", tooLong});
     EXPECT_EQ(r.code, cli::kFailed);
-    EXPECT_TRUE(r.err.contains("o nome é longo demais para o sistema de arquivos")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("o nome é longo demais para o sistema de arquivos"))
+        << r.err.toStdString();
 }
 
 // Created under umask 000, the database folder is still 0700 and each file in it 0600.
@@ -135,13 +138,15 @@ TEST_F(SecurityExport, TheDatabaseFolderIsTheOwnersAlone)
     QProcessEnvironment env = environment();
     env.insert(QStringLiteral("R20_SETTINGS"), work.filePath("r20.ini"));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("bash"), {"-c", "umask 000; exec \"$0\" \"$@\"", kProgram, "demo-db", "create",
-                                     work.filePath("db"), "--date", "2025-02-24"});
+    p.start(QStringLiteral("bash"), {"-c", "umask 000; exec \"$0\" \"$@\"", kProgram, "demo-db",
+                                     "create", work.filePath("db"), "--date", "2025-02-24"});
     ASSERT_TRUE(p.waitForFinished(120000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(modeOf(work.filePath("db")), 0700u);
-    const QStringList names = QDir(work.filePath("db")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_EQ(names.size(), 9) << names.join(u' ').toStdString();   // five schemas, security, server, two texts
+    const QStringList names =
+        QDir(work.filePath("db")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(names.size(), 9)
+        << names.join(u' ').toStdString(); // five schemas, security, server, two texts
     for (const QString &name : names)
         EXPECT_EQ(modeOf(work.filePath("db/" + name)), 0600u) << name.toStdString();
     EXPECT_EQ(modeOf(work.filePath("r20.ini")), 0600u);
@@ -167,7 +172,8 @@ TEST_F(SecurityExport, SchemaFilesThatAreLinksOrAnotherUsersAreRefused)
         }
         const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
         EXPECT_EQ(r.code, cli::kFailed);
-        EXPECT_TRUE(r.err.contains(schema + ": " + (link ? "it is a symbolic link" : "it belongs to another user")))
+        EXPECT_TRUE(r.err.contains(schema + ": " +
+                                   (link ? "it is a symbolic link" : "it belongs to another user")))
             << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work.filePath("out")));
     }
@@ -194,20 +200,23 @@ TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
         {"report.pdf", "existe e não é um arquivo de configurações"},
         {"link.ini", "é um link simbólico"},
         {"folder.ini", "existe e não é um arquivo de configurações"},
-        {"others.ini", root ? "pertence a outro usuário" : "existe e não é um arquivo de configurações"},
+        {"others.ini",
+         root ? "pertence a outro usuário" : "existe e não é um arquivo de configurações"},
     };
     for (const auto &c : refused) {
         if (!root && QLatin1String(c.name) == u"others.ini")
             continue;
         SCOPED_TRACE(c.name);
         const std::map<QString, QByteArray> before = files(work.path());
-        const ProgramRun r = run({"demo-db", "create", work.filePath("db"), "--settings", work.filePath(c.name)});
+        const ProgramRun r =
+            run({"demo-db", "create", work.filePath("db"), "--settings", work.filePath(c.name)});
         EXPECT_EQ(r.code, cli::kFailed);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.error))) << r.err.toStdString();
         EXPECT_EQ(files(work.path()), before);
         EXPECT_FALSE(QFileInfo::exists(work.filePath("db")));
     }
-    const ProgramRun r = run({"demo-db", "create", work.filePath("db"), "--settings", ini, "--date", "2025-02-24"});
+    const ProgramRun r =
+        run({"demo-db", "create", work.filePath("db"), "--settings", ini, "--date", "2025-02-24"});
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
     QSettings settings(ini, QSettings::IniFormat);
     EXPECT_EQ(settings.value("Other/Key").toString(), "value");
@@ -223,10 +232,12 @@ TEST_F(SecurityExport, AFilterCaptionBeyondExcelsLimitIsCutWithANote)
     QStringList orders;
     for (int order = 100000; order < 105500; ++order)
         orders << QString::number(order);
-    const ProgramRun r = run(exportArgs() + QStringList{"--orders", orders.join(u','), "--xlsx", work.filePath("r20.xlsx")});
+    const ProgramRun r = run(
+        exportArgs() + QStringList{"--orders", orders.join(u','), "--xlsx", work.filePath("r20.xlsx")});
     ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), work.filePath("r20.xlsx"), QStringLiteral("xl/sharedStrings.xml")});
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), work.filePath("r20.xlsx"),
+                                          QStringLiteral("xl/sharedStrings.xml")});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(strings.contains("102000")) << "the caption is there";

@@ -10,10 +10,14 @@
 
 TEST(DateEdit, DigitsTypeTheWholeDateWhereverTheUserStarts)
 {
-    struct Case { const char *name; std::function<void(controls::TDateEdit &)> before; };
+    struct Case {
+        const char *name;
+        std::function<void(controls::TDateEdit &)> before;
+    };
     const Case cases[] = {
         {"focus", [](controls::TDateEdit &) {}},
-        {"select all", [](controls::TDateEdit &e) { QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier); }},
+        {"select all",
+         [](controls::TDateEdit &e) { QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier); }},
         {"home", [](controls::TDateEdit &e) { QTest::keyClick(&e, Qt::Key_Home); }},
     };
     for (const Case &c : cases) {

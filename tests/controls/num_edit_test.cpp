@@ -32,8 +32,8 @@ private:
     QLocale previous_;
 };
 
-const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);   // "," decimals, "." thousands
-const QLocale usa(QLocale::English, QLocale::UnitedStates);   // "." decimals, "," thousands
+const QLocale brazil(QLocale::Portuguese, QLocale::Brazil); // "," decimals, "." thousands
+const QLocale usa(QLocale::English, QLocale::UnitedStates); // "." decimals, "," thousands
 
 // Tables are written for "," as the decimal separator and "." as the other one; under a
 // locale with "." the two swap.
@@ -87,12 +87,16 @@ class NumEditKeys : public NumEditWindow, public ::testing::WithParamInterface<Q
 
 TEST(TextToValue, ReadsDigitsAndTheFirstSeparatorOnly)
 {
-    struct Row { const char *text; double value; };
+    struct Row {
+        const char *text;
+        double value;
+    };
     const Row rows[] = {
-        {"", 0},          {",5", 0.5},        {"1.234,56", 1234.56}, {"-12", -12},
-        {"1-2", 12},      {"--1", -1},        {"-", 0},              {"1,2,3", 1.23},
-        {"abc", 0},       {" -5", 5},         {"12,", 12},           {"-0,5", -0.5},
-        {"007", 7},       {"R$ 1.000", 1000},
+        {"", 0},      {",5", 0.5},        {"1.234,56", 1234.56},
+        {"-12", -12}, {"1-2", 12},        {"--1", -1},
+        {"-", 0},     {"1,2,3", 1.23},    {"abc", 0},
+        {" -5", 5},   {"12,", 12},        {"-0,5", -0.5},
+        {"007", 7},   {"R$ 1.000", 1000},
     };
     for (const QLocale &locale : {brazil, usa}) {
         LocaleScope scope(locale);
@@ -113,16 +117,25 @@ TEST(TextToValue, ANumberTooLargeForADoubleIsAClearError)
     } catch (const std::runtime_error &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith("não é um número válido."));
     }
-    EXPECT_EQ(TNumEdit::TextToValue(",000" + QString(400, u'0') + "1"), 0);   // underflow is 0
+    EXPECT_EQ(TNumEdit::TextToValue(",000" + QString(400, u'0') + "1"), 0); // underflow is 0
 }
 
 TEST(Formatting, FixedAndNumberNotationRoundToDecimals)
 {
-    struct Row { double value; int decimals; const char *fixed; const char *number; };
+    struct Row {
+        double value;
+        int decimals;
+        const char *fixed;
+        const char *number;
+    };
     const Row rows[] = {
-        {1234.567, 2, "1234,57", "1.234,57"}, {0, 2, "0,00", "0,00"},   {0, 0, "0", "0"},
-        {-1234.5, 2, "-1234,50", "-1.234,50"}, {1e6, 0, "1000000", "1.000.000"},
-        {-0.001, 2, "0,00", "0,00"},          {1.5, 3, "1,500", "1,500"},
+        {1234.567, 2, "1234,57", "1.234,57"},
+        {0, 2, "0,00", "0,00"},
+        {0, 0, "0", "0"},
+        {-1234.5, 2, "-1234,50", "-1.234,50"},
+        {1e6, 0, "1000000", "1.000.000"},
+        {-0.001, 2, "0,00", "0,00"},
+        {1.5, 3, "1,500", "1,500"},
         {1e20, 0, "100000000000000000000", "100.000.000.000.000.000.000"},
     };
     for (const QLocale &locale : {brazil, usa}) {
@@ -133,7 +146,8 @@ TEST(Formatting, FixedAndNumberNotationRoundToDecimals)
             EXPECT_EQ(TNumEdit::FormatNumber(row.value, row.decimals), forLocale(row.number, locale));
             // What is written reads back as the rounded value.
             EXPECT_DOUBLE_EQ(TNumEdit::TextToValue(TNumEdit::FormatFixed(row.value, row.decimals)),
-                             std::round(row.value * std::pow(10, row.decimals)) / std::pow(10, row.decimals));
+                             std::round(row.value * std::pow(10, row.decimals)) /
+                                 std::pow(10, row.decimals));
         }
     }
 }
@@ -145,7 +159,7 @@ TEST_P(NumEditKeys, TypedKeysFollowTheNumberRules)
         const char *name;
         int decimals;
         const char *start;
-        int caret;   // -1 end, -2 all selected
+        int caret; // -1 end, -2 all selected
         const char *keys;
         const char *text;
         int caretAfter;
@@ -175,7 +189,8 @@ TEST_P(NumEditKeys, TypedKeysFollowTheNumberRules)
         {"full decimals: backspace deletes one", 2, "1,25", 3, "[BS]", "1,5", 2, 1.5, 0},
         {"decimals stop at the limit", 3, "1,2", -1, "345", "1,234", 5, 1.234, 1},
         {"a digit replaces a whole selection", 2, "123", -2, "7", "7", 1, 7, 0},
-        {"keys that type nothing reach the box", 2, "123", -1, "[Home][Del][End][Left]4", "243", 2, 243, 0},
+        {"keys that type nothing reach the box", 2, "123", -1, "[Home][Del][End][Left]4", "243", 2, 243,
+         0},
         {"Ctrl+X cuts a selection", 2, "123", -1, "[ShiftLeft][CtrlX]", "12", 2, 12, 0},
     };
     for (const Row &row : rows) {
@@ -227,15 +242,16 @@ TEST_F(NumEditWindow, PasteIsAllowedButNotBeyondTheWidthOfTheBox)
     EXPECT_GT(edit->text().size(), 3);
     EXPECT_LT(edit->text().size(), 40);
     EXPECT_LT(edit->fontMetrics().horizontalAdvance(edit->text()), 60);
-    typeKeys(edit, "[BS]");   // shortening always works
+    typeKeys(edit, "[BS]"); // shortening always works
     EXPECT_EQ(edit->text(), QString(edit->text().size(), u'9'));
 }
 
 TEST_F(NumEditWindow, RandomKeysKeepTheTextANumberOfTheRightShape)
 {
     LocaleScope scope(brazil);
-    const char *keys[] = {"0", "1", "5", "9", ",", ".", "-", "[BS]", "[Del]", "[Left]",
-                          "[Right]", "[Home]", "[End]", "[ShiftLeft]", "[CtrlA]", "a"};
+    const char *keys[] = {"0",     "1",           "5",       "9",      ",",       ".",
+                          "-",     "[BS]",        "[Del]",   "[Left]", "[Right]", "[Home]",
+                          "[End]", "[ShiftLeft]", "[CtrlA]", "a"};
     QRandomGenerator random(20250224);
     for (int decimals : {0, 2, 3}) {
         edit->setDecimals(std::uint8_t(decimals));
@@ -265,7 +281,7 @@ TEST_F(NumEditWindow, EnteringRewritesInFixedNotationAndSelectsAll)
     typeKeys(edit, "1,5");
     QTest::keyClick(edit, Qt::Key_Tab);
     ASSERT_TRUE(other->hasFocus());
-    EXPECT_EQ(edit->text(), "1,5");   // not reformatted on leaving
+    EXPECT_EQ(edit->text(), "1,5"); // not reformatted on leaving
     EXPECT_EQ(edit->paintedText(), "1,50");
     EXPECT_DOUBLE_EQ(edit->Value(), 1.5);
 
@@ -316,11 +332,15 @@ TEST(NumEditFirstFocus, AWindowOpeningOnTheBoxEntersIt)
 TEST_F(NumEditWindow, LeavingChecksTheRange)
 {
     LocaleScope scope(brazil);
-    struct Row { double min, max; const char *typed; bool passes; };
+    struct Row {
+        double min, max;
+        const char *typed;
+        bool passes;
+    };
     const Row rows[] = {
-        {0, 0, "-7", true},    {1, 10, "5", true},   {1, 10, "10", true}, {1, 10, "11", false},
-        {1, 10, "0,5", false}, {1, 0, "5", false},   {1, 0, "0", false},  {1, 0, "1", false},
-        {-5, 0, "-3", true},   {-5, 0, "3", false},  {0, 10, "-1", false},
+        {0, 0, "-7", true},    {1, 10, "5", true},  {1, 10, "10", true},  {1, 10, "11", false},
+        {1, 10, "0,5", false}, {1, 0, "5", false},  {1, 0, "0", false},   {1, 0, "1", false},
+        {-5, 0, "-3", true},   {-5, 0, "3", false}, {0, 10, "-1", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(QString("[%1, %2] %3").arg(row.min).arg(row.max).arg(row.typed).toStdString());
@@ -373,7 +393,7 @@ TEST_F(NumEditWindow, PropertiesRewriteTheTextAndKeepItSelectedWhileFocused)
     EXPECT_EQ(edit->Decimals(), 2);
     EXPECT_EQ(edit->Alignment(), TAlignment::taRightJustify);
     EXPECT_TRUE(edit->ShowSeparator());
-    EXPECT_EQ(edit->Value(), 0);   // an empty box
+    EXPECT_EQ(edit->Value(), 0); // an empty box
 
     edit->setValue(1234.567);
     EXPECT_EQ(edit->text(), "1234,57");
@@ -392,7 +412,9 @@ TEST_F(NumEditWindow, PropertiesRewriteTheTextAndKeepItSelectedWhileFocused)
 namespace {
 
 // The columns of the box's inside that hold text pixels, and the darkest text pixel.
-struct Ink { int left = -1, right = -1, darkest = 255; };
+struct Ink {
+    int left = -1, right = -1, darkest = 255;
+};
 
 Ink inkOf(const QImage &image)
 {
@@ -426,7 +448,7 @@ TEST_F(NumEditWindow, UnfocusedItPaintsTheFormattedValueAligned)
     edit->setDecimals(0);
     EXPECT_EQ(edit->paintedText(), "0");
     edit->setText(QString(400, u'9'));
-    EXPECT_EQ(edit->paintedText(), edit->text());   // unreadable: shown as it is
+    EXPECT_EQ(edit->paintedText(), edit->text()); // unreadable: shown as it is
     edit->setDecimals(3);
     EXPECT_EQ(edit->text(), QString(400, u'9'));
 
@@ -436,14 +458,18 @@ TEST_F(NumEditWindow, UnfocusedItPaintsTheFormattedValueAligned)
     ASSERT_FALSE(edit->hasFocus());
     const int textWidth = edit->fontMetrics().horizontalAdvance("1.234,50");
     const int width = edit->width();
-    struct Row { TAlignment alignment; const char *name; };
-    for (const Row row : {Row{TAlignment::taLeftJustify, "left"}, Row{TAlignment::taRightJustify, "right"},
-                          Row{TAlignment::taCenter, "centre"}}) {
+    struct Row {
+        TAlignment alignment;
+        const char *name;
+    };
+    for (const Row row :
+         {Row{TAlignment::taLeftJustify, "left"}, Row{TAlignment::taRightJustify, "right"},
+          Row{TAlignment::taCenter, "centre"}}) {
         SCOPED_TRACE(row.name);
         edit->setAlignment(row.alignment);
         const Ink ink = inkOf(edit->grab().toImage());
         ASSERT_GE(ink.left, 0);
-        EXPECT_NEAR(ink.right - ink.left, textWidth, 4);   // the separators are drawn
+        EXPECT_NEAR(ink.right - ink.left, textWidth, 4); // the separators are drawn
         if (row.alignment == TAlignment::taLeftJustify) {
             EXPECT_LT(ink.left, 10);
         } else if (row.alignment == TAlignment::taRightJustify) {
@@ -457,7 +483,7 @@ TEST_F(NumEditWindow, UnfocusedItPaintsTheFormattedValueAligned)
     edit->setEnabled(false);
     const Ink disabled = inkOf(edit->grab().toImage());
     EXPECT_GE(disabled.left, 0);
-    EXPECT_GT(disabled.darkest, enabledInk + 40);   // grey text
+    EXPECT_GT(disabled.darkest, enabledInk + 40); // grey text
 }
 
 TEST_F(NumEditWindow, FocusedItPaintsTheRawText)
@@ -467,7 +493,7 @@ TEST_F(NumEditWindow, FocusedItPaintsTheRawText)
     start("1,5", -1);
     const Ink focused = inkOf(edit->grab().toImage());
     other->setFocus(Qt::TabFocusReason);
-    const Ink unfocused = inkOf(edit->grab().toImage());   // "1,50"
+    const Ink unfocused = inkOf(edit->grab().toImage()); // "1,50"
     EXPECT_LT(focused.right - focused.left, unfocused.right - unfocused.left);
 }
 

@@ -10,8 +10,8 @@ namespace {
 
 QString withDecimalPoint(const char *intPart, const char *fraction)
 {
-    return QString::fromLatin1(intPart) + QLocale::system().decimalPoint()
-        + QString::fromLatin1(fraction);
+    return QString::fromLatin1(intPart) + QLocale::system().decimalPoint() +
+           QString::fromLatin1(fraction);
 }
 
 TEST(DefaultCompany, ReadsADecimalNumberOrZero)
@@ -22,8 +22,9 @@ TEST(DefaultCompany, ReadsADecimalNumberOrZero)
     EXPECT_EQ(data::companyFromText(QString()), 0.0);
     EXPECT_EQ(data::companyFromText(QStringLiteral("Empresa")), 0.0);
     EXPECT_EQ(data::companyFromText(QStringLiteral("12x")), 0.0);
-    EXPECT_EQ(data::companyFromText(QStringLiteral("1") + QLocale::system().groupSeparator()
-                                    + QStringLiteral("234")), 0.0);
+    EXPECT_EQ(data::companyFromText(QStringLiteral("1") + QLocale::system().groupSeparator() +
+                                    QStringLiteral("234")),
+              0.0);
 }
 
 TEST(ModuleFormat, ShortDateIsDayMonthFourDigitYear)
@@ -43,10 +44,10 @@ TEST(ModuleFormat, FieldTextOfValues)
     EXPECT_EQ(data::asText(db::Value::text(QStringLiteral("MI"))), u"MI");
     EXPECT_EQ(data::asText(db::Value::null()), QString());
     EXPECT_EQ(data::asText(db::Value::date(QDate(2025, 2, 24))), "24" + sep + "02" + sep + "2025");
-    EXPECT_EQ(data::asText(db::Value::dateTime(db::DateTime::fromQDateTime(
-                  QDateTime(QDate(2025, 2, 24), QTime(13, 4, 5))))),
-              "24" + sep + "02" + sep + "2025 13" + plaintext::timeSeparator() + "04"
-                  + plaintext::timeSeparator() + "05");
+    EXPECT_EQ(data::asText(db::Value::dateTime(
+                  db::DateTime::fromQDateTime(QDateTime(QDate(2025, 2, 24), QTime(13, 4, 5))))),
+              "24" + sep + "02" + sep + "2025 13" + plaintext::timeSeparator() + "04" +
+                  plaintext::timeSeparator() + "05");
 }
 
 } // namespace

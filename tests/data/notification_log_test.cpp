@@ -19,7 +19,10 @@ protected:
     QTemporaryDir dir;
     QDateTime now{QDate(2025, 2, 24), QTime(9, 5, 7)};
     QString folder() const { return dir.filePath(QStringLiteral("host/LogPDV")); }
-    NotificationLog log() { return NotificationLog(folder(), [this] { return now; }); }
+    NotificationLog log()
+    {
+        return NotificationLog(folder(), [this] { return now; });
+    }
     QByteArray read(const QString &file) const
     {
         QFile f(QDir(folder()).filePath(file));
@@ -59,13 +62,13 @@ TEST_F(NotificationLogTest, KindsOfLine)
     l.save(QStringLiteral("INICIO da carga"), QStringLiteral("L"));
     l.save(QStringLiteral("meio"), QStringLiteral("L"));
     l.save(QStringLiteral("FIM da carga"), QStringLiteral("L"));
-    l.save(QStringLiteral("FIM e INICIO juntos"), QStringLiteral("L"));   // INICIO wins
+    l.save(QStringLiteral("FIM e INICIO juntos"), QStringLiteral("L")); // INICIO wins
     l.save(QStringLiteral("inicio e fim em minusculas"), QStringLiteral("L"));
-    l.save(QStringLiteral("xxFIMxx"), QStringLiteral("L"));               // anywhere in the text
+    l.save(QStringLiteral("xxFIMxx"), QStringLiteral("L")); // anywhere in the text
     EXPECT_EQ(read(QStringLiteral("L250224.txt")),
-              "INICIO da carga\r\n" + stamp() + " - meio\r\n" + "FIM da carga\r\n\r\n"
-                  + "FIM e INICIO juntos\r\n" + stamp() + " - inicio e fim em minusculas\r\n"
-                  + "xxFIMxx\r\n\r\n");
+              "INICIO da carga\r\n" + stamp() + " - meio\r\n" + "FIM da carga\r\n\r\n" +
+                  "FIM e INICIO juntos\r\n" + stamp() + " - inicio e fim em minusculas\r\n" +
+                  "xxFIMxx\r\n\r\n");
 }
 
 TEST_F(NotificationLogTest, AppendsOnTheSameDayAndStartsANewFileOnTheNext)
@@ -92,7 +95,7 @@ TEST_F(NotificationLogTest, ExistingFileIsNeverEmptied)
 
 TEST_F(NotificationLogTest, FolderThatCannotBeMadeIsASilentReturn)
 {
-    QFile blocker(dir.filePath(QStringLiteral("host")));   // a file where the folder should go
+    QFile blocker(dir.filePath(QStringLiteral("host"))); // a file where the folder should go
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_NO_THROW(log().save(QStringLiteral("x"), QStringLiteral("B")));
@@ -101,7 +104,7 @@ TEST_F(NotificationLogTest, FolderThatCannotBeMadeIsASilentReturn)
 
 TEST_F(NotificationLogTest, FileThatCannotBeOpenedIsAnError)
 {
-    QDir().mkpath(QDir(folder()).filePath(QStringLiteral("B250224.txt")));   // a folder in its place
+    QDir().mkpath(QDir(folder()).filePath(QStringLiteral("B250224.txt"))); // a folder in its place
     try {
         log().save(QStringLiteral("x"), QStringLiteral("B"));
         FAIL() << "no error";
@@ -113,8 +116,8 @@ TEST_F(NotificationLogTest, FileThatCannotBeOpenedIsAnError)
 TEST_F(NotificationLogTest, NamesThatWouldLeaveTheFolderAreRefused)
 {
     for (const char *name : {"../x", "a/b", "a\\b", "..", "C:x"}) {
-        EXPECT_THROW(log().save(QStringLiteral("x"), QString::fromLatin1(name)),
-                     errors::ModuleError) << name;
+        EXPECT_THROW(log().save(QStringLiteral("x"), QString::fromLatin1(name)), errors::ModuleError)
+            << name;
     }
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -132,8 +135,7 @@ namespace {
 TEST_F(NotificationLogTest, TextIsWrittenInTheSystemCodePage)
 {
     log().save(QStringLiteral("INICIO Produção"), QStringLiteral("E"));
-    EXPECT_EQ(read(QStringLiteral("E250224.txt")),
-              QStringLiteral("INICIO Produção\r\n").toLocal8Bit());
+    EXPECT_EQ(read(QStringLiteral("E250224.txt")), QStringLiteral("INICIO Produção\r\n").toLocal8Bit());
 }
 
 } // namespace

@@ -16,10 +16,7 @@ class SessionSetUp : public testing::Test {
 protected:
     testsupport::SessionFixture fx;
 
-    int company(data::TGlobal_Library &lib)
-    {
-        return data::EmpresaAtual(lib.DBXConnection).toInt32();
-    }
+    int company(data::TGlobal_Library &lib) { return data::EmpresaAtual(lib.DBXConnection).toInt32(); }
 
     void setCompany(data::TGlobal_Library &lib, double code)
     {
@@ -42,8 +39,14 @@ protected:
 
 TEST_F(SessionSetUp, DefaultCompanySetsTheSessionCompany)
 {
-    const struct { const char *text; int expected; } cases[] = {
-        {"2", 2}, {"", 0}, {"Empresa", 0}, {"7x", 0},
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"2", 2},
+        {"", 0},
+        {"Empresa", 0},
+        {"7x", 0},
     };
     for (const auto &c : cases) {
         auto lib = fx.connect(QString::fromLatin1(c.text));
@@ -59,7 +62,7 @@ TEST_F(SessionSetUp, RunsItsFourStatementsOnEveryConnect)
     setCompany(*lib, 5);
     lib->DBXConnection.close();
     const long long before = lib->DBXConnection.statementCount();
-    fx.setParameters(*lib, QStringLiteral("2"));   // the password went with the connect
+    fx.setParameters(*lib, QStringLiteral("2")); // the password went with the connect
     lib->DBXConnection.open();
     EXPECT_EQ(lib->DBXConnection.statementCount() - before, 4);
     EXPECT_EQ(company(*lib), 2);
@@ -89,8 +92,9 @@ TEST_F(SessionSetUp, WrongPasswordLeavesTheConnectionClosedAndIsNotQuoted)
 
 TEST_F(SessionSetUp, WrongRolePasswordStopsTheSetUpWithTheConnectionOpen)
 {
-    const QString wrong = (fx.rolePassword.startsWith(u'X') ? QStringLiteral("Y") : QStringLiteral("X"))
-        + fx.rolePassword.mid(1);
+    const QString wrong =
+        (fx.rolePassword.startsWith(u'X') ? QStringLiteral("Y") : QStringLiteral("X")) +
+        fx.rolePassword.mid(1);
     qputenv("R20_ROLE_PASSWORD", wrong.toLatin1());
     data::TGlobal_Library lib;
     fx.setParameters(lib, QStringLiteral("4"));
@@ -100,7 +104,7 @@ TEST_F(SessionSetUp, WrongRolePasswordStopsTheSetUpWithTheConnectionOpen)
     EXPECT_EQ(error.find(wrong.toStdString()), std::string::npos) << error;
     EXPECT_EQ(error.find(fx.rolePassword.toStdString()), std::string::npos) << error;
     EXPECT_TRUE(lib.DBXConnection.isOpen());
-    EXPECT_EQ(lib.DBXConnection.statementCount(), 1);   // the later steps did not run
+    EXPECT_EQ(lib.DBXConnection.statementCount(), 1); // the later steps did not run
     EXPECT_EQ(company(lib), 0);
 }
 
@@ -152,11 +156,18 @@ std::string errorOf(const std::function<void()> &step)
 // connect ("DEFAULT COMPANY") and when the host switches it (SetEmpresa).
 TEST(SecuritySessionCompany, OnlyTheUsersCompaniesAsWholeNumbers)
 {
-    testsupport::SessionFixture fx;   // the user may see companies 1 and 2
-    const struct { const char *text; const char *error; } cases[] = {
-        {"1", ""}, {"0", ""}, {"3", "não tem permissão para a empresa 3"},
-        {"-1", "não tem permissão para a empresa -1"}, {"1e300", "inválido: '1e300'"},
-        {"inf", "inválido: 'inf'"}, {"99999999999", "inválido: '99999999999'"},
+    testsupport::SessionFixture fx; // the user may see companies 1 and 2
+    const struct {
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"1", ""},
+        {"0", ""},
+        {"3", "não tem permissão para a empresa 3"},
+        {"-1", "não tem permissão para a empresa -1"},
+        {"1e300", "inválido: '1e300'"},
+        {"inf", "inválido: 'inf'"},
+        {"99999999999", "inválido: '99999999999'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(SharedQueries, LimpaClausulaInDeletesOnlyItsKey)
 {
-    data::LimpaClausulaIn(c, 9);   // no rows: nothing happens
+    data::LimpaClausulaIn(c, 9); // no rows: nothing happens
     data::InsereClausulaIn(c, 1, Value::int32(10));
     data::InsereClausulaIn(c, 2, Value::int32(20));
     data::LimpaClausulaIn(c, 1);
@@ -45,7 +45,7 @@ TEST_F(SharedQueries, LimpaClausulaInDeletesOnlyItsKey)
 struct KindCase {
     const char *title;
     Value value;
-    int column;   // 0 NUMERO, 1 DATA, 2 CARACTER
+    int column; // 0 NUMERO, 1 DATA, 2 CARACTER
     Value stored;
 };
 
@@ -85,8 +85,8 @@ TEST_F(SharedQueries, InsereClausulaInWritesTheColumnOfTheKind)
 TEST_F(SharedQueries, InsereClausulaInRefusesOtherKindsAndSendsNothing)
 {
     const Value refused[] = {
-        Value(), Value::null(), Value::boolean(true), Value::int8(1), Value::uint16(1),
-        Value::uint32(1), Value::int64(1), Value::uint64(1), Value::bytes("ab"),
+        Value(),          Value::null(),   Value::boolean(true), Value::int8(1),     Value::uint16(1),
+        Value::uint32(1), Value::int64(1), Value::uint64(1),     Value::bytes("ab"),
     };
     for (const Value &v : refused) {
         const long long sent = c.statementCount();
@@ -127,9 +127,11 @@ class BuscaCampoTest : public SharedQueries {
 protected:
     void SetUp() override
     {
-        fx.db.insert(QStringLiteral("TULMO_VEN.PRODUTO"),
-                     {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", 123}, {"DESCRICAO", "PICANHA"},
-                      {"ID_GRUPO", 4}, {"CODIGO_MATERIAL", 4567}});
+        fx.db.insert(QStringLiteral("TULMO_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", 1},
+                                                           {"CODIGO_PRODUTO", 123},
+                                                           {"DESCRICAO", "PICANHA"},
+                                                           {"ID_GRUPO", 4},
+                                                           {"CODIGO_MATERIAL", 4567}});
     }
     Value busca(const char *campo, const Value &key, const QString &filtro = {})
     {
@@ -167,7 +169,8 @@ TEST_F(BuscaCampoTest, NamesMustBePlainOrQualified)
         EXPECT_THROW(busca(name, Value::int32(123)), errors::Error) << name;
         EXPECT_THROW(data::BuscaCampo(c, QString::fromLatin1(name), QStringLiteral("DESCRICAO"),
                                       QStringLiteral("CODIGO_PRODUTO"), {}, Value::int32(1)),
-                     errors::Error) << name;
+                     errors::Error)
+            << name;
     }
     EXPECT_EQ(c.statementCount(), sent);
 }
@@ -203,19 +206,20 @@ TEST_F(Logotipo, CurrentCompanysBitmapGoesToTheCaller)
 
 TEST_F(Logotipo, NoRowNullOrGarbageGiveNoImage)
 {
-    EXPECT_FALSE(data::LogotipoEmpresa(c).has_value());   // no row for company 1
+    EXPECT_FALSE(data::LogotipoEmpresa(c).has_value()); // no row for company 1
     company(1, Value::null());
     EXPECT_FALSE(data::LogotipoEmpresa(c).has_value());
     fx.db.database(QStringLiteral("TULMO_FIS"))
-        .exec(QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = X'424D0011223344' WHERE CODIGO_EMPRESA = 1"));
+        .exec(
+            QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = X'424D0011223344' WHERE CODIGO_EMPRESA = 1"));
     EXPECT_FALSE(data::LogotipoEmpresa(c).has_value());
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");   // an image, but not a bitmap
-    fx.db.database(QStringLiteral("TULMO_FIS")).exec(
-        QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = X'%1' WHERE CODIGO_EMPRESA = 1")
-            .arg(QString::fromLatin1(png.toHex())));
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG"); // an image, but not a bitmap
+    fx.db.database(QStringLiteral("TULMO_FIS"))
+        .exec(QStringLiteral("UPDATE EMPRESA SET LOGOTIPO = X'%1' WHERE CODIGO_EMPRESA = 1")
+                  .arg(QString::fromLatin1(png.toHex())));
     EXPECT_FALSE(data::LogotipoEmpresa(c).has_value());
 }
 
@@ -223,7 +227,7 @@ TEST_F(Logotipo, NoRowNullOrGarbageGiveNoImage)
 TEST_F(Logotipo, HeadersClaimingHugePicturesGiveNoImage)
 {
     QByteArray huge = bmp(2, 2);
-    qToLittleEndian<qint32>(20000, huge.data() + 18);   // width
+    qToLittleEndian<qint32>(20000, huge.data() + 18); // width
     EXPECT_FALSE(data::logoFromBytes(huge).has_value());
     QByteArray fine = bmp(4096, 1);
     EXPECT_EQ(data::logoFromBytes(fine).value_or(QImage()).size(), QSize(4096, 1));

@@ -24,8 +24,15 @@
 namespace contract {
 
 enum class Behaviour {
-    TypeMapping, ExpressionTypes, BoundValues, WrongPassword, WrongRolePassword,
-    MissingTableCode, FunctionErrorCode, Batches, FilterTablePerSession
+    TypeMapping,
+    ExpressionTypes,
+    BoundValues,
+    WrongPassword,
+    WrongRolePassword,
+    MissingTableCode,
+    FunctionErrorCode,
+    Batches,
+    FilterTablePerSession
 };
 
 // One column of the typed row: its Oracle type, the value stored in it, and what a query
@@ -62,13 +69,17 @@ public:
     // The database fails the next statement with this code and text when it would not do so
     // on its own (the stand-in); a real database needs nothing.
     // (`afterBlocks`: that many blocks of a batch go through first.)
-    virtual void failNextStatement(int /*code*/, const QString & /*text*/, size_t /*afterBlocks*/ = 0) {}
+    virtual void failNextStatement(int /*code*/, const QString & /*text*/, size_t /*afterBlocks*/ = 0)
+    {
+    }
     // Rows of key `chave` in the filter table that the database keeps.
     virtual long long keptRows(db::Connection &c, int chave)
     {
-        return c.query(QStringLiteral("SELECT COUNT(*) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = :C"),
-                       {{QStringLiteral("C"), db::Value::int32(chave)}})
-            .value(u"N").toInt64();
+        return c
+            .query(QStringLiteral("SELECT COUNT(*) N FROM TULMO.CLAUSULA_IN WHERE CHAVE = :C"),
+                   {{QStringLiteral("C"), db::Value::int32(chave)}})
+            .value(u"N")
+            .toInt64();
     }
 };
 
@@ -88,8 +99,8 @@ inline const std::vector<TypedColumn> &typedColumns()
 {
     using db::FieldType;
     using db::Value;
-    static const db::DateTime when
-        = db::DateTime::fromQDateTime(QDateTime(QDate(2025, 2, 24), QTime(3, 0, 9)));
+    static const db::DateTime when =
+        db::DateTime::fromQDateTime(QDateTime(QDate(2025, 2, 24), QTime(3, 0, 9)));
     static const std::vector<TypedColumn> columns = {
         {"ATIVA", "NUMBER(1)", Value::int32(1), FieldType::Int8, Value::int8(1)},
         {"ID_LINHA", "NUMBER(2)", Value::int32(-7), FieldType::Int8, Value::int8(-7)},
@@ -114,8 +125,8 @@ inline const std::vector<TypedColumn> &typedColumns()
     return columns;
 }
 
-inline const QString kFilterInsert = QStringLiteral(
-    "INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
+inline const QString kFilterInsert =
+    QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )");
 
 template <class Driver>
 class BackendContract : public ::testing::Test {
@@ -132,9 +143,9 @@ protected:
     Driver driver;
 };
 
-#define CONTRACT_REQUIRE(behaviour)                                                        \
-    if (const QString why = this->reasonToSkip(behaviour); !why.isEmpty())                \
-        GTEST_SKIP() << why.toStdString()
+#define CONTRACT_REQUIRE(behaviour)                                                                    \
+    if (const QString why = this->reasonToSkip(behaviour); !why.isEmpty())                             \
+    GTEST_SKIP() << why.toStdString()
 
 TYPED_TEST_SUITE_P(BackendContract);
 
@@ -153,12 +164,13 @@ TYPED_TEST_P(BackendContract, ColumnsArriveWithTheTypeMapping)
         if (k.field == db::FieldType::DateTime)
             EXPECT_EQ(ds.value(i).toDateTime().toIso(), k.delivered.toDateTime().toIso());
         else
-            EXPECT_EQ(ds.value(i), k.delivered) << k.name << ": " << ds.value(i).toString().toStdString();
+            EXPECT_EQ(ds.value(i), k.delivered)
+                << k.name << ": " << ds.value(i).toString().toStdString();
         EXPECT_EQ(ds.value(i).kind(), k.delivered.kind()) << k.name;
     }
     ds.next();
     for (int i = 0; i < ds.fieldCount(); ++i) {
-        if (ds.fields()[i].name != u"K") {   // the row order, where a backend needs one
+        if (ds.fields()[i].name != u"K") { // the row order, where a backend needs one
             EXPECT_TRUE(ds.value(i).isNull()) << ds.fields()[i].name.toStdString();
         }
     }
@@ -168,8 +180,8 @@ TYPED_TEST_P(BackendContract, ExpressionsArriveWithTheTypeMapping)
 {
     CONTRACT_REQUIRE(Behaviour::ExpressionTypes);
     auto c = this->driver.connect();
-    const db::DataSet ds = c->query(QStringLiteral(
-        "SELECT COUNT(*) OVER () N, TRUNC(SYSDATE) D, TO_CHAR(1.5) T FROM DUAL"));
+    const db::DataSet ds = c->query(
+        QStringLiteral("SELECT COUNT(*) OVER () N, TRUNC(SYSDATE) D, TO_CHAR(1.5) T FROM DUAL"));
     EXPECT_EQ(ds.fields()[0].type, db::FieldType::Double);
     EXPECT_EQ(ds.fields()[1].type, db::FieldType::DateTime);
     EXPECT_EQ(ds.fields()[2].type, db::FieldType::String);
@@ -184,10 +196,12 @@ TYPED_TEST_P(BackendContract, BoundValuesArriveUnchangedAndEmptyTextAsNull)
 {
     CONTRACT_REQUIRE(Behaviour::BoundValues);
     using db::Value;
-    const db::DateTime when = db::DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
+    const db::DateTime when =
+        db::DateTime::fromQDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
     const Value cases[] = {
-        Value::dateTime(when),  Value::text(QStringLiteral("Ação")), Value::real(-0.125),
-        Value::int64(1LL << 40), Value::int32(3),                    Value::null(),
+        Value::dateTime(when),  Value::text(QStringLiteral("Ação")),
+        Value::real(-0.125),    Value::int64(1LL << 40),
+        Value::int32(3),        Value::null(),
         Value::text(QString()), Value::text(QStringLiteral(" ")),
     };
     auto c = this->driver.connect();
@@ -231,7 +245,8 @@ TYPED_TEST_P(BackendContract, WrongRolePasswordIsRefusedWithoutShowingIt)
     auto c = this->driver.connect();
     db::Error e(QString{});
     const QString message = errorText(
-        [&] { c->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY WRONGROLEPASSWORD7")); }, &e);
+        [&] { c->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY WRONGROLEPASSWORD7")); },
+        &e);
     EXPECT_EQ(e.code(), 1979) << message.toStdString();
     EXPECT_FALSE(message.contains(u"WRONGROLEPASSWORD7"));
     EXPECT_FALSE(e.context().contains(u"WRONGROLEPASSWORD7"));
@@ -245,17 +260,25 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
     struct Case {
         const char *sql;
         int code;
-        const char *message;   // the whole text, or its start when it ends in "..."
-        std::optional<Behaviour> caseNeeds, codeNeeds;   // what the case, or only its code, needs
+        const char *message; // the whole text, or its start when it ends in "..."
+        std::optional<Behaviour> caseNeeds, codeNeeds; // what the case, or only its code, needs
     };
     const Case cases[] = {
         {"SELECT :MISSING M FROM DUAL", 1008, "ORA-01008: not all variables bound (MISSING)", {}, {}},
-        {"SELECT TO_NUMBER('abc') N FROM DUAL", 1722, "ORA-01722: invalid number...", {},
+        {"SELECT TO_NUMBER('abc') N FROM DUAL",
+         1722,
+         "ORA-01722: invalid number...",
+         {},
          Behaviour::FunctionErrorCode},
-        {"SELECT * FROM TULMO.NAO_EXISTE", 942, "ORA-00942: table or view does not exist...",
-         Behaviour::MissingTableCode, {}},
+        {"SELECT * FROM TULMO.NAO_EXISTE",
+         942,
+         "ORA-00942: table or view does not exist...",
+         Behaviour::MissingTableCode,
+         {}},
     };
-    const auto shows = [&](std::optional<Behaviour> b) { return !b || this->reasonToSkip(*b).isEmpty(); };
+    const auto shows = [&](std::optional<Behaviour> b) {
+        return !b || this->reasonToSkip(*b).isEmpty();
+    };
     auto c = this->driver.connect();
     for (const Case &k : cases) {
         SCOPED_TRACE(k.sql);
@@ -265,7 +288,7 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
         const bool whole = !expected.endsWith(u"...");
         if (!whole)
             expected.chop(3);
-        if (k.code != 1008)   // the access layer itself refuses a missing parameter
+        if (k.code != 1008) // the access layer itself refuses a missing parameter
             this->driver.failNextStatement(k.code, expected);
         db::Error e(QString{});
         const QString message = errorText([&] { c->query(QString::fromLatin1(k.sql)); }, &e);
@@ -281,7 +304,8 @@ TYPED_TEST_P(BackendContract, ErrorsCarryTheDatabaseCodeAndTheSessionGoesOn)
         EXPECT_FALSE(e.context().contains(u"SELECT"));
     }
     EXPECT_EQ(this->driver.received(*c, QStringLiteral("SELECT :V V FROM DUAL"), db::Value::int32(5))
-                  .toDouble(), 5.0);
+                  .toDouble(),
+              5.0);
 }
 
 // A batch that fails at one row keeps none of its rows, also those of blocks sent before the
@@ -322,17 +346,25 @@ TYPED_TEST_P(BackendContract, FilterTableRowsStayWithTheirSession)
     const auto key = [](int k) { return Value::int32(k); };
     a->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE IN (:A, :B)"),
                {{QStringLiteral("A"), key(kKey)}, {QStringLiteral("B"), key(kKey + 1)}});
-    a->execute(kFilterInsert, {{QStringLiteral("Chave"), key(kKey)}, {QStringLiteral("dados"), Value::real(10)}});
+    a->execute(kFilterInsert,
+               {{QStringLiteral("Chave"), key(kKey)}, {QStringLiteral("dados"), Value::real(10)}});
     std::vector<db::Params> rows;
     for (int i = 1; i <= 300; ++i)
-        rows.push_back({{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::int32(i)}});
-    rows.push_back({{QStringLiteral("CHAVE"), key(kKey + 1)}, {QStringLiteral("DADOS"), Value::real(12)}});
+        rows.push_back(
+            {{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::int32(i)}});
+    rows.push_back(
+        {{QStringLiteral("CHAVE"), key(kKey + 1)}, {QStringLiteral("DADOS"), Value::real(12)}});
     a->executeBatch(kFilterInsert, rows);
-    a->execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )"),
-               {{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::date(QDate(2025, 1, 31))}});
-    a->execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )"),
-               {{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::text(QStringLiteral("MI"))}});
-    b->execute(kFilterInsert, {{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::real(99)}});
+    a->execute(
+        QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )"),
+        {{QStringLiteral("CHAVE"), key(kKey)},
+         {QStringLiteral("DADOS"), Value::date(QDate(2025, 1, 31))}});
+    a->execute(QStringLiteral(
+                   "INSERT INTO TULMO.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )"),
+               {{QStringLiteral("CHAVE"), key(kKey)},
+                {QStringLiteral("DADOS"), Value::text(QStringLiteral("MI"))}});
+    b->execute(kFilterInsert,
+               {{QStringLiteral("CHAVE"), key(kKey)}, {QStringLiteral("DADOS"), Value::real(99)}});
 
     const QString summary = QStringLiteral(
         "SELECT COUNT(NUMERO) N, SUM(NUMERO) S, MAX(DATA) D, MAX(CARACTER) C FROM TULMO.CLAUSULA_IN"
@@ -346,12 +378,15 @@ TYPED_TEST_P(BackendContract, FilterTableRowsStayWithTheirSession)
     EXPECT_EQ(theirs.value(u"N").toInt32(), 1);
     EXPECT_EQ(theirs.value(u"S").toInt64(), 99);
 
-    a->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{QStringLiteral("Chave"), key(kKey)}});
+    a->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
+               {{QStringLiteral("Chave"), key(kKey)}});
     EXPECT_EQ(a->query(summary, {{QStringLiteral("CHAVE"), key(kKey)}}).value(u"N").toInt32(), 0);
     EXPECT_EQ(a->query(summary, {{QStringLiteral("CHAVE"), key(kKey + 1)}}).value(u"S").toInt32(), 12);
     EXPECT_EQ(b->query(summary, {{QStringLiteral("CHAVE"), key(kKey)}}).value(u"N").toInt32(), 1);
-    a->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{QStringLiteral("Chave"), key(kKey + 1)}});
-    b->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{QStringLiteral("Chave"), key(kKey)}});
+    a->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
+               {{QStringLiteral("Chave"), key(kKey + 1)}});
+    b->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
+               {{QStringLiteral("Chave"), key(kKey)}});
 }
 
 REGISTER_TYPED_TEST_SUITE_P(BackendContract, ColumnsArriveWithTheTypeMapping,

@@ -15,8 +15,9 @@
 
 namespace {
 
-const QString kQuery = QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO"
-                                      " ORDER BY ID_LINHA_PRODUCAO");
+const QString kQuery =
+    QStringLiteral("SELECT ID_LINHA_PRODUCAO, DESCRICAO FROM TULMO_PCP.LINHA_PRODUCAO"
+                   " ORDER BY ID_LINHA_PRODUCAO");
 
 QStringList lines(const db::DataSet &rows)
 {
@@ -47,7 +48,7 @@ QString errorOf(const SqliteFixture &fx, QStringList *rows)
 
 struct FileFault {
     const char *name;
-    const char *file;   // the file whose name the error must give
+    const char *file; // the file whose name the error must give
     std::function<void(const QString &path)> apply;
 };
 
@@ -59,8 +60,7 @@ const FileFault kFileFaults[] = {
      [](const QString &path) { overwrite(path, 0, QByteArray(4096, 'x')); }},
     {"schema file with a damaged page", "TULMO_PCP.db",
      [](const QString &path) { overwrite(path, 4096, QByteArray(4096, '\xff')); }},
-    {"schema file cut short", "TULMO_PCP.db",
-     [](const QString &path) { QFile::resize(path, 4096); }},
+    {"schema file cut short", "TULMO_PCP.db", [](const QString &path) { QFile::resize(path, 4096); }},
     {"security file missing", "security.db", [](const QString &path) { QFile::remove(path); }},
     {"security file that is no database", "security.db",
      [](const QString &path) { overwrite(path, 0, QByteArray(4096, 'x')); }},

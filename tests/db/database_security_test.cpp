@@ -59,7 +59,10 @@ TEST(SecurityReadOnlySession, RefusesEverythingButReading)
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(c.query("SELECT COUNT(*) N FROM TULMO.EMPRESAS_PERMITIDAS").value(u"N").toInt32(), 2);
     EXPECT_EQ(c.query("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3)"
-                      " SELECT MAX(i) M FROM n").value(u"M").toInt32(), 3);
+                      " SELECT MAX(i) M FROM n")
+                  .value(u"M")
+                  .toInt32(),
+              3);
 }
 
 // Oracle runs one statement per call; SQLite would run the first and silently drop the rest.
@@ -70,9 +73,11 @@ TEST(SecurityOneStatement, TextAfterTheFirstSemicolonIsRefused)
     for (const char *sql : {"SELECT 1 FROM DUAL; DELETE FROM TULMO.CLAUSULA_IN",
                             "SELECT 1 FROM DUAL;SELECT 2 FROM DUAL", "SELECT 1 FROM DUAL; x"})
         EXPECT_EQ(codeOf(*c, sql), 911) << sql;
-    for (const char *sql : {"SELECT 1 FROM DUAL;", "SELECT 1 FROM DUAL; -- done\n", "SELECT 1 FROM DUAL;; /* */"})
+    for (const char *sql :
+         {"SELECT 1 FROM DUAL;", "SELECT 1 FROM DUAL; -- done\n", "SELECT 1 FROM DUAL;; /* */"})
         EXPECT_EQ(codeOf(*c, sql), 0) << sql;
-    EXPECT_THROW(c->execute("INSERT INTO TULMO.CLAUSULA_IN (CHAVE) VALUES (1); DROP TABLE TULMO.DUAL"), Error);
+    EXPECT_THROW(c->execute("INSERT INTO TULMO.CLAUSULA_IN (CHAVE) VALUES (1); DROP TABLE TULMO.DUAL"),
+                 Error);
     EXPECT_EQ(c->query("SELECT COUNT(*) N FROM TULMO.CLAUSULA_IN").value(u"N").toInt32(), 0);
 }
 
@@ -105,8 +110,9 @@ TEST(SecurityDatabaseFiles, ClockOffsetBeyondAHundredYearsOrNotWholeIsRefused)
 {
     SqliteFixture fx;
     using db::sqlite::kMaxClockOffsetSeconds;
-    for (const QVariant &value : {QVariant(kMaxClockOffsetSeconds + 1), QVariant(-kMaxClockOffsetSeconds - 1),
-                                  QVariant(QStringLiteral("1e300")), QVariant(QStringLiteral("soon"))}) {
+    for (const QVariant &value :
+         {QVariant(kMaxClockOffsetSeconds + 1), QVariant(-kMaxClockOffsetSeconds - 1),
+          QVariant(QStringLiteral("1e300")), QVariant(QStringLiteral("soon"))}) {
         {
             QSettings s(db::sqlite::serverSettingsPath(fx.folder()), QSettings::IniFormat);
             s.setValue("server/clock_offset_seconds", value);

@@ -15,22 +15,29 @@ TEST(ErrorContext, EachFailingStepNamesItsAction)
 {
     SqliteFixture fx;
     auto c = fx.connect();
-    struct Case { const char *what; std::function<void()> run; Action action; };
+    struct Case {
+        const char *what;
+        std::function<void()> run;
+        Action action;
+    };
     const Case cases[] = {
         {"wrong password", [&] { fx.connect(false, "DEMO", "wrong-pw"); }, Action::Connect},
-        {"no database", [] {
+        {"no database",
+         [] {
              db::Connection x;
              x.setDatabase("sqlite:/nonexistent/folder");
              x.setUserName("DEMO");
              x.setPassword("pw");
              x.open();
-         }, Action::Connect},
+         },
+         Action::Connect},
         {"unknown column", [&] { c->query("SELECT NO_SUCH_COLUMN FROM DUAL"); }, Action::Prepare},
         {"malformed block", [&] { c->execute("BEGIN f(1); g(2); END;"); }, Action::Prepare},
         {"read-only file", [&] { c->execute("DELETE TULMO_PCP.LINHA_PRODUCAO"); }, Action::Execute},
-        {"missing value", [&] { c->execute("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :C"); }, Action::Execute},
-        {"bad row value", [&] { c->query("SELECT TO_NUMBER(DESCRICAO) FROM TULMO_PCP.LINHA_PRODUCAO"); },
-         Action::Fetch},
+        {"missing value", [&] { c->execute("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :C"); },
+         Action::Execute},
+        {"bad row value",
+         [&] { c->query("SELECT TO_NUMBER(DESCRICAO) FROM TULMO_PCP.LINHA_PRODUCAO"); }, Action::Fetch},
     };
     for (const Case &k : cases) {
         const db::Error e = caught(k.run);
@@ -46,7 +53,7 @@ TEST(ErrorContext, TheStatementNameJoinsTheContextNotTheMessage)
     const QString secret = QStringLiteral("O'Brien s3cret");
     const db::Error e = caught([&] {
         db::runningStatement(QStringLiteral("Q_Relatorio"), [&] {
-            db::runningStatement(QStringLiteral("SELECT * FROM DUAL"), [&] {   // not a name: ignored
+            db::runningStatement(QStringLiteral("SELECT * FROM DUAL"), [&] { // not a name: ignored
                 c->query("SELECT TO_NUMBER(:T) FROM DUAL", {{"T", db::Value::text(secret)}});
             });
         });

@@ -16,8 +16,8 @@ namespace {
 const NameRules kFolderColumn{.dollarAndHash = false};
 const NameRules kLookupName{.maxParts = 3, .maxLength = 0, .leadingUnderscore = true};
 const NameRules kSchemaFileName{};
-const NameRules kRolePassword{.lowerCase = false, .underscore = false, .dollarAndHash = false,
-                              .refuseReserved = true};
+const NameRules kRolePassword{
+    .lowerCase = false, .underscore = false, .dollarAndHash = false, .refuseReserved = true};
 
 struct Case {
     const char *name;
@@ -30,33 +30,33 @@ TEST(PlainName, EachKindOfNameKeepsItsOwnRules)
 {
     const Case cases[] = {
         //  name                          folder lookup schema role
-        {"LOTE_ENTRADA",                  true,  true,  true,  false},
-        {"lote_entrada",                  true,  true,  true,  false},
-        {"ROLE2PASSWORD9",                true,  true,  true,  true},
-        {"A",                             true,  true,  true,  true},
-        {"ab12",                          true,  true,  true,  false},
-        {"VALOR$",                        false, true,  true,  false},
-        {"NUM#",                          false, true,  true,  false},
-        {"_OCULTO",                       false, true,  false, false},
-        {"TULMO_VEN.PRODUTO",             false, true,  false, false},
-        {"TULMO_PCP.PKG_PARAMETROS.X",    false, true,  false, false},
-        {"A.B.C.D",                       false, false, false, false},
-        {"1X",                            false, false, false, false},
-        {"",                              false, false, false, false},
-        {"A.",                            false, false, false, false},
-        {".A",                            false, false, false, false},
-        {"A..B",                          false, false, false, false},
-        {"DESCRICAO FROM DUAL --",        false, false, false, false},
-        {"DESCRICAO,CODIGO",              false, false, false, false},
-        {"ID_FAMILIA) --",                false, false, false, false},
-        {"\"FAMILIA\"",                   false, false, false, false},
-        {"AB-C",                          false, false, false, false},
-        {"USER",                          true,  true,  true,  false},   // reserved in Oracle
-        {"table",                         true,  true,  true,  false},
-        {"Select",                        true,  true,  true,  false},
-        {"ÇÃO",                           false, false, false, false},   // ASCII letters only
-        {"ABC\n",                         false, false, false, false},
-        {"ABC\nDEF",                      false, false, false, false},
+        {"LOTE_ENTRADA", true, true, true, false},
+        {"lote_entrada", true, true, true, false},
+        {"ROLE2PASSWORD9", true, true, true, true},
+        {"A", true, true, true, true},
+        {"ab12", true, true, true, false},
+        {"VALOR$", false, true, true, false},
+        {"NUM#", false, true, true, false},
+        {"_OCULTO", false, true, false, false},
+        {"TULMO_VEN.PRODUTO", false, true, false, false},
+        {"TULMO_PCP.PKG_PARAMETROS.X", false, true, false, false},
+        {"A.B.C.D", false, false, false, false},
+        {"1X", false, false, false, false},
+        {"", false, false, false, false},
+        {"A.", false, false, false, false},
+        {".A", false, false, false, false},
+        {"A..B", false, false, false, false},
+        {"DESCRICAO FROM DUAL --", false, false, false, false},
+        {"DESCRICAO,CODIGO", false, false, false, false},
+        {"ID_FAMILIA) --", false, false, false, false},
+        {"\"FAMILIA\"", false, false, false, false},
+        {"AB-C", false, false, false, false},
+        {"USER", true, true, true, false}, // reserved in Oracle
+        {"table", true, true, true, false},
+        {"Select", true, true, true, false},
+        {"ÇÃO", false, false, false, false}, // ASCII letters only
+        {"ABC\n", false, false, false, false},
+        {"ABC\nDEF", false, false, false, false},
     };
     for (const Case &k : cases) {
         const QString name = QString::fromUtf8(k.name);

@@ -8,8 +8,8 @@
 int main(int argc, char **argv)
 {
     sqlite3 *db = nullptr;
-    if (argc != 2 || sqlite3_open(argv[1], &db) != SQLITE_OK
-        || sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (argc != 2 || sqlite3_open(argv[1], &db) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "lock_holder: %s\n", db ? sqlite3_errmsg(db) : "usage: lock_holder FILE");
         return 1;
     }

@@ -18,8 +18,10 @@ TEST(PasswordHash, MatchesThePublishedVectors)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.iterations);
-        EXPECT_EQ(db::sqlite::hashPassword(QString::fromLatin1(c.password), QByteArray(c.salt), c.iterations).toHex(),
-                  QByteArray(c.hex));
+        EXPECT_EQ(
+            db::sqlite::hashPassword(QString::fromLatin1(c.password), QByteArray(c.salt), c.iterations)
+                .toHex(),
+            QByteArray(c.hex));
     }
 }
 

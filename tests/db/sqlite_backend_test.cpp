@@ -23,8 +23,9 @@ QStringList column(DataSet ds, const char *field)
 {
     QStringList out;
     for (ds.first(); !ds.eof(); ds.next())
-        out << (ds.value(QString::fromLatin1(field)).isNull() ? QStringLiteral("<null>")
-                                                             : ds.value(QString::fromLatin1(field)).toString());
+        out << (ds.value(QString::fromLatin1(field)).isNull()
+                    ? QStringLiteral("<null>")
+                    : ds.value(QString::fromLatin1(field)).toString());
     return out;
 }
 
@@ -37,7 +38,7 @@ TEST(SqliteBackend, LoginChecksUserPasswordAndRoleWithoutRevealingThem)
     SqliteFixture fx;
     const QString denied = "ORA-01017: invalid username/password; logon denied";
     EXPECT_EQ(errorOf([&] { fx.connect(false, "DEMO", ""); }), denied);
-    auto c = fx.connect(false, "demo");   // user names are not case-sensitive
+    auto c = fx.connect(false, "demo"); // user names are not case-sensitive
     const QString roleError = errorOf([&] { c->execute("SET ROLE TULMO_USER IDENTIFIED BY WRONG99"); });
     EXPECT_EQ(roleError, "ORA-01979: missing or invalid password for role 'TULMO_USER'");
     EXPECT_FALSE(roleError.contains("WRONG99"));
@@ -52,7 +53,8 @@ TEST(SqliteBackend, LoginChecksUserPasswordAndRoleWithoutRevealingThem)
                   x.setUserName("DEMO");
                   x.setPassword("pw");
                   x.open();
-              }).left(9), "ORA-12154");
+              }).left(9),
+              "ORA-12154");
 }
 
 TEST(SqliteBackend, SchemaFilesAreReadOnly)
@@ -69,12 +71,17 @@ TEST(SqliteBackend, CompaniesOfTheUserAndThePackageState)
     auto demo = fx.connect();
     auto other = fx.connect(true, "OTHER", "other-pw");
     EXPECT_EQ(column(demo->query("select codigo_empresa from tulmo.empresas_permitidas order by 1"),
-                     "CODIGO_EMPRESA"), (QStringList{"1", "2"}));
+                     "CODIGO_EMPRESA"),
+              (QStringList{"1", "2"}));
     EXPECT_EQ(other->query("select * from tulmo.empresas_permitidas").recordCount(), 1);
     demo->execute("BEGIN TULMO.SET_NLS_PARAMETERS; END;");
     demo->execute("BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:empresa); END;", {{"empresa", Value::real(12)}});
-    EXPECT_EQ(demo->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual").value(u"empresa").toInt32(), 12);
-    EXPECT_TRUE(other->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual").value(u"EMPRESA").isNull());
+    EXPECT_EQ(
+        demo->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual").value(u"empresa").toInt32(),
+        12);
+    EXPECT_TRUE(other->query("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual")
+                    .value(u"EMPRESA")
+                    .isNull());
     EXPECT_EQ(demo->query("select USER from dual").value(0).toString(), "DEMO");
 }
 
@@ -88,10 +95,16 @@ TEST(SqliteBackend, TypeMappingOfExpressions)
         "SELECT ID_LINHA_PRODUCAO, ATIVA, CODIGO_EMPRESA, CAPACIDADE, INICIO, DESCRICAO, SIF, PESO,"
         " SUM(PESO) OVER () TOTAL, TRUNC(INICIO) DIA, COUNT(1) OVER () N, SYSDATE \"Data\""
         " FROM TULMO_PCP.LINHA_PRODUCAO ORDER BY 1");
-    struct Case { const char *field; FieldType type; Kind kind; };
+    struct Case {
+        const char *field;
+        FieldType type;
+        Kind kind;
+    };
     const Case cases[] = {
-        {"TOTAL", FieldType::Double, Kind::Double},           {"DIA", FieldType::DateTime, Kind::DateTime},
-        {"N", FieldType::Double, Kind::Double},               {"Data", FieldType::DateTime, Kind::DateTime},
+        {"TOTAL", FieldType::Double, Kind::Double},
+        {"DIA", FieldType::DateTime, Kind::DateTime},
+        {"N", FieldType::Double, Kind::Double},
+        {"Data", FieldType::DateTime, Kind::DateTime},
     };
     for (const Case &k : cases) {
         const int i = ds.fieldIndex(QString::fromLatin1(k.field));
@@ -124,8 +137,10 @@ TEST(SqliteBackend, ParametersMatchWithoutCaseAndServeEveryOccurrence)
                         " WHERE ID_LINHA_PRODUCAO = DECODE(:Id_Linha, 0, ID_LINHA_PRODUCAO, :ID_LINHA)"
                         " AND ((:filtrar = 1 AND INICIO BETWEEN :de AND :ate) OR :FILTRAR = 0)"
                         " ORDER BY 1";
-    Params p{{"id_linha", Value::real(0)}, {"FILTRAR", Value::int16(1)},
-             {"DE", Value::date(QDate(2025, 2, 25))}, {"ate", Value::date(QDate(2025, 2, 25))}};
+    Params p{{"id_linha", Value::real(0)},
+             {"FILTRAR", Value::int16(1)},
+             {"DE", Value::date(QDate(2025, 2, 25))},
+             {"ate", Value::date(QDate(2025, 2, 25))}};
     EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), QStringList{"3"});
     p.set("filtrar", Value::int16(0));
     EXPECT_EQ(column(c->query(sql, p), "ID_LINHA_PRODUCAO"), (QStringList{"1", "2", "3"}));
@@ -139,7 +154,8 @@ TEST(SqliteBackend, QuotedUnknownColumnFailsInsteadOfMatchingText)
     auto c = fx.connect();
     EXPECT_THROW(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO WHERE \"DESCRICA\" = 'x'"), Error);
     EXPECT_EQ(c->query("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO WHERE \"DESCRICAO\" = 'Desossa 1'")
-                  .recordCount(), 1);
+                  .recordCount(),
+              1);
 }
 
 TEST(SqliteBackend, OracleFunctionsInStatements)
@@ -154,7 +170,8 @@ TEST(SqliteBackend, OracleFunctionsInStatements)
         " LPAD(7, 2, 0) E,"
         " TO_NUMBER('042') F,"
         " to_char(TO_DATE('24/02/2025', 'DD/MM/YYYY'), 'ddmmyy') || '1234' || lpad(123, 2, 0) G,"
-        " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, TO_DATE('24/02/2025','DD/MM/YYYY')) H,"
+        " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, "
+        "TO_DATE('24/02/2025','DD/MM/YYYY')) H,"
         " TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '011234240225') I"
         " FROM DUAL");
     EXPECT_EQ(ds.value(u"A").toString(), "0,83");
@@ -177,13 +194,18 @@ TEST(SqliteBackend, PackageRoutinesFailTheStatementOnValuesTheyCannotRead)
     auto c = fx.connect();
     for (const char *args : {"'x', 1234, '2025-02-24 00:00:00'", "1, 'abc', '2025-02-24 00:00:00'",
                              "1, 1234, 'not a date'", "1e300, 1234, '2025-02-24 00:00:00'"}) {
-        const QString sql = QStringLiteral("SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(%1) FROM DUAL")
-                                .arg(QLatin1String(args));
+        const QString sql =
+            QStringLiteral("SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(%1) FROM DUAL")
+                .arg(QLatin1String(args));
         EXPECT_THROW(c->query(sql), Error) << args;
     }
     // The connection goes on after the errors.
-    EXPECT_EQ(c->query("SELECT TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '011234240225') I"
-                       " FROM DUAL").value(u"I").toString(), "01.1234.240225");
+    EXPECT_EQ(
+        c->query("SELECT TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(1, '011234240225') I"
+                 " FROM DUAL")
+            .value(u"I")
+            .toString(),
+        "01.1234.240225");
 }
 
 // The search dialogs rely on Oracle's case rules: LIKE tells cases apart and UPPER/LOWER
@@ -192,17 +214,31 @@ TEST(SqliteBackend, LikeUpperAndLowerFollowOracle)
 {
     SqliteFixture fx;
     auto c = fx.connect();
-    struct Case { const char *expression; const char *text; const char *pattern; bool matches; };
+    struct Case {
+        const char *expression;
+        const char *text;
+        const char *pattern;
+        bool matches;
+    };
     const Case cases[] = {
-        {"T LIKE P", "Ação", "A%", true},          {"T LIKE P", "Ação", "a%", false},
-        {"T LIKE P", "AÇÃO", "%ção", false},       {"T LIKE P", "Ação", "A_ão", true},
-        {"T LIKE P", "Ação", "A__o", true},        {"T LIKE P", "Ação", "A_o", false},
-        {"T LIKE P", "50% off", "%0\\%%", false},  {"T LIKE P ESCAPE '\\'", "50% off", "%0\\%%", true},
-        {"T LIKE P ESCAPE '\\'", "5_0", "5\\_0", true}, {"T LIKE P ESCAPE '\\'", "5x0", "5\\_0", false},
-        {"T LIKE P", "abcabd", "%ab_", true},      {"T LIKE P", "aaa", "%a%a%a%", true},
-        {"T LIKE P", "aa", "%a%a%a%", false},      {"T LIKE P", "x", "%", true},
-        {"UPPER(T) LIKE P", "ação", "AÇÃO", true}, {"LOWER(T) LIKE P", "AÇÃO Ñ", "ação ñ", true},
-        {"UPPER(T) = P", "straße", "STRAßE", true}, {"UPPER(T) LIKE P", "ação", "AçãO", false},
+        {"T LIKE P", "Ação", "A%", true},
+        {"T LIKE P", "Ação", "a%", false},
+        {"T LIKE P", "AÇÃO", "%ção", false},
+        {"T LIKE P", "Ação", "A_ão", true},
+        {"T LIKE P", "Ação", "A__o", true},
+        {"T LIKE P", "Ação", "A_o", false},
+        {"T LIKE P", "50% off", "%0\\%%", false},
+        {"T LIKE P ESCAPE '\\'", "50% off", "%0\\%%", true},
+        {"T LIKE P ESCAPE '\\'", "5_0", "5\\_0", true},
+        {"T LIKE P ESCAPE '\\'", "5x0", "5\\_0", false},
+        {"T LIKE P", "abcabd", "%ab_", true},
+        {"T LIKE P", "aaa", "%a%a%a%", true},
+        {"T LIKE P", "aa", "%a%a%a%", false},
+        {"T LIKE P", "x", "%", true},
+        {"UPPER(T) LIKE P", "ação", "AÇÃO", true},
+        {"LOWER(T) LIKE P", "AÇÃO Ñ", "ação ñ", true},
+        {"UPPER(T) = P", "straße", "STRAßE", true},
+        {"UPPER(T) LIKE P", "ação", "AçãO", false},
     };
     for (const Case &k : cases) {
         const DataSet ds = c->query(QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END M"
@@ -245,7 +281,7 @@ TEST(Connection, ParameterChangeClosesAndEachStatementIsCounted)
     c->afterConnect = [&](Connection &) { ++hooks; };
     c->setExtra("DEFAULT COMPANY", "3");
     EXPECT_FALSE(c->isOpen());
-    c->setPassword(SqliteFixture::kPassword);   // the first connect wiped it
+    c->setPassword(SqliteFixture::kPassword); // the first connect wiped it
     c->open();
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(c->extra("default company"), "3");

@@ -16,8 +16,7 @@ public:
         case contract::Behaviour::FunctionErrorCode:
             return QStringLiteral("an Oracle function's error reaches SQLite as text: the message "
                                   "is Oracle's, the code SQLite's");
-        default:
-            return {};
+        default: return {};
         }
     }
 
@@ -41,8 +40,8 @@ public:
             marks << QStringLiteral("?");
         }
         pcp.exec(QStringLiteral("CREATE TABLE CONTRATO (%1)").arg(definitions.join(u',')));
-        db::sqlite::Statement insert = pcp.prepare(
-            QStringLiteral("INSERT INTO CONTRATO VALUES (%1)").arg(marks.join(u',')));
+        db::sqlite::Statement insert =
+            pcp.prepare(QStringLiteral("INSERT INTO CONTRATO VALUES (%1)").arg(marks.join(u',')));
         for (int k : {1, 2}) {
             insert.reset();
             insert.bind(1, db::Value::int32(k));

@@ -35,8 +35,7 @@ struct SqliteFixture {
     QString folder() const { return dir.path(); }
 
     // An open connection of the demo user, role enabled unless asked otherwise.
-    std::unique_ptr<db::Connection> connect(bool enableRole = true,
-                                            const QString &user = "DEMO",
+    std::unique_ptr<db::Connection> connect(bool enableRole = true, const QString &user = "DEMO",
                                             const QString &password = kPassword) const
     {
         auto c = std::make_unique<db::Connection>();

@@ -8,7 +8,10 @@ using namespace db::sqlite;
 
 TEST(StatementAdapter, MapsEachOracleFormAndLeavesTheRestAlone)
 {
-    struct Case { const char *oracle; const char *sqlite; };
+    struct Case {
+        const char *oracle;
+        const char *sqlite;
+    };
     const Case cases[] = {
         {"select SYSDATE \"Data\" from DUAL", "select ORA_SYSDATE() \"Data\" from DUAL"},
         {"select USER from dual", "select ORA_USER() from dual"},
@@ -37,7 +40,8 @@ TEST(StatementAdapter, MapsEachOracleFormAndLeavesTheRestAlone)
         // SQLite's `name` and [name]: a quote inside one starts no literal.
         {"select `a'b` || [c'd], ' || SYSDATE' from t where x = ''",
          "select ORA_CONCAT(`a'b`, [c'd]), ' || SYSDATE' from t where x = NULL"},
-        {"select [it's] , `say ``'``` , user from t", "select [it's] , `say ``'``` , ORA_USER() from t"},
+        {"select [it's] , `say ``'``` , user from t",
+         "select [it's] , `say ``'``` , ORA_USER() from t"},
     };
     for (const Case &c : cases) {
         const AdaptedStatement a = adaptStatement(QString::fromUtf8(c.oracle));

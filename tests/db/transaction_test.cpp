@@ -41,7 +41,7 @@ TEST(Transaction, CommitKeepsAndAnyOtherExitUndoes)
         db::Error);
     EXPECT_EQ(rows(database), 1);
     {
-        Transaction transaction(database);   // left without commit: an early return
+        Transaction transaction(database); // left without commit: an early return
         database.exec(QStringLiteral("INSERT INTO T VALUES (4)"));
     }
     EXPECT_EQ(rows(database), 1);
@@ -50,13 +50,13 @@ TEST(Transaction, CommitKeepsAndAnyOtherExitUndoes)
 TEST(Transaction, FailedCommitIsReportedAndRolledBack)
 {
     Database database{QString()};
-    database.exec(QStringLiteral(
-        "PRAGMA foreign_keys = ON;"
-        "CREATE TABLE P (ID INTEGER PRIMARY KEY);"
-        "CREATE TABLE T (A INTEGER REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
+    database.exec(
+        QStringLiteral("PRAGMA foreign_keys = ON;"
+                       "CREATE TABLE P (ID INTEGER PRIMARY KEY);"
+                       "CREATE TABLE T (A INTEGER REFERENCES P (ID) DEFERRABLE INITIALLY DEFERRED)"));
     try {
         Transaction transaction(database);
-        database.exec(QStringLiteral("INSERT INTO T VALUES (7)"));   // checked at COMMIT
+        database.exec(QStringLiteral("INSERT INTO T VALUES (7)")); // checked at COMMIT
         transaction.commit();
         FAIL() << "a commit that breaks a foreign key went through";
     } catch (const db::Error &e) {
@@ -64,7 +64,7 @@ TEST(Transaction, FailedCommitIsReportedAndRolledBack)
         EXPECT_EQ(e.message(), "FOREIGN KEY constraint failed");
     }
     EXPECT_EQ(rows(database), 0);
-    Transaction next(database);   // no transaction was left open
+    Transaction next(database); // no transaction was left open
     next.commit();
 }
 
@@ -75,7 +75,7 @@ TEST(Transaction, NothingLeftToUndoIsNotAnError)
     EXPECT_NO_THROW({
         Transaction transaction(database);
         database.exec(QStringLiteral("INSERT INTO T VALUES (1)"));
-        database.exec(QStringLiteral("ROLLBACK"));   // as SQLite does itself on a full disk
+        database.exec(QStringLiteral("ROLLBACK")); // as SQLite does itself on a full disk
     });
     EXPECT_EQ(rows(database), 0);
 }

@@ -28,8 +28,9 @@ TEST(DateTime, CountsDaysFrom1899_12_30WithTimeAsFraction)
 
 TEST(DateTime, IsoTextIsReadAndWrittenExactly)
 {
-    for (const char16_t *text : {u"2025-02-24T03:00:00", u"2025-2-24 03:00:00", u"2025-02-24 24:00:00",
-                                 u"2025-02-24 03:60:00", u"2025-02-24 03:00", u"+025-02-24", u"2025-02-2x"}) {
+    for (const char16_t *text :
+         {u"2025-02-24T03:00:00", u"2025-2-24 03:00:00", u"2025-02-24 24:00:00", u"2025-02-24 03:60:00",
+          u"2025-02-24 03:00", u"+025-02-24", u"2025-02-2x"}) {
         DateTime ignored;
         EXPECT_FALSE(DateTime::fromIso(text, &ignored)) << QString::fromUtf16(text).toStdString();
     }
@@ -69,8 +70,9 @@ TEST(Params, NamesMatchWithoutRegardToCase)
     ASSERT_EQ(p.items().size(), 1u);
     EXPECT_EQ(p.find(u"empresa")->toDouble(), 2.0);
     EXPECT_EQ(p.find(u"other"), nullptr);
-    EXPECT_EQ(parameterNames(u"select :a, ':b', \":c\" /* :d */ from t where x = :A and y = :1 -- :e\n"),
-              (std::vector<QString>{"A", "1"}));
+    EXPECT_EQ(
+        parameterNames(u"select :a, ':b', \":c\" /* :d */ from t where x = :A and y = :1 -- :e\n"),
+        (std::vector<QString>{"A", "1"}));
 }
 
 TEST(DataSet, FieldsByNameCursorAndInMemoryEdits)
@@ -92,9 +94,12 @@ TEST(DataSet, FieldsByNameCursorAndInMemoryEdits)
 TEST(TypeMapping, PrecisionAndScaleDecideTheDeliveredType)
 {
     using B = ColumnDescription::Base;
-    struct Case { ColumnDescription column; FieldType expected; };
+    struct Case {
+        ColumnDescription column;
+        FieldType expected;
+    };
     const Case cases[] = {
-        {{B::Number, 12, 3}, FieldType::Double},   // decimals
+        {{B::Number, 12, 3}, FieldType::Double}, // decimals
         {{B::Number, 38, 38}, FieldType::Double},
         {{B::Number, 0, 2}, FieldType::Double},
         {{B::Number, 1, 0}, FieldType::Int8},

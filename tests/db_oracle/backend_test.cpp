@@ -41,8 +41,8 @@ double asDouble(const std::optional<std::string> &bytes)
 
 std::string oracleDate(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    const char b[7] = {char(y / 100 + 100), char(y % 100 + 100), char(mo), char(d),
-                       char(h + 1), char(mi + 1), char(s + 1)};
+    const char b[7] = {char(y / 100 + 100), char(y % 100 + 100), char(mo),   char(d),
+                       char(h + 1),         char(mi + 1),        char(s + 1)};
     return std::string(b, 7);
 }
 
@@ -165,7 +165,8 @@ TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
     for (int i = 0; i < 2500; ++i)
         rows.push_back({{QStringLiteral("CHAVE"), Value::int32(4)},
                         {QStringLiteral("DADOS"), i % 7 == 3 ? Value::null() : Value::int32(i)}});
-    conn.executeBatch(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)"), rows);
+    conn.executeBatch(
+        QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:CHAVE, :DADOS)"), rows);
     EXPECT_EQ(fake->prepares, 1);
     ASSERT_EQ(fake->executions.size(), 3u);
     std::vector<std::uint32_t> iters, modes;
@@ -179,7 +180,7 @@ TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
     const FakeBind &second = fake->executions[1].binds[1];
     EXPECT_EQ(second.type, SQLT_INT);
     EXPECT_EQ(asInt(second.values[1]), 1001);
-    EXPECT_EQ(second.values[4], std::nullopt);   // row 1004
+    EXPECT_EQ(second.values[4], std::nullopt); // row 1004
     EXPECT_EQ(asInt(fake->executions[2].binds[1].values[499]), 2499);
     EXPECT_EQ(conn.statementCount(), 1);
 }
@@ -187,17 +188,18 @@ TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
 // The type mapping is part of the backend contract; here, how a query reaches the client.
 TEST_F(OracleBackend, QueryRunsWithoutRowsThenFetchesAndFreesItsDescriptors)
 {
-    serve({{"DATA_ABATE", SQLT_DAT, 7, 0, 0}, {"LOGOTIPO", SQLT_BLOB, 4000, 0, 0},
+    serve({{"DATA_ABATE", SQLT_DAT, 7, 0, 0},
+           {"LOGOTIPO", SQLT_BLOB, 4000, 0, 0},
            {"OBS", SQLT_CLOB, 4000, 0, 0}},
-          {{FakeCell::date(oracleDate(2025, 2, 24, 3, 0, 9)), FakeCell::blob(std::string("BM\0\x01", 4)),
-            FakeCell::text("Observação")}});
+          {{FakeCell::date(oracleDate(2025, 2, 24, 3, 0, 9)),
+            FakeCell::blob(std::string("BM\0\x01", 4)), FakeCell::text("Observação")}});
     conn.open();
     const DataSet ds = conn.query(QStringLiteral("SELECT * FROM V WHERE A = :A"),
                                   {{QStringLiteral("a"), Value::int32(1)}});
     ASSERT_EQ(ds.recordCount(), 1);
-    EXPECT_EQ(fake->executions[0].iters, 0u);   // a query is executed without rows, then fetched
+    EXPECT_EQ(fake->executions[0].iters, 0u); // a query is executed without rows, then fetched
     EXPECT_EQ(fake->executions[0].mode, OCI_DEFAULT);
-    EXPECT_EQ(fake->liveDescriptors, 0);        // column descriptors and LOB locators freed
+    EXPECT_EQ(fake->liveDescriptors, 0); // column descriptors and LOB locators freed
 }
 
 TEST_F(OracleBackend, QueryFetchesRowsInBlocksAndKeepsTheirOrder)
@@ -299,7 +301,7 @@ TEST_F(OracleBackend, LostConnectionMakesLaterCallsFailAtOnce)
     conn.close();
     EXPECT_EQ(fake->logoffs, 0);
     EXPECT_EQ(fake->liveEnvs, 0);
-    conn.setPassword(QStringLiteral("tiger"));   // the first connect wiped it
+    conn.setPassword(QStringLiteral("tiger")); // the first connect wiped it
     conn.open();
     conn.execute(QStringLiteral("BEGIN TULMO.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(fake->executions.size(), 1u);
@@ -325,7 +327,7 @@ TEST_F(OracleBackend, EachOracleCodeLandsInItsCategory)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.codeText);
-        conn.setPassword(QStringLiteral("tiger"));   // each connect wipes it
+        conn.setPassword(QStringLiteral("tiger")); // each connect wipes it
         conn.open();
         fake->failCode = c.code;
         fake->failText = std::string(c.codeText) + ": the client's own words";
@@ -341,4 +343,3 @@ TEST_F(OracleBackend, EachOracleCodeLandsInItsCategory)
         conn.close();
     }
 }
-

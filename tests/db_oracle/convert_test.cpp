@@ -141,10 +141,16 @@ BindBuffer bindOne(const Value &v)
 TEST(OciBind, IntegerKindsBindAsEightByteIntegers)
 {
     const std::pair<Value, std::int64_t> cases[] = {
-        {Value::int8(-8), -8}, {Value::int16(-1600), -1600}, {Value::int32(32000000), 32000000},
-        {Value::int64(1LL << 40), 1LL << 40}, {Value::uint8(255), 255}, {Value::uint16(65535), 65535},
-        {Value::uint32(4000000000u), 4000000000LL}, {Value::uint64(7), 7},
-        {Value::boolean(true), 1}, {Value::boolean(false), 0},
+        {Value::int8(-8), -8},
+        {Value::int16(-1600), -1600},
+        {Value::int32(32000000), 32000000},
+        {Value::int64(1LL << 40), 1LL << 40},
+        {Value::uint8(255), 255},
+        {Value::uint16(65535), 65535},
+        {Value::uint32(4000000000u), 4000000000LL},
+        {Value::uint64(7), 7},
+        {Value::boolean(true), 1},
+        {Value::boolean(false), 0},
     };
     for (const auto &[value, expected] : cases) {
         SCOPED_TRACE(kindName(value.kind()));
@@ -160,7 +166,8 @@ TEST(OciBind, IntegerKindsBindAsEightByteIntegers)
 
 TEST(OciBind, FloatsCurrencyDatesTextAndBytes)
 {
-    for (const auto &[value, expected] : {std::pair{Value::single(2.5f), 2.5}, {Value::real(-0.1), -0.1},
+    for (const auto &[value, expected] : {std::pair{Value::single(2.5f), 2.5},
+                                          {Value::real(-0.1), -0.1},
                                           {Value::currency(Currency::fromDouble(12.3456)), 12.3456}}) {
         const BindBuffer b = bindOne(value);
         EXPECT_EQ(b.type, SQLT_FLT);
@@ -191,7 +198,7 @@ TEST(OciBind, NullEmptyTextAndEmptyBytesBindAsNull)
         SCOPED_TRACE(kindName(v.kind()));
         const BindBuffer b = bindOne(v);
         EXPECT_EQ(b.indicators, std::vector<sb2>{-1});
-        EXPECT_EQ(b.elementSize, 1);   // OCI refuses a zero-sized buffer
+        EXPECT_EQ(b.elementSize, 1); // OCI refuses a zero-sized buffer
     }
 }
 
@@ -235,7 +242,7 @@ TEST(OciErrors, LostConnectionCodes)
 
 TEST(OciFetch, BlockSizeFollowsRowWidth)
 {
-    EXPECT_EQ(Statement::rowsPerFetch(8), 256u);       // narrow rows: the block cap
-    EXPECT_EQ(Statement::rowsPerFetch(16000), 65u);    // 1 MiB of buffers
-    EXPECT_EQ(Statement::rowsPerFetch(4 << 20), 1u);   // never less than one row
+    EXPECT_EQ(Statement::rowsPerFetch(8), 256u);     // narrow rows: the block cap
+    EXPECT_EQ(Statement::rowsPerFetch(16000), 65u);  // 1 MiB of buffers
+    EXPECT_EQ(Statement::rowsPerFetch(4 << 20), 1u); // never less than one row
 }

@@ -99,27 +99,31 @@ bool put(const DefineInfo &d, ub4 r, const FakeCell &cell)
     char *slot = static_cast<char *>(d.value) + d.size * r;
     switch (d.type) {
     case SQLT_INT: {
-        if (cell.kind != FakeCell::Number || d.size != 8) return false;
+        if (cell.kind != FakeCell::Number || d.size != 8)
+            return false;
         const std::int64_t v = std::llround(cell.number);
         std::memcpy(slot, &v, 8);
         return true;
     }
     case SQLT_FLT:
-        if (cell.kind != FakeCell::Number || d.size != 8) return false;
+        if (cell.kind != FakeCell::Number || d.size != 8)
+            return false;
         std::memcpy(slot, &cell.number, 8);
         return true;
     case SQLT_DAT:
-        if (cell.kind != FakeCell::Date || d.size != 7) return false;
+        if (cell.kind != FakeCell::Date || d.size != 7)
+            return false;
         std::memcpy(slot, cell.bytes.data(), 7);
         return true;
     case SQLT_CHR:
     case SQLT_BIN: {
-        if (cell.kind != (d.type == SQLT_CHR ? FakeCell::Text : FakeCell::Bytes)) return false;
+        if (cell.kind != (d.type == SQLT_CHR ? FakeCell::Text : FakeCell::Bytes))
+            return false;
         const size_t n = std::min<size_t>(cell.bytes.size(), size_t(d.size));
         std::memcpy(slot, cell.bytes.data(), n);
         d.len[r] = ub4(n);
         if (n < cell.bytes.size())
-            d.ind[r] = sb2(cell.bytes.size());   // truncated: the indicator has the full length
+            d.ind[r] = sb2(cell.bytes.size()); // truncated: the indicator has the full length
         return true;
     }
     case SQLT_CLOB:
@@ -129,14 +133,16 @@ bool put(const DefineInfo &d, ub4 r, const FakeCell &cell)
         lob->clob = d.type == SQLT_CLOB;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 } // namespace
 
-FAKE_EXPORT FakeOci *fakeOci() { return &state; }
+FAKE_EXPORT FakeOci *fakeOci()
+{
+    return &state;
+}
 
 FAKE_EXPORT sword OCIEnvNlsCreate(OCIEnv **env, ub4, void *, void *(*)(void *, std::size_t),
                                   void *(*)(void *, void *, std::size_t), void (*)(void *, void *),
@@ -188,8 +194,8 @@ FAKE_EXPORT sword OCIDescriptorFree(void *d, ub4 type)
     return OCI_SUCCESS;
 }
 
-FAKE_EXPORT sword OCIErrorGet(void *handle, ub4 record, OraText *, sb4 *code, OraText *buf,
-                              ub4 size, ub4 type)
+FAKE_EXPORT sword OCIErrorGet(void *handle, ub4 record, OraText *, sb4 *code, OraText *buf, ub4 size,
+                              ub4 type)
 {
     if (type != OCI_HTYPE_ERROR || record != 1 || static_cast<Err *>(handle)->code == 0)
         return OCI_NO_DATA;
@@ -262,7 +268,8 @@ FAKE_EXPORT sword OCIStmtExecute(OCISvcCtx *, OCIStmt *stmt, OCIError *err, ub4 
             if (b.ind[i] == -1)
                 fb.values.emplace_back(std::nullopt);
             else
-                fb.values.emplace_back(std::string(static_cast<const char *>(b.value) + b.size * i, b.len[i]));
+                fb.values.emplace_back(
+                    std::string(static_cast<const char *>(b.value) + b.size * i, b.len[i]));
         }
         x.binds.push_back(std::move(fb));
     }
@@ -304,8 +311,8 @@ FAKE_EXPORT sword OCIStmtFetch2(OCIStmt *stmt, OCIError *err, ub4 rows, ub2, sb4
 
 FAKE_EXPORT sword OCIBindByName2(OCIStmt *stmt, OCIBind **bind, OCIError *err,
                                  const OraText *placeholder, sb4 placeholderLen, void *value,
-                                 sb8 valueSize, ub2 type, void *indicators, ub4 *lengths, ub2 *,
-                                 ub4, ub4 *, ub4)
+                                 sb8 valueSize, ub2 type, void *indicators, ub4 *lengths, ub2 *, ub4,
+                                 ub4 *, ub4)
 {
     auto *s = reinterpret_cast<Stmt *>(stmt);
     const std::string name(reinterpret_cast<const char *>(placeholder), size_t(placeholderLen));
@@ -319,8 +326,8 @@ FAKE_EXPORT sword OCIBindByName2(OCIStmt *stmt, OCIBind **bind, OCIError *err,
 }
 
 FAKE_EXPORT sword OCIDefineByPos2(OCIStmt *stmt, OCIDefine **define, OCIError *, ub4 position,
-                                  void *value, sb8 valueSize, ub2 type, void *indicators,
-                                  ub4 *lengths, ub2 *, ub4)
+                                  void *value, sb8 valueSize, ub2 type, void *indicators, ub4 *lengths,
+                                  ub2 *, ub4)
 {
     auto *s = reinterpret_cast<Stmt *>(stmt);
     DefineInfo &d = s->defines[position];
@@ -329,14 +336,16 @@ FAKE_EXPORT sword OCIDefineByPos2(OCIStmt *stmt, OCIDefine **define, OCIError *,
     return OCI_SUCCESS;
 }
 
-FAKE_EXPORT sword OCIAttrGet(const void *handle, ub4 handleType, void *value, ub4 *size,
-                             ub4 attr, OCIError *err)
+FAKE_EXPORT sword OCIAttrGet(const void *handle, ub4 handleType, void *value, ub4 *size, ub4 attr,
+                             OCIError *err)
 {
     if (handleType == OCI_HTYPE_STMT) {
         const auto *s = static_cast<const Stmt *>(handle);
         switch (attr) {
         case OCI_ATTR_STMT_TYPE: *static_cast<ub2 *>(value) = s->type; return OCI_SUCCESS;
-        case OCI_ATTR_PARAM_COUNT: *static_cast<ub4 *>(value) = ub4(state.columns.size()); return OCI_SUCCESS;
+        case OCI_ATTR_PARAM_COUNT:
+            *static_cast<ub4 *>(value) = ub4(state.columns.size());
+            return OCI_SUCCESS;
         case OCI_ATTR_ROWS_FETCHED: *static_cast<ub4 *>(value) = s->fetched; return OCI_SUCCESS;
         }
     } else if (handleType == OCI_DTYPE_PARAM) {

@@ -14,7 +14,7 @@
 struct FakeCell {
     enum Kind { Null, Number, Text, Date, Bytes } kind = Null;
     double number = 0;
-    std::string bytes;   // Text: UTF-8; Date: 7 bytes; Bytes: raw
+    std::string bytes; // Text: UTF-8; Date: 7 bytes; Bytes: raw
 
     static FakeCell null() { return {}; }
     static FakeCell num(double v) { return {Number, v, {}}; }
@@ -35,7 +35,7 @@ struct FakeBind {
     std::string placeholder;
     std::uint16_t type = 0;
     std::int64_t elementSize = 0;
-    std::vector<std::optional<std::string>> values;   // one per execution; nullopt = null
+    std::vector<std::optional<std::string>> values; // one per execution; nullopt = null
 };
 
 struct FakeExecution {
@@ -48,11 +48,11 @@ struct FakeExecution {
 struct FakeOci {
     // Script.
     std::string password = "tiger";
-    std::vector<FakeColumn> columns;              // the result of every query
+    std::vector<FakeColumn> columns; // the result of every query
     std::vector<std::vector<FakeCell>> rows;
-    int failCode = 0;                             // an execute fails with this ORA code,
+    int failCode = 0; // an execute fails with this ORA code,
     std::string failText;
-    size_t failAfter = 0;                         // after this many recorded executions
+    size_t failAfter = 0; // after this many recorded executions
     // The link dies at this fetch (counted from 1; 0: never): that fetch fails with ORA-03113
     // and every later call of the session with ORA-03114, until the next logon.
     size_t loseAtFetch = 0;
@@ -65,7 +65,7 @@ struct FakeOci {
     std::vector<FakeExecution> executions;
     std::vector<std::uint32_t> fetchSizes;
     int prepares = 0, releases = 0, releasesDropped = 0, logoffs = 0, rollbacks = 0;
-    std::vector<size_t> rollbackAt;   // executions recorded before each rollback
+    std::vector<size_t> rollbackAt; // executions recorded before each rollback
     int liveEnvs = 0, liveDescriptors = 0;
 
     void reset() { *this = FakeOci(); }

@@ -34,7 +34,8 @@ FakeColumn describe(const contract::TypedColumn &c)
     const QString type = QString::fromLatin1(c.oracleType);
     const std::string name = c.name;
     if (const auto m = number.match(type); m.hasMatch())
-        return {name, SQLT_NUM, 22, std::int16_t(m.captured(1).toInt()), std::int8_t(m.captured(3).toInt())};
+        return {name, SQLT_NUM, 22, std::int16_t(m.captured(1).toInt()),
+                std::int8_t(m.captured(3).toInt())};
     if (type == u"NUMBER")
         return {name, SQLT_NUM, 22, 0, -127};
     if (type == u"FLOAT")
@@ -84,11 +85,10 @@ db::Value decode(const FakeBind &bind)
         return db::Value::real(v);
     }
     case SQLT_DAT:
-        return db::Value::dateTime(db::oracle::decodeDate(reinterpret_cast<const ub1 *>(bytes->data())));
-    case SQLT_LBI:
-        return db::Value::bytes(QByteArray::fromStdString(*bytes));
-    default:
-        return db::Value::text(QString::fromStdString(*bytes));
+        return db::Value::dateTime(
+            db::oracle::decodeDate(reinterpret_cast<const ub1 *>(bytes->data())));
+    case SQLT_LBI: return db::Value::bytes(QByteArray::fromStdString(*bytes));
+    default: return db::Value::text(QString::fromStdString(*bytes));
     }
 }
 
@@ -114,8 +114,7 @@ public:
             return QStringLiteral("the stand-in enables any role");
         case contract::Behaviour::FilterTablePerSession:
             return QStringLiteral("the stand-in keeps no rows");
-        default:
-            return {};
+        default: return {};
         }
     }
 

@@ -54,11 +54,13 @@ TEST(OracleFolderCopy, CopiesEveryTableWithDatesAsDatesAndLogosAsBytes)
     {
         embedded::Fixture fx(folder);
         fx.insert(QStringLiteral("TULMO_FIS.EMPRESA"),
-                  {{QStringLiteral("CODIGO_EMPRESA"), 1}, {QStringLiteral("RAZAO_SOCIAL"), "Frigorífico"},
+                  {{QStringLiteral("CODIGO_EMPRESA"), 1},
+                   {QStringLiteral("RAZAO_SOCIAL"), "Frigorífico"},
                    {QStringLiteral("LOGOTIPO"), QByteArray("BM\0\x01", 4)}});
         for (int id : {7, 8})
             fx.insert(QStringLiteral("TULMO_PCP.TABELA_PCP"),
-                      {{QStringLiteral("ID_TABELA_PCP"), id}, {QStringLiteral("ORIGEM"), "P"},
+                      {{QStringLiteral("ID_TABELA_PCP"), id},
+                       {QStringLiteral("ORIGEM"), "P"},
                        {QStringLiteral("DATA_PROGRAMACAO"), QDateTime(QDate(2024, 5, 6), QTime(8, 30))},
                        {QStringLiteral("ID_LINHA_PRODUCAO"), 1}});
     }

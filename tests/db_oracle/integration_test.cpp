@@ -21,12 +21,15 @@ using namespace db;
 
 namespace {
 
-QString env(const char *name) { return qEnvironmentVariable(name); }
+QString env(const char *name)
+{
+    return qEnvironmentVariable(name);
+}
 
 QString missingDatabase()
 {
-    if (env("R20_ORACLE_DSN").isEmpty() || env("R20_ORACLE_USER").isEmpty()
-        || env("R20_ORACLE_PASSWORD").isEmpty())
+    if (env("R20_ORACLE_DSN").isEmpty() || env("R20_ORACLE_USER").isEmpty() ||
+        env("R20_ORACLE_PASSWORD").isEmpty())
         return QStringLiteral("no Oracle test database: set R20_ORACLE_DSN, R20_ORACLE_USER and "
                               "R20_ORACLE_PASSWORD (see embedded/oracle/README.md)");
     return {};
@@ -132,10 +135,11 @@ public:
             QStringList values{QString::number(k) + QStringLiteral(" K")};
             for (const contract::TypedColumn &c : columns)
                 values << literal(c, k == 2) + u' ' + QLatin1String(c.name);
-            rows << QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM DUAL");
+            rows << QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM DUAL");
         }
-        return QStringLiteral("SELECT * FROM (") + rows.join(QStringLiteral(" UNION ALL "))
-            + QStringLiteral(") ORDER BY K");
+        return QStringLiteral("SELECT * FROM (") + rows.join(QStringLiteral(" UNION ALL ")) +
+               QStringLiteral(") ORDER BY K");
     }
 
     Value received(Connection &c, const QString &sql, const Value &bound) override
@@ -157,7 +161,8 @@ TEST_F(OracleDatabase, SessionSetUpEnablesTheRoleAndSetsTheCompany)
     DataSet ds = conn->query(QStringLiteral("select TULMO.PKG_TULMO.Get_Empresa EMPRESA from dual"));
     ASSERT_EQ(ds.recordCount(), 1);
     EXPECT_EQ(ds.value(u"EMPRESA").toInt32(), 12);
-    ds = conn->query(QStringLiteral("SELECT TO_CHAR(1.5) N, COUNT(*) R FROM SESSION_ROLES WHERE ROLE = 'TULMO_USER'"));
+    ds = conn->query(QStringLiteral(
+        "SELECT TO_CHAR(1.5) N, COUNT(*) R FROM SESSION_ROLES WHERE ROLE = 'TULMO_USER'"));
     EXPECT_EQ(ds.value(u"N").toString(), "1.5");
     EXPECT_EQ(ds.value(u"R").toInt32(), 1);
 }
@@ -177,34 +182,43 @@ TEST_F(OracleDatabase, EveryTableAndSessionObjectIsReadableThroughTheRole)
         }
     }
     EXPECT_GE(tables, 30);
-    EXPECT_NO_THROW(conn->query(QStringLiteral("SELECT codigo_empresa FROM tulmo.empresas_permitidas")));
-    const DataSet logo = conn->query(QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
-                                                    " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
+    EXPECT_NO_THROW(
+        conn->query(QStringLiteral("SELECT codigo_empresa FROM tulmo.empresas_permitidas")));
+    const DataSet logo =
+        conn->query(QStringLiteral("SELECT LOGOTIPO FROM TULMO_FIS.EMPRESA\n"
+                                   " WHERE CODIGO_EMPRESA = TULMO.PKG_TULMO.GET_EMPRESA"));
     EXPECT_EQ(logo.fields().at(0).type, FieldType::Blob);
 }
 
 TEST_F(OracleDatabase, TraceabilityCodesMatchTheEmbeddedDatabase)
 {
     requireRole();
-    const Value day = Value::dateTime(DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(17, 40))));
+    const Value day =
+        Value::dateTime(DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(17, 40))));
     const Value cases[][3] = {
-        {Value::int32(1), Value::int32(2557), day},       {Value::int32(123), Value::int32(98765), day},
-        {Value::null(), Value::null(), day},              {Value::real(7.5), Value::real(12.4), day},
-        {Value::int32(-5), Value::int32(3), day},         {Value::int32(1), Value::int32(2557), Value::null()},
+        {Value::int32(1), Value::int32(2557), day},
+        {Value::int32(123), Value::int32(98765), day},
+        {Value::null(), Value::null(), day},
+        {Value::real(7.5), Value::real(12.4), day},
+        {Value::int32(-5), Value::int32(3), day},
+        {Value::int32(1), Value::int32(2557), Value::null()},
     };
     for (const auto &c : cases) {
         const DataSet ds = conn->query(
-            QStringLiteral("SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(:e, :s, :d) C FROM DUAL"),
+            QStringLiteral(
+                "SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(:e, :s, :d) C FROM DUAL"),
             {{QStringLiteral("e"), c[0]}, {QStringLiteral("s"), c[1]}, {QStringLiteral("d"), c[2]}});
         EXPECT_EQ(ds.value(u"C"), sqlite::formatTraceabilityCode(c[0], c[1], c[2]))
             << c[0].toString().toStdString() << " " << c[1].toString().toStdString();
     }
-    for (const QString &code : {QStringLiteral("012557050324"), QStringLiteral("ABC"),
-                                QStringLiteral("12345"), QString()}) {
+    for (const QString &code :
+         {QStringLiteral("012557050324"), QStringLiteral("ABC"), QStringLiteral("12345"), QString()}) {
         const Value v = code.isNull() ? Value::null() : Value::text(code);
         const DataSet ds = conn->query(
-            QStringLiteral("SELECT TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(:e, :c) C FROM DUAL"),
+            QStringLiteral(
+                "SELECT TULMO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE(:e, :c) C FROM DUAL"),
             {{QStringLiteral("e"), Value::int32(1)}, {QStringLiteral("c"), v}});
-        EXPECT_EQ(ds.value(u"C"), sqlite::reformatTraceabilityCode(Value::int32(1), v)) << qPrintable(code);
+        EXPECT_EQ(ds.value(u"C"), sqlite::reformatTraceabilityCode(Value::int32(1), v))
+            << qPrintable(code);
     }
 }

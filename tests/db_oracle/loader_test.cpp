@@ -23,7 +23,8 @@ namespace {
 // Sets or clears an environment variable for one test and restores it after.
 class EnvVar {
 public:
-    EnvVar(const char *name, const QString &value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
+    EnvVar(const char *name, const QString &value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name))
     {
         if (value.isNull())
             qunsetenv(name);
@@ -95,8 +96,10 @@ TEST(OciLoader, FailureSaysWhatWasLookedForAndWhere)
                                        {b.path(), QStringLiteral("$ORACLE_HOME/lib")}});
     EXPECT_TRUE(message.startsWith(u"Could not load the Oracle client library")) << qPrintable(message);
     EXPECT_TRUE(message.contains(u"libclntsh.so")) << qPrintable(message);
-    EXPECT_TRUE(message.contains(a.path() + QStringLiteral(" (named by R20_OCI_LIB_DIR)"))) << qPrintable(message);
-    EXPECT_TRUE(message.contains(b.path() + QStringLiteral(" ($ORACLE_HOME/lib)"))) << qPrintable(message);
+    EXPECT_TRUE(message.contains(a.path() + QStringLiteral(" (named by R20_OCI_LIB_DIR)")))
+        << qPrintable(message);
+    EXPECT_TRUE(message.contains(b.path() + QStringLiteral(" ($ORACLE_HOME/lib)")))
+        << qPrintable(message);
     EXPECT_TRUE(message.contains(u"R20_OCI_LIB_DIR to its folder")) << qPrintable(message);
     EXPECT_FALSE(message.contains(u"Problems")) << "nothing was found, so nothing failed to load";
 }
@@ -109,7 +112,8 @@ TEST(OciLoader, ReportsWhyAFoundFileDidNotLoad)
     junk.write("not a shared library");
     junk.close();
     const QString message = loadError({{dir.path(), QStringLiteral("named by R20_OCI_LIB_DIR")}});
-    EXPECT_TRUE(message.contains(QStringLiteral("Problems: ") + junk.fileName() + QStringLiteral(": "))) << qPrintable(message);
+    EXPECT_TRUE(message.contains(QStringLiteral("Problems: ") + junk.fileName() + QStringLiteral(": ")))
+        << qPrintable(message);
 }
 
 TEST(OciLoader, ReportsALibraryWithoutTheOciFunctions)

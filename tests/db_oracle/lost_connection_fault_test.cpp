@@ -39,13 +39,14 @@ TEST(FaultOracleLostConnection, LostInAFetchThenEveryCallFailsAtOnceUntilDBSyncX
     testsupport::LoadedModule module(R20_PROBE_FILE);
     auto queryRows = module.resolve<int (*)(const char *)>("r20probe_queryRows");
     module.DBSyncXE(kText);
-    fake->loseAtFetch = fake->fetchSizes.size() + 2;   // the second block of the query
+    fake->loseAtFetch = fake->fetchSizes.size() + 2; // the second block of the query
 
     const std::string lost = testsupport::LoadedModule::errorOf([&] { queryRows(kQuery); });
     EXPECT_EQ(lost, "ORA-03113: end-of-file on communication channel");
     const int prepares = fake->prepares;
     for (const auto &call : std::initializer_list<std::function<void()>>{
-             [&] { queryRows(kQuery); }, [&] { module.SetEmpresa(5); }, [&] { queryRows("SELECT 1 FROM DUAL"); }}) {
+             [&] { queryRows(kQuery); }, [&] { module.SetEmpresa(5); },
+             [&] { queryRows("SELECT 1 FROM DUAL"); }}) {
         const std::string error = testsupport::LoadedModule::errorOf(call);
         EXPECT_NE(error.find("perdida (ORA-03113)"), std::string::npos) << error;
         EXPECT_EQ(error.find("tiger"), std::string::npos) << error;

@@ -29,28 +29,35 @@ TEST_F(FixtureTest, InsertsRowsOfEveryValueKind)
 {
     Fixture fx(folder());
     fx.insert(QStringLiteral("TULMO_PCP.LOTE_ENTRADA"),
-              {{"ID_LOTE_ENTRADA", 7}, {"ID_TABELA_PCP", nullptr}, {"ID_LINHA_PRODUCAO", 1},
-               {"SEQUENCIAL_PRODUTO", qint64(3)}, {"DATA_PRODUCAO", QDate(2024, 5, 6)},
+              {{"ID_LOTE_ENTRADA", 7},
+               {"ID_TABELA_PCP", nullptr},
+               {"ID_LINHA_PRODUCAO", 1},
+               {"SEQUENCIAL_PRODUTO", qint64(3)},
+               {"DATA_PRODUCAO", QDate(2024, 5, 6)},
                {"DATA_ABATE", QDateTime(QDate(2024, 5, 5), QTime(13, 4, 5))},
-               {"ESPECIE_MOVIMENTO", "PRO"}, {"PESO", 21.5}, {"QUANTIDADE", 10},
+               {"ESPECIE_MOVIMENTO", "PRO"},
+               {"PESO", 21.5},
+               {"QUANTIDADE", 10},
                {"CODIGO_SIF", db::Value::int32(1234)}});
-    fx.insert(QStringLiteral("tulmo_fis.empresa"),
-              {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", QStringLiteral("EMPRESA Ç")},
-               {"LOGOTIPO", QByteArray("BM\0\1", 4)}});
+    fx.insert(QStringLiteral("tulmo_fis.empresa"), {{"CODIGO_EMPRESA", 1},
+                                                    {"RAZAO_SOCIAL", QStringLiteral("EMPRESA Ç")},
+                                                    {"LOGOTIPO", QByteArray("BM\0\1", 4)}});
 
-    auto st = fx.database(QStringLiteral("TULMO_PCP")).prepare(QStringLiteral(
-        "SELECT ID_TABELA_PCP, DATA_PRODUCAO, DATA_ABATE, PESO, typeof(QUANTIDADE), CODIGO_SIF"
-        " FROM LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 7"));
+    auto st =
+        fx.database(QStringLiteral("TULMO_PCP"))
+            .prepare(QStringLiteral(
+                "SELECT ID_TABELA_PCP, DATA_PRODUCAO, DATA_ABATE, PESO, typeof(QUANTIDADE), CODIGO_SIF"
+                " FROM LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 7"));
     ASSERT_TRUE(st.step());
     EXPECT_TRUE(st.column(0).isNull());
     EXPECT_EQ(st.column(1).toString(), QStringLiteral("2024-05-06 00:00:00"));
     EXPECT_EQ(st.column(2).toString(), QStringLiteral("2024-05-05 13:04:05"));
     EXPECT_DOUBLE_EQ(st.column(3).toDouble(), 21.5);
-    EXPECT_EQ(st.column(4).toString(), QStringLiteral("real"));   // decimal column
+    EXPECT_EQ(st.column(4).toString(), QStringLiteral("real")); // decimal column
     EXPECT_EQ(st.column(5).toInt64(), 1234);
 
-    auto logo = fx.database(QStringLiteral("TULMO_FIS")).prepare(
-        QStringLiteral("SELECT RAZAO_SOCIAL, LOGOTIPO FROM EMPRESA"));
+    auto logo = fx.database(QStringLiteral("TULMO_FIS"))
+                    .prepare(QStringLiteral("SELECT RAZAO_SOCIAL, LOGOTIPO FROM EMPRESA"));
     ASSERT_TRUE(logo.step());
     EXPECT_EQ(logo.column(0).toString(), QStringLiteral("EMPRESA Ç"));
     EXPECT_EQ(logo.column(1).toBytes(), QByteArray("BM\0\1", 4));
@@ -89,10 +96,12 @@ TEST_F(FixtureTest, WritesUserRoleAndConnectionText)
     Fixture fx(folder(), options);
     EXPECT_EQ(fx.userName(), QStringLiteral("ANA"));
     EXPECT_EQ(fx.rolePassword().size(), 29);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9]{28}$")).match(fx.rolePassword()).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Z][A-Z0-9]{28}$")).match(fx.rolePassword()).hasMatch());
     EXPECT_EQ(fx.connectionText(3),
               QStringLiteral("SERVER NAME=sqlite:%1\r\nUSER NAME=ANA\r\nPASSWORD=%2\r\n"
-                             "DEFAULT COMPANY=3\r\n").arg(fx.folder(), fx.password()));
+                             "DEFAULT COMPANY=3\r\n")
+                  .arg(fx.folder(), fx.password()));
 
     db::sqlite::Database security(db::sqlite::securityFilePath(fx.folder()));
     auto st = security.prepare(QStringLiteral(
@@ -119,9 +128,10 @@ TEST_F(FixtureTest, RefusesAFolderThatHoldsFiles)
 TEST_F(FixtureTest, ConnectsThroughTheEmbeddedBackend)
 {
     Fixture fx(folder());
-    fx.insert(QStringLiteral("TULMO_PEC.DESTINO_ABATE"),
-              {{"ID_DESTINO_ABATE", 1}, {"DESCRICAO", "UNIAO EUROPEIA"}, {"SIGLA", "UE"},
-               {"TIPO_DESTINO", "D"}});
+    fx.insert(QStringLiteral("TULMO_PEC.DESTINO_ABATE"), {{"ID_DESTINO_ABATE", 1},
+                                                          {"DESCRICAO", "UNIAO EUROPEIA"},
+                                                          {"SIGLA", "UE"},
+                                                          {"TIPO_DESTINO", "D"}});
     db::Connection connection;
     connection.setDatabase(QStringLiteral("sqlite:") + fx.folder());
     connection.setUserName(fx.userName());

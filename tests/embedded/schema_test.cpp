@@ -45,9 +45,9 @@ TEST(SchemaDdl, DecimalsBecomeRealForSqliteAndIntegersStay)
 
 TEST(SchemaDdl, SplitsStatementsAndDropsComments)
 {
-    const QStringList statements = splitStatements(QStringLiteral(
-        "-- heading; with a semicolon\nCREATE TABLE A (X NUMBER(1));\n\n"
-        "CREATE INDEX I ON A (X); -- trailing\n"));
+    const QStringList statements =
+        splitStatements(QStringLiteral("-- heading; with a semicolon\nCREATE TABLE A (X NUMBER(1));\n\n"
+                                       "CREATE INDEX I ON A (X); -- trailing\n"));
     ASSERT_EQ(statements.size(), 2);
     EXPECT_EQ(statements[0], QStringLiteral("CREATE TABLE A (X NUMBER(1))"));
     EXPECT_EQ(statements[1], QStringLiteral("CREATE INDEX I ON A (X)"));
@@ -88,7 +88,10 @@ protected:
         folder_ = dir_.filePath(QStringLiteral("db"));
         createEmptyDatabase(folder_);
     }
-    Database open(const QString &schema) { return Database(db::sqlite::schemaFilePath(folder_, schema)); }
+    Database open(const QString &schema)
+    {
+        return Database(db::sqlite::schemaFilePath(folder_, schema));
+    }
 
     QTemporaryDir dir_;
     QString folder_;
@@ -98,20 +101,22 @@ protected:
 TEST_F(SchemaFilesTest, OffersEveryColumnTheStatementsRead)
 {
     const std::map<QString, QStringList> required = {
-        {"TULMO_PCP.LINHA_PRODUCAO", {"ID_LINHA_PRODUCAO", "DESCRICAO", "ATIVA", "CODIGO_EMPRESA",
-                                      "TIPO_PROCESSO", "SIF", "LOCAL_PRODUCAO"}},
-        {"TULMO_PCP.TABELA_PCP", {"ID_TABELA_PCP", "DESCRICAO", "ORIGEM", "DATA_PROGRAMACAO",
-                                  "ID_LINHA_PRODUCAO", "ID_FAMILIA"}},
-        {"TULMO_PCP.ORDEM_PRODUCAO", {"ID_ORDEM_PRODUCAO", "ID_TABELA_PCP", "ID_PROCEDENCIA", "DATA",
-                                      "NUMERO_CERTIFICADO", "SIF"}},
-        {"TULMO_PCP.ITEM_TABELA_PCP", {"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "SEQUENCIAL_PRODUTO",
-                                       "ID_ORDEM_VENDA", "CODIGO_EMPRESA", "DATA_PRODUCAO",
-                                       "DATA_ABATE", "RASTREABILIDADE"}},
-        {"TULMO_PCP.LOTE_ENTRADA", {"ID_LOTE_ENTRADA", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP",
-                                    "ID_LINHA_PRODUCAO", "SEQUENCIAL_PRODUTO", "DATA_PRODUCAO",
-                                    "DATA_ABATE", "QUANTIDADE", "PESO", "ESPECIE_MOVIMENTO",
-                                    "CODIGO_SIF", "PROCEDENCIA", "ID_ITEM_LOTE_DEVOLUCAO",
-                                    "ID_ITEM_RECEPCAO_PRODUTO"}},
+        {"TULMO_PCP.LINHA_PRODUCAO",
+         {"ID_LINHA_PRODUCAO", "DESCRICAO", "ATIVA", "CODIGO_EMPRESA", "TIPO_PROCESSO", "SIF",
+          "LOCAL_PRODUCAO"}},
+        {"TULMO_PCP.TABELA_PCP",
+         {"ID_TABELA_PCP", "DESCRICAO", "ORIGEM", "DATA_PROGRAMACAO", "ID_LINHA_PRODUCAO",
+          "ID_FAMILIA"}},
+        {"TULMO_PCP.ORDEM_PRODUCAO",
+         {"ID_ORDEM_PRODUCAO", "ID_TABELA_PCP", "ID_PROCEDENCIA", "DATA", "NUMERO_CERTIFICADO", "SIF"}},
+        {"TULMO_PCP.ITEM_TABELA_PCP",
+         {"ID_ITEM_TABELA_PCP", "ID_TABELA_PCP", "SEQUENCIAL_PRODUTO", "ID_ORDEM_VENDA",
+          "CODIGO_EMPRESA", "DATA_PRODUCAO", "DATA_ABATE", "RASTREABILIDADE"}},
+        {"TULMO_PCP.LOTE_ENTRADA",
+         {"ID_LOTE_ENTRADA", "ID_TABELA_PCP", "ID_ITEM_TABELA_PCP", "ID_LINHA_PRODUCAO",
+          "SEQUENCIAL_PRODUTO", "DATA_PRODUCAO", "DATA_ABATE", "QUANTIDADE", "PESO",
+          "ESPECIE_MOVIMENTO", "CODIGO_SIF", "PROCEDENCIA", "ID_ITEM_LOTE_DEVOLUCAO",
+          "ID_ITEM_RECEPCAO_PRODUTO"}},
         {"TULMO_PCP.LOTE_SEPARACAO", {"ID_LOTE_SEPARACAO", "DATA_LOTE", "SEQUENCIA_LOTE"}},
         {"TULMO_PCP.PRE_ETIQUETA", {"ID_PRE_ETIQUETA", "ID_LOTE_SEPARACAO"}},
         {"TULMO_PCP.PRODUCAO_AUTOMATICA", {"ID_PRE_ETIQUETA", "ID_LOTE_ENTRADA"}},
@@ -121,30 +126,31 @@ TEST_F(SchemaFilesTest, OffersEveryColumnTheStatementsRead)
         {"TULMO_PCP.GRUPO_MATERIA_PRIMA", {"SEQUENCIAL_PRODUTO", "ID_GRUPO"}},
         {"TULMO_PCP.PROCEDENCIA", {"ID_PROCEDENCIA", "DESCRICAO"}},
         {"TULMO_PCP.QUARTEIO", {"ID_QUARTEIO", "ID_LOTE_ENTRADA", "BANDA"}},
-        {"TULMO_PCP.RECEPCAO_ITEM_RASTREADO", {"ID_RECEPCAO_ITEM_RASTREADO", "ID_RECEPCAO_PRODUTO",
-                                               "SIF", "MATURACAO_SANITARIA"}},
-        {"TULMO_PEC.REGISTRO_ABATE", {"ID_REGISTRO_ABATE", "ID_LOTE_ABATE", "DATA_ABATE",
-                                      "SEQUENCIA_ABATE", "PROCEDENCIA_FINAL",
-                                      "PROCEDENCIA_FINAL_B"}},
+        {"TULMO_PCP.RECEPCAO_ITEM_RASTREADO",
+         {"ID_RECEPCAO_ITEM_RASTREADO", "ID_RECEPCAO_PRODUTO", "SIF", "MATURACAO_SANITARIA"}},
+        {"TULMO_PEC.REGISTRO_ABATE",
+         {"ID_REGISTRO_ABATE", "ID_LOTE_ABATE", "DATA_ABATE", "SEQUENCIA_ABATE", "PROCEDENCIA_FINAL",
+          "PROCEDENCIA_FINAL_B"}},
         {"TULMO_PEC.LOTE_ABATE", {"ID_LOTE_ABATE", "ID_DESTINO_ABATE"}},
-        {"TULMO_PEC.PESAGEM_DESOSSA", {"ID_PESAGEM_DESOSSA", "ID_ORDEM_PRODUCAO", "ID_LOTE_ENTRADA",
-                                       "ID_REGISTRO_ABATE", "SEQUENCIAL_PRODUTO", "PESO",
-                                       "DATA_MOVIMENTO"}},
-        {"TULMO_PEC.DESTINO_ABATE", {"ID_DESTINO_ABATE", "DESCRICAO", "SIGLA", "PRIORIDADE",
-                                     "TIPO_DESTINO", "ATIVO", "CLASSIFICADO_ABATE",
-                                     "CLASSIFICACAO_RASTREABILIDADE"}},
-        {"TULMO_PEC.PARAMETROS", {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO",
-                                  "UTILIZA_DESCLASSIFICACAO_BANDA"}},
+        {"TULMO_PEC.PESAGEM_DESOSSA",
+         {"ID_PESAGEM_DESOSSA", "ID_ORDEM_PRODUCAO", "ID_LOTE_ENTRADA", "ID_REGISTRO_ABATE",
+          "SEQUENCIAL_PRODUTO", "PESO", "DATA_MOVIMENTO"}},
+        {"TULMO_PEC.DESTINO_ABATE",
+         {"ID_DESTINO_ABATE", "DESCRICAO", "SIGLA", "PRIORIDADE", "TIPO_DESTINO", "ATIVO",
+          "CLASSIFICADO_ABATE", "CLASSIFICACAO_RASTREABILIDADE"}},
+        {"TULMO_PEC.PARAMETROS",
+         {"CODIGO_EMPRESA", "DATA_EMISSAO_RELATORIO", "UTILIZA_DESCLASSIFICACAO_BANDA"}},
         {"TULMO_PEC.HISTORICO_ABERTURA_CAMARA", {"ID_HISTORICO_ABERTURA_CAMARA", "MATURACAO"}},
-        {"TULMO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM", {"ID_HISTORICO_ABERTURA_CAMARA",
-                                                      "ID_REGISTRO_ABATE", "BANDA"}},
-        {"TULMO_VEN.PRODUTO", {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "ID_GRUPO",
-                               "ID_TIPO_CONSERVACAO", "CODIGO_MATERIAL"}},
+        {"TULMO_PEC.HISTORICO_ABERTURA_CAMARA_ITEM",
+         {"ID_HISTORICO_ABERTURA_CAMARA", "ID_REGISTRO_ABATE", "BANDA"}},
+        {"TULMO_VEN.PRODUTO",
+         {"SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO", "ID_GRUPO", "ID_TIPO_CONSERVACAO",
+          "CODIGO_MATERIAL"}},
         {"TULMO_VEN.ORDEM_VENDA", {"ID_ORDEM_VENDA", "ID_DESTINO_ABATE", "PAIS_DESTINO"}},
         {"TULMO_VEN.TIPO_CONSERVACAO", {"ID_TIPO_CONSERVACAO", "DESCRICAO"}},
         {"TULMO_VEN.RECEPCAO_PRODUTO", {"ID_RECEPCAO_PRODUTO", "ID_DESTINO_ABATE"}},
-        {"TULMO_VEN.ITEM_RECEPCAO_PRODUTO", {"ID_ITEM_RECEPCAO_PRODUTO",
-                                             "ID_RECEPCAO_ITEM_RASTREADO", "SIF"}},
+        {"TULMO_VEN.ITEM_RECEPCAO_PRODUTO",
+         {"ID_ITEM_RECEPCAO_PRODUTO", "ID_RECEPCAO_ITEM_RASTREADO", "SIF"}},
         {"TULMO_FIS.EMPRESA", {"CODIGO_EMPRESA", "CIDADE", "UF", "SIF", "LOGOTIPO"}},
         {"TULMO_FIS.PAIS", {"ID_PAIS", "DESCRICAO"}},
         {"TULMO_MAT.MATERIAL", {"CODIGO_MATERIAL"}},
@@ -173,8 +179,8 @@ TEST_F(SchemaFilesTest, DecimalColumnsKeepFractionsInSqlite)
         "INSERT INTO LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_LINHA_PRODUCAO, SEQUENCIAL_PRODUTO,"
         " DATA_PRODUCAO, ESPECIE_MOVIMENTO, PESO, QUANTIDADE)"
         " VALUES (1, 1, 1, '2024-05-06 00:00:00', 'PRO', 10.0, 4)"));
-    auto st = pcp.prepare(QStringLiteral(
-        "SELECT SUM(PESO) / SUM(QUANTIDADE), typeof(PESO) FROM LOTE_ENTRADA"));
+    auto st = pcp.prepare(
+        QStringLiteral("SELECT SUM(PESO) / SUM(QUANTIDADE), typeof(PESO) FROM LOTE_ENTRADA"));
     ASSERT_TRUE(st.step());
     EXPECT_DOUBLE_EQ(st.column(0).toDouble(), 2.5);
     EXPECT_EQ(st.column(1).toString(), QStringLiteral("real"));

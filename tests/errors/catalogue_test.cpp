@@ -55,14 +55,18 @@ TEST(Catalogue, ArgumentsGoInAsTheyAreInOnePass)
     };
     const Case cases[] = {
         // A file name or a database message that holds "%1" or "%2" is not read as a placeholder.
-        {Message::CannotCreateFile, {"/tmp/100%2.pdf", "disco %1 cheio"},
+        {Message::CannotCreateFile,
+         {"/tmp/100%2.pdf", "disco %1 cheio"},
          "Não foi possível criar o arquivo /tmp/100%2.pdf: disco %1 cheio"},
-        {Message::DatabaseError, {"ORA-01756: quoted string not properly terminated %1"},
+        {Message::DatabaseError,
+         {"ORA-01756: quoted string not properly terminated %1"},
          "Erro no banco de dados: ORA-01756: quoted string not properly terminated %1"},
         {Message::PageOfPages, {"3", "12"}, "Página 3 de 12"},
         // A placeholder without an argument stays as written; a text without any keeps its letters.
         {Message::PageOfPages, {"3"}, "Página 3 de %2"},
-        {Message::ProductNotFound, {"ignored"}, "ATENÇÃO! Produto não localizado. Por favor verifique."},
+        {Message::ProductNotFound,
+         {"ignored"},
+         "ATENÇÃO! Produto não localizado. Por favor verifique."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(errors::text(c.id, c.arguments), QString::fromUtf8(c.expected)) << c.expected;
@@ -92,7 +96,7 @@ TEST(ModuleErrorTest, CarriesItsIdAndTheFilledTextAsUtf8)
     EXPECT_EQ(error.reference(), "R20-1007");
     EXPECT_EQ(error.message(), QStringLiteral("'12x' não é um número inteiro válido."));
     EXPECT_STREQ(error.what(), "'12x' não é um número inteiro válido.");
-    const errors::Error &base = error;   // caught as the module's error, and as any std error
+    const errors::Error &base = error; // caught as the module's error, and as any std error
     const std::exception &any = error;
     EXPECT_EQ(base.message(), error.message());
     EXPECT_STREQ(any.what(), error.what());

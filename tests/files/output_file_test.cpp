@@ -41,7 +41,8 @@ void put(const QString &path, const QByteArray &bytes, mode_t mode)
 // What a folder holds besides the named entries: temporary files left behind.
 QStringList leftovers(const QString &folder, const QStringList &expected)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &name : expected)
         names.removeAll(name);
     return names;
@@ -101,7 +102,7 @@ TEST(SecurityOutputFile, AnUncommittedFileLeavesTheEarlierOneAndNothingElse)
     put(dir.filePath("r20.csv"), "earlier", 0644);
     {
         files::OutputFile out(dir.filePath("r20.csv"));
-        out.write(QByteArray(200 * 1024, 'x'));   // beyond the buffer: on disk already
+        out.write(QByteArray(200 * 1024, 'x')); // beyond the buffer: on disk already
     }
     EXPECT_EQ(contents(dir.filePath("r20.csv")), "earlier");
     EXPECT_EQ(leftovers(dir.path(), {"r20.csv"}), QStringList());
@@ -127,7 +128,11 @@ TEST(SecurityOutputFile, AFileThatCannotBeCreatedSaysWhy)
         EXPECT_EQ(errorOf([&] { files::OutputFile out(c.path); }),
                   "Não foi possível criar o arquivo " + c.path + ": " + QString::fromUtf8(c.reason));
     }
-    EXPECT_EQ(errorOf([&] { files::OutputFile out(longest); out.commit(); }), "(no error)");
+    EXPECT_EQ(errorOf([&] {
+                  files::OutputFile out(longest);
+                  out.commit();
+              }),
+              "(no error)");
     EXPECT_TRUE(QFileInfo::exists(longest));
 }
 

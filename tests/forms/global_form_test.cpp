@@ -57,7 +57,7 @@ TEST_F(BaseForm, OtherKeysBehaveAsTheFocusedControlDefines)
     QTest::keyClick(check, Qt::Key_Space);
     EXPECT_FALSE(check->isChecked());
     QTest::keyClick(check, Qt::Key_Escape);
-    EXPECT_TRUE(form.isVisible());   // no cancel button: Escape does not close
+    EXPECT_TRUE(form.isVisible()); // no cancel button: Escape does not close
 }
 
 TEST_F(BaseForm, LooksLikeTheReportWindows)
@@ -71,6 +71,6 @@ TEST_F(BaseForm, LooksLikeTheReportWindows)
     EXPECT_EQ(form.Panel_ToolBar->grab().toImage().pixelColor(300, 10), QColor(Qt::white));
     EXPECT_EQ(form.Bevel_Panel->geometry().bottom(), 36);
 
-    form.setFixedSize(507, 402);   // a derived window's size: the strip follows
+    form.setFixedSize(507, 402); // a derived window's size: the strip follows
     EXPECT_EQ(form.Panel_ToolBar->width(), 507);
 }

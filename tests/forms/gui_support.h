@@ -12,21 +12,21 @@
 
 #include <ostream>
 
-
 namespace testsupport {
 
 // Records every box as "<kind>: <text>" and counts beeps while it lives.
 struct MessageLog {
     QStringList boxes;
     int beeps = 0;
-    forms::ScopedMessageHandler seam{
-        [this](forms::MessageKind kind, const QString &text) {
-            const char *name = kind == forms::MessageKind::Error ? "error"
-                : kind == forms::MessageKind::Warning           ? "warning"
+    forms::ScopedMessageHandler seam{[this](forms::MessageKind kind, const QString &text) {
+                                         const char *name = kind == forms::MessageKind::Error ? "error"
+                                                            : kind == forms::MessageKind::Warning
+                                                                ? "warning"
                                                                 : "information";
-            boxes << QString::fromLatin1(name) + QStringLiteral(": ") + text;
-        },
-        [this] { ++beeps; }};
+                                         boxes
+                                             << QString::fromLatin1(name) + QStringLiteral(": ") + text;
+                                     },
+                                     [this] { ++beeps; }};
 };
 
 // Focus events only flow in the active window.
@@ -41,15 +41,19 @@ inline bool showActive(QWidget *window)
 // [Left] [Right] [ShiftLeft] [Tab] [Enter] [Esc] [CtrlA] [CtrlC] [CtrlV] [CtrlX] [CtrlZ].
 inline void typeKeys(QWidget *target, const QString &keys)
 {
-    struct Named { const char *name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    struct Named {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
     static const Named named[] = {
-        {"BS", Qt::Key_Backspace, Qt::NoModifier}, {"Del", Qt::Key_Delete, Qt::NoModifier},
-        {"Home", Qt::Key_Home, Qt::NoModifier},    {"End", Qt::Key_End, Qt::NoModifier},
-        {"Left", Qt::Key_Left, Qt::NoModifier},    {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"BS", Qt::Key_Backspace, Qt::NoModifier},      {"Del", Qt::Key_Delete, Qt::NoModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},         {"End", Qt::Key_End, Qt::NoModifier},
+        {"Left", Qt::Key_Left, Qt::NoModifier},         {"Right", Qt::Key_Right, Qt::NoModifier},
         {"ShiftLeft", Qt::Key_Left, Qt::ShiftModifier}, {"Tab", Qt::Key_Tab, Qt::NoModifier},
-        {"Enter", Qt::Key_Return, Qt::NoModifier}, {"Esc", Qt::Key_Escape, Qt::NoModifier},
-        {"CtrlA", Qt::Key_A, Qt::ControlModifier}, {"CtrlC", Qt::Key_C, Qt::ControlModifier},
-        {"CtrlV", Qt::Key_V, Qt::ControlModifier}, {"CtrlX", Qt::Key_X, Qt::ControlModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},      {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"CtrlA", Qt::Key_A, Qt::ControlModifier},      {"CtrlC", Qt::Key_C, Qt::ControlModifier},
+        {"CtrlV", Qt::Key_V, Qt::ControlModifier},      {"CtrlX", Qt::Key_X, Qt::ControlModifier},
         {"CtrlZ", Qt::Key_Z, Qt::ControlModifier},
     };
     for (qsizetype i = 0; i < keys.size(); ++i) {

@@ -28,9 +28,10 @@ TEST(MessageSeam, BoxesAndBeepsReachTheInstalledHandlerUntilItIsRemoved)
             forms::showError(QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
             forms::showInformation(QStringLiteral("Pronto."));
             forms::beep();
-            EXPECT_EQ(log.boxes, QStringList({"warning: Data inválida.",
-                                              "error: ATENÇÃO! Produto não localizado. Por favor verifique.",
-                                              "information: Pronto."}));
+            EXPECT_EQ(log.boxes,
+                      QStringList({"warning: Data inválida.",
+                                   "error: ATENÇÃO! Produto não localizado. Por favor verifique.",
+                                   "information: Pronto."}));
             EXPECT_EQ(log.beeps, 1);
         }
         // The inner handler is gone: the outer one answers again.
@@ -69,8 +70,11 @@ TEST(DefaultErrorHandler, ShowsErrorsSwallowsTheSilentAbortAndReportsTheOutcome)
     EXPECT_EQ(log.boxes, QStringList({"error: Falha na conexão", "error: Erro desconhecido."}));
 
     int runs = 0;
-    auto slot = forms::guarded([&] { ++runs; throw std::runtime_error("no slot"); });
-    slot();   // nothing escapes
+    auto slot = forms::guarded([&] {
+        ++runs;
+        throw std::runtime_error("no slot");
+    });
+    slot(); // nothing escapes
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(log.boxes.size(), 3);
 }
@@ -112,17 +116,23 @@ TEST(DefaultErrorHandler, BoxesNameTheirEntryAndKeepTheDatabasesTextOut)
     const QString english = QStringLiteral("the client's English text");
     const Case cases[] = {
         {[] { throw errors::ModuleError(Message::InvalidInteger, {QStringLiteral("12x")}); },
-         Message::InvalidInteger, {"12x"}},
-        {[&] { throw db::Error("ORA-03113: " + english, 3113); }, Message::DatabaseUnreachable,
+         Message::InvalidInteger,
+         {"12x"}},
+        {[&] { throw db::Error("ORA-03113: " + english, 3113); },
+         Message::DatabaseUnreachable,
          {"ORA-03113"}},
-        {[&] { throw db::Error("ORA-12541: " + english, 12541); }, Message::DatabaseUnreachable,
+        {[&] { throw db::Error("ORA-12541: " + english, 12541); },
+         Message::DatabaseUnreachable,
          {"ORA-12541"}},
-        {[&] { throw db::Error("ORA-01017: " + english, 1017); }, Message::DatabaseLoginRefused,
+        {[&] { throw db::Error("ORA-01017: " + english, 1017); },
+         Message::DatabaseLoginRefused,
          {"ORA-01017"}},
-        {[&] { throw db::Error("ORA-02291: " + english, 2291); }, Message::DatabaseConstraint,
+        {[&] { throw db::Error("ORA-02291: " + english, 2291); },
+         Message::DatabaseConstraint,
          {"ORA-02291"}},
         {[&] { throw db::Error(english, 2067, db::CodeFamily::Sqlite, db::Category::Constraint); },
-         Message::DatabaseConstraint, {"SQLite 2067"}},
+         Message::DatabaseConstraint,
+         {"SQLite 2067"}},
         {[&] { throw db::Error("ORA-00942: " + english, 942); }, Message::DatabaseError, {"ORA-00942"}},
         {[&] { throw db::Error(english); }, Message::DatabaseErrorWithoutCode, {}},
         {[] { throw 42; }, Message::UnknownError, {}},
@@ -174,7 +184,10 @@ protected:
         first->setGeometry(10, 10, 200, 24);
         second = new QPlainTextEdit(&window);
         second->setGeometry(10, 50, 200, 50);
-        forms::onExit(first, [this] { log << "first"; firstExit(); });
+        forms::onExit(first, [this] {
+            log << "first";
+            firstExit();
+        });
         forms::onExit(second, [this] { log << "second"; });
         ASSERT_TRUE(testsupport::showActive(&window));
         first->setFocus(Qt::TabFocusReason);
@@ -215,7 +228,7 @@ TEST_F(ExitHandlers, AFailureIsShownAndKeepsTheFocusWithoutLeavingTheNextControl
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_TRUE(first->hasFocus());
     EXPECT_EQ(messages.boxes, QStringList({"error: Valor inválido"}));
-    EXPECT_EQ(log, QStringList({"first"}));   // the second edit was never left
+    EXPECT_EQ(log, QStringList({"first"})); // the second edit was never left
 
     firstExit = [] { forms::abortSilently(); };
     QTest::mouseClick(second, Qt::LeftButton);

@@ -21,7 +21,10 @@ public:
     {
         field = new QLineEdit(this);
         field->setGeometry(128, 61, 81, 21);
-        forms::onExit(field, [this] { log << "exit"; fieldExit(); });
+        forms::onExit(field, [this] {
+            log << "exit";
+            fieldExit();
+        });
     }
 
     QLineEdit *field;
@@ -60,7 +63,12 @@ protected:
 
 TEST_F(PrintForm, ToolbarCommandsHaveTheirCaptionsTooltipsAndPlaces)
 {
-    struct Row { QToolButton *button; const char *caption; const char *toolTip; int left; };
+    struct Row {
+        QToolButton *button;
+        const char *caption;
+        const char *toolTip;
+        int left;
+    };
     const Row rows[] = {
         {form.B_Visualiza, "&Visualiza", "Exibir o relatório em vídeo", 5},
         {form.B_Imprime, "&Imprime", "Imprimir o relatório", 70},
@@ -106,10 +114,12 @@ TEST_F(PrintForm, TheFieldIsLeftFirstAndItsErrorDoesNotStopTheCommand)
         forms::showError(QStringLiteral("ATENÇÃO! Produto não localizado. Por favor verifique."));
         forms::abortSilently();
     };
-    form.onVisualiza = [this] { form.log << "boxes so far: " + QString::number(messages.boxes.size()); };
+    form.onVisualiza = [this] {
+        form.log << "boxes so far: " + QString::number(messages.boxes.size());
+    };
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(form.log, QStringList({"exit", "visualiza", "boxes so far: 1"}));
-    EXPECT_TRUE(form.field->hasFocus());   // the failed exit kept the focus
+    EXPECT_TRUE(form.field->hasFocus()); // the failed exit kept the focus
 
     form.log.clear();
     form.fieldExit = [] { throw std::runtime_error("Data inválida"); };
@@ -121,7 +131,7 @@ TEST_F(PrintForm, TheFieldIsLeftFirstAndItsErrorDoesNotStopTheCommand)
     form.fieldExit = [] {};
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(form.log, QStringList({"exit", "visualiza", "boxes so far: 2"}));
-    EXPECT_EQ(QApplication::focusWidget(), nullptr);   // the window is left with no active control
+    EXPECT_EQ(QApplication::focusWidget(), nullptr); // the window is left with no active control
 }
 
 TEST_F(PrintForm, AClickWhileACommandRunsIsRefusedSilently)
@@ -179,6 +189,6 @@ TEST(PrintFormLifetime, DestroyingTheWindowDoesNotRunTheFocusedFieldsExitHandler
     ASSERT_TRUE(testsupport::showActive(form));
     form->field->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(form->field->hasFocus());
-    delete form;   // the handler would see a half-destroyed window
+    delete form; // the handler would see a half-destroyed window
     EXPECT_FALSE(exitRan);
 }

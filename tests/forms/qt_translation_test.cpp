@@ -55,11 +55,12 @@ TEST(QtTranslation, FileDialogSpeaksPortugueseWhileInstalled)
     {
         forms::QtTranslation translation;
         translation.install();
-        translation.install();   // once only: removing it below leaves English
+        translation.install(); // once only: removing it below leaves English
         EXPECT_TRUE(translation.installed());
         const QStringList texts = saveDialogTexts();
         for (const char *text : {"&Salvar", "Cancelar", "Procurar em:"})
-            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text << " in " << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
+                << text << " in " << texts.join('|').toStdString();
     }
     const QStringList texts = saveDialogTexts();
     EXPECT_TRUE(texts.contains("&Save")) << texts.join('|').toStdString();

@@ -56,7 +56,8 @@ TEST(SecurityRuntimeDir, OnlyAFolderOfThisUsersIsUsedAndNothingElseIsChanged)
     QDir().mkpath(tmp.filePath("runtime-other"));
     ::chmod(QFile::encodeName(tmp.filePath("runtime-other")).constData(), 0755);
     if (root) {
-        ASSERT_EQ(::chown(QFile::encodeName(tmp.filePath("runtime-other")).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(tmp.filePath("runtime-other")).constData(), 65534, 65534),
+                  0);
     }
 
     EXPECT_EQ(provided(tmp.path(), "new"), tmp.filePath("runtime-new"));

@@ -14,7 +14,7 @@
 namespace {
 // Never destroyed while fuzzing; the replay frees it before exit (Qt's own objects go first then).
 QCoreApplication *application = nullptr;
-}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

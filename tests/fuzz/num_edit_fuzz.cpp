@@ -16,8 +16,8 @@ namespace {
 // Printable characters type themselves; a few byte values stand for editing keys.
 void typeByte(controls::TNumEdit &edit, std::uint8_t byte)
 {
-    static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,
-                                   Qt::Key_Left, Qt::Key_Right};
+    static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                                   Qt::Key_End,       Qt::Key_Left,   Qt::Key_Right};
     if (byte < std::size(keys)) {
         QKeyEvent press(QEvent::KeyPress, keys[byte], Qt::NoModifier);
         QApplication::sendEvent(&edit, &press);
@@ -33,7 +33,7 @@ void typeByte(controls::TNumEdit &edit, std::uint8_t byte)
 namespace {
 // Never destroyed while fuzzing; the replay frees it before exit (Qt's own objects go first then).
 QApplication *application = nullptr;
-}
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         (void)edit.Value();
         (void)edit.paintedText();
-        (void)controls::TNumEdit::TextToValue(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+        (void)controls::TNumEdit::TextToValue(
+            QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     } catch (const std::runtime_error &) {
         // a number too large for a double is refused with a message
     }

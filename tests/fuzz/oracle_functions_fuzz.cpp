@@ -13,12 +13,23 @@
 namespace {
 
 const char *const kCalls[] = {
-    "SELECT TO_CHAR(?1)",          "SELECT TO_CHAR(?1, ?2)",     "SELECT TO_NUMBER(?1)",
-    "SELECT TO_DATE(?1)",          "SELECT TO_DATE(?1, ?2)",     "SELECT LPAD(?1, ?2)",
-    "SELECT LPAD(?1, ?2, ?3)",     "SELECT DECODE(?1, ?2, ?3)",  "SELECT DECODE(?1, ?2, ?3, ?4, ?5)",
-    "SELECT TRUNC(?1)",            "SELECT TRUNC(?1, ?2)",       "SELECT NVL(?1, ?2)",
-    "SELECT ORA_CONCAT(?1, ?2, ?3)", "SELECT UPPER(?1)",          "SELECT LOWER(?1)",
-    "SELECT ?1 LIKE ?2",           "SELECT ?1 LIKE ?2 ESCAPE ?3",
+    "SELECT TO_CHAR(?1)",
+    "SELECT TO_CHAR(?1, ?2)",
+    "SELECT TO_NUMBER(?1)",
+    "SELECT TO_DATE(?1)",
+    "SELECT TO_DATE(?1, ?2)",
+    "SELECT LPAD(?1, ?2)",
+    "SELECT LPAD(?1, ?2, ?3)",
+    "SELECT DECODE(?1, ?2, ?3)",
+    "SELECT DECODE(?1, ?2, ?3, ?4, ?5)",
+    "SELECT TRUNC(?1)",
+    "SELECT TRUNC(?1, ?2)",
+    "SELECT NVL(?1, ?2)",
+    "SELECT ORA_CONCAT(?1, ?2, ?3)",
+    "SELECT UPPER(?1)",
+    "SELECT LOWER(?1)",
+    "SELECT ?1 LIKE ?2",
+    "SELECT ?1 LIKE ?2 ESCAPE ?3",
 };
 
 sqlite3 *database()

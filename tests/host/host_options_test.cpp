@@ -11,9 +11,9 @@ namespace {
 
 TEST(HostOptions, ReadsEveryOption)
 {
-    const Options o = parseOptions({"--connection-file", "c.txt", "--company", "12.5", "--show",
-                                    "non-modal", "--shows", "3", "--auto-close", "200",
-                                    "--module", "/x/libr20.so"});
+    const Options o =
+        parseOptions({"--connection-file", "c.txt", "--company", "12.5", "--show", "non-modal",
+                      "--shows", "3", "--auto-close", "200", "--module", "/x/libr20.so"});
     EXPECT_EQ(o.connectionFile, "c.txt");
     EXPECT_EQ(o.company, 12.5);
     EXPECT_EQ(o.show, ShowMode::NonModal);

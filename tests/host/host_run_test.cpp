@@ -40,7 +40,7 @@ protected:
                    QStringList{QStringLiteral("--connection-file"), connectionFile} + args);
         EXPECT_TRUE(host.waitForFinished(120000));
         HostOutput r{host.exitCode(), host.readAllStandardOutput().toStdString(),
-              host.readAllStandardError().toStdString()};
+                     host.readAllStandardError().toStdString()};
         for (const QString &secret : {fx.db.password(), fx.rolePassword}) {
             EXPECT_EQ(r.out.find(secret.toStdString()), std::string::npos) << "secret in output";
             EXPECT_EQ(r.err.find(secret.toStdString()), std::string::npos) << "secret in errors";
@@ -60,7 +60,7 @@ TEST(HostHelp, PrintsTheUsageAndSucceeds)
         {{"--help"}, 0},
         {{"-h"}, 0},
         {{"--show", "modal", "--help"}, 0},
-        {{"--connection-file", "--help"}, 2},   // a file named so, missing
+        {{"--connection-file", "--help"}, 2}, // a file named so, missing
     };
     for (const auto &c : cases) {
         QProcess host;
@@ -80,7 +80,8 @@ const std::string kWarning =
 
 TEST_F(HostRun, WholeSequenceWithCompanyAndModalShows)
 {
-    const HostOutput r = run({"--company", "2", "--show", "modal", "--shows", "2", "--auto-close", "100"});
+    const HostOutput r =
+        run({"--company", "2", "--show", "modal", "--shows", "2", "--auto-close", "100"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "connected\ncompany 2\nshow 1 modal returned\nshow 2 modal returned\n"
                      "released\nunloaded\n");
@@ -118,8 +119,8 @@ TEST_F(HostRun, WrongPasswordPrintsTheErrorAndStillReleases)
 
 TEST_F(HostRun, WrongRolePasswordPrintsTheError)
 {
-    const QByteArray wrong = (fx.rolePassword.startsWith(u'Z') ? "Y" : "Z")
-        + fx.rolePassword.mid(1).toLatin1();
+    const QByteArray wrong =
+        (fx.rolePassword.startsWith(u'Z') ? "Y" : "Z") + fx.rolePassword.mid(1).toLatin1();
     qputenv("R20_ROLE_PASSWORD", wrong);
     const HostOutput r = run({});
     fx.exportRolePassword();

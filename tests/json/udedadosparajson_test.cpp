@@ -11,7 +11,7 @@ using enum TJSONTipoCampo;
 namespace {
 
 struct Esperado {
-    std::size_t lista;   // 1 to 8
+    std::size_t lista; // 1 to 8
     const char *chave;
     const char *campoAPI;
     TJSONTipoCampo tipo;
@@ -153,7 +153,7 @@ TEST(FieldMap, SingleSpaceKeysMarkFieldsWithoutColumnInListOneOnly)
     for (std::size_t n = 1; n <= lcQuantidade; ++n)
         for (std::size_t i = 0; i < lista(n).size(); ++i)
             if (lista(n)[i].chave == u" ")
-                semColuna.push_back(n * 100 + i + 1);   // list * 100 + position
+                semColuna.push_back(n * 100 + i + 1); // list * 100 + position
     EXPECT_EQ(semColuna, (std::vector<std::size_t>{107, 108, 109, 111, 135}));
     EXPECT_EQ(lista(1)[34].campo->NomeColunaAPI(), u"dt_alteracao_escala");
     EXPECT_EQ(lista(1)[34].campo->TipoDoCampoJSON(), tpDate);
@@ -186,8 +186,8 @@ TEST(FieldMap, BuiltOnceAndKeptUntilUnload)
 
 TEST(FieldMap, TypeOrdinalsFollowTheirDeclaration)
 {
-    const TJSONTipoCampo emOrdem[] = {tpString, tpNumeric, tpInteger, tpBoolean,
-                                      tpDate, tpDateTime, tpMoney};
+    const TJSONTipoCampo emOrdem[] = {tpString, tpNumeric,  tpInteger, tpBoolean,
+                                      tpDate,   tpDateTime, tpMoney};
     for (int i = 0; i < int(std::size(emOrdem)); ++i)
         EXPECT_EQ(static_cast<int>(emOrdem[i]), i);
 }

@@ -13,18 +13,20 @@ using testsupport::LoadedModule;
 
 struct TextCase {
     const char *name;
-    QStringList lines;      // $F folder, $U user, $P password; CR LF between them
-    const char *error;      // part of the error, or "" when the text connects
-    int company = 0;        // the session's company when it connects
+    QStringList lines; // $F folder, $U user, $P password; CR LF between them
+    const char *error; // part of the error, or "" when the text connects
+    int company = 0;   // the session's company when it connects
 };
 
 QString expand(const QString &line, const testsupport::SessionFixture &fx)
 {
     QString l = line;
-    return l.replace("$F", fx.db.folder()).replace("$U", fx.db.userName()).replace("$P", fx.db.password());
+    return l.replace("$F", fx.db.folder())
+        .replace("$U", fx.db.userName())
+        .replace("$P", fx.db.password());
 }
 
-const QString kLong = QString(10000, u'X');   // long, yet within the text's limit
+const QString kLong = QString(10000, u'X'); // long, yet within the text's limit
 
 const TextCase kCases[] = {
     {"whole", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=2"}, "", 2},
@@ -33,15 +35,27 @@ const TextCase kCases[] = {
     {"no password", {"SERVER NAME=sqlite:$F", "USER NAME=$U"}, "ORA-01017"},
     {"empty password", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD="}, "ORA-01017"},
     {"empty server", {"SERVER NAME=", "USER NAME=$U", "PASSWORD=$P"}, "Oracle"},
-    {"empty company", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY="}, "", 0},
-    {"first password counts", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "PASSWORD=x"}, "", 0},
-    {"first wrong password counts", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=x", "PASSWORD=$P"},
+    {"empty company",
+     {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY="},
+     "",
+     0},
+    {"first password counts",
+     {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "PASSWORD=x"},
+     "",
+     0},
+    {"first wrong password counts",
+     {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=x", "PASSWORD=$P"},
      "ORA-01017"},
-    {"repeated company", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=1",
-                          "DEFAULT COMPANY=2"}, "", 1},
+    {"repeated company",
+     {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=1", "DEFAULT COMPANY=2"},
+     "",
+     1},
     {"long password", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P" + kLong}, "ORA-01017"},
     {"long user", {"SERVER NAME=sqlite:$F", "USER NAME=$U" + kLong, "PASSWORD=$P"}, "ORA-01017"},
-    {"long company", {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=" + kLong}, "", 0},
+    {"long company",
+     {"SERVER NAME=sqlite:$F", "USER NAME=$U", "PASSWORD=$P", "DEFAULT COMPANY=" + kLong},
+     "",
+     0},
     {"long server", {"SERVER NAME=sqlite:$F" + kLong, "USER NAME=$U", "PASSWORD=$P"}, "ORA-12154"},
     {"no equals signs", {"SERVER NAME sqlite:$F", "USER NAME $U", "PASSWORD $P"}, "Oracle"},
 };

@@ -41,8 +41,8 @@ TEST_F(ModuleSession, SecondDBSyncXEReconnectsWithTheNewParameters)
 {
     module.DBSyncXE(text(2));
     fx.db.addUser(QStringLiteral("OUTRO"), QStringLiteral("Senha2"), {1});
-    module.DBSyncXE(embedded::connectionText(fx.db.folder(), QStringLiteral("outro"),
-                                             QStringLiteral("Senha2"), 1));
+    module.DBSyncXE(
+        embedded::connectionText(fx.db.folder(), QStringLiteral("outro"), QStringLiteral("Senha2"), 1));
     EXPECT_EQ(empresaAtual(), 1);
 }
 
@@ -64,7 +64,8 @@ TEST_F(ModuleSession, SecurityACompanyOutsideTheUsersIsRefusedInPortuguese)
     module.DBSyncXE(text(2));
     const std::string switched = LoadedModule::errorOf([&] { module.SetEmpresa(5); });
     EXPECT_NE(switched.find("não tem permissão para a empresa 5"), std::string::npos) << switched;
-    EXPECT_NE(LoadedModule::errorOf([&] { module.SetEmpresa(2.5); }).find("inválido"), std::string::npos);
+    EXPECT_NE(LoadedModule::errorOf([&] { module.SetEmpresa(2.5); }).find("inválido"),
+              std::string::npos);
     EXPECT_EQ(empresaAtual(), 2);
 }
 
@@ -101,7 +102,7 @@ TEST_F(ModuleSession, WrongRolePasswordRaisesWithTheConnectionOpen)
     EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
     EXPECT_EQ(error.find("WRONGROLEPASSWORD"), std::string::npos) << error;
     EXPECT_EQ(isConnected(), 1);
-    EXPECT_EQ(empresaAtual(), 0);   // the company step did not run
+    EXPECT_EQ(empresaAtual(), 0); // the company step did not run
 }
 
 TEST_F(ModuleSession, SetEmpresaWithoutConnectionRaises)

@@ -28,7 +28,7 @@ protected:
     void connectWithClockOffset(qint64 seconds)
     {
         fx.db.setClockOffset(seconds);
-        module->DBSyncXE(fx.db.connectionText(1));   // the embedded server reads it at connect
+        module->DBSyncXE(fx.db.connectionText(1)); // the embedded server reads it at connect
     }
 
     // A modal show started early in a second, so the server's and the local clock are read
@@ -96,9 +96,9 @@ TEST_F(ModuleShow, LibExitFreesTheDialogsAndUnloadTheWindows)
     module->LibExit();
     EXPECT_FALSE(testsupport::widgetNamed(QStringLiteral("F_PesquisaGlobal7")));
     EXPECT_FALSE(testsupport::widgetNamed(QStringLiteral("F_PesquisaGlobal7Report")));
-    EXPECT_EQ(reportWindows().size(), 1u);   // report windows live until unload
+    EXPECT_EQ(reportWindows().size(), 1u); // report windows live until unload
     module.reset();
-    EXPECT_EQ(QCoreApplication::instance(), nullptr);   // the module's own application went too
+    EXPECT_EQ(QCoreApplication::instance(), nullptr); // the module's own application went too
 }
 
 // Once released, every export refuses in the module's own words.

@@ -15,7 +15,6 @@ __attribute__((visibility("default"))) int r20probe_isConnected()
 {
     return data::Global_Library && data::Global_Library->DBXConnection.isOpen() ? 1 : 0;
 }
-
 }
 
 extern "C" {
@@ -25,5 +24,4 @@ __attribute__((visibility("default"))) int r20probe_queryRows(const char *sql)
 {
     return data::Global_Library->DBXConnection.query(QString::fromUtf8(sql)).recordCount();
 }
-
 }

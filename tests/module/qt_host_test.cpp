@@ -31,7 +31,7 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
     EXPECT_TRUE(testsupport::widgetNamed(QStringLiteral("F_PesquisaGlobal7")));
 
     EXPECT_EQ(qtCancel(), "Cancel");
-    module->DBSyncXE(fx.db.connectionText(1));   // the connection may already show a message
+    module->DBSyncXE(fx.db.connectionText(1)); // the connection may already show a message
     EXPECT_EQ(QCoreApplication::instance(), hostApp);
     if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_pt_BR.qm")) {
         EXPECT_EQ(qtCancel(), "Cancelar");
@@ -43,13 +43,13 @@ TEST(QtHost, ModuleUsesTheHostsApplicationAndLeavesItRunning)
         EXPECT_EQ(watcher.seen.size(), 1u);
     }
     ASSERT_EQ(testsupport::reportWindows().size(), 1u);
-    testsupport::reportWindows()[0]->close();   // closing a module window never quits the host
+    testsupport::reportWindows()[0]->close(); // closing a module window never quits the host
     module->LibExit();
     module.reset();
 
     EXPECT_EQ(QCoreApplication::instance(), hostApp);
     EXPECT_TRUE(testsupport::reportWindows().empty());
-    EXPECT_EQ(qtCancel(), "Cancel");   // the host's application as it was
+    EXPECT_EQ(qtCancel(), "Cancel"); // the host's application as it was
     // The host's loop runs on with nothing of the module left in it.
     QEventLoop loop;
     QTimer::singleShot(50, &loop, &QEventLoop::quit);

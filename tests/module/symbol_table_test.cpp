@@ -33,8 +33,7 @@ TEST(ModuleLibrary, ExportsExactlyTheFourFunctions)
     using testing::Pair;
     EXPECT_THAT(symbols, testing::UnorderedElementsAre(
                              Pair("DBSyncXE", 'T'), Pair("SetEmpresa", 'T'),
-                             Pair("Ex_F_RRastreabilidadeSinteseDesossaV6", 'T'),
-                             Pair("LibExit", 'T')));
+                             Pair("Ex_F_RRastreabilidadeSinteseDesossaV6", 'T'), Pair("LibExit", 'T')));
 }
 
 } // namespace

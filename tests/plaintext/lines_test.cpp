@@ -17,10 +17,10 @@ TEST(SplitLines, EveryKindOfBreakStartsALineAndNothingIsTrimmed)
         {u"a\r\nb", {"a", "b"}},
         {u"a\rb", {"a", "b"}},
         {u"a\nb", {"a", "b"}},
-        {u"a\n\rb", {"a", "", "b"}},          // LF then CR: two breaks
-        {u"a\r\r\nb", {"a", "", "b"}},        // lone CR, then CR LF
+        {u"a\n\rb", {"a", "", "b"}},   // LF then CR: two breaks
+        {u"a\r\r\nb", {"a", "", "b"}}, // lone CR, then CR LF
         {u"a\r\n\r\nb", {"a", "", "b"}},
-        {u"a\n", {"a", ""}},                  // a closing break starts an empty last line
+        {u"a\n", {"a", ""}}, // a closing break starts an empty last line
         {u"\r\n", {"", ""}},
         {u" a \t\r\n b ", {" a \t", " b "}},
     };

@@ -18,11 +18,11 @@ using testsupport::sampleReport;
 
 namespace {
 
-constexpr int kBottom = -1;   // the scroll bar's end, V = range - client height
+constexpr int kBottom = -1; // the scroll bar's end, V = range - client height
 
 struct Place {
     int page;
-    int v;   // pixels, or kBottom
+    int v; // pixels, or kBottom
 };
 
 } // namespace
@@ -39,10 +39,10 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
         {Qt::Key_Up, Qt::NoModifier, {1, 0}, {1, 0}},
         {Qt::Key_PageDown, Qt::NoModifier, {1, 0}, {1, 200}},
         {Qt::Key_PageDown, Qt::NoModifier, {1, kBottom}, {2, 0}},
-        {Qt::Key_PageDown, Qt::NoModifier, {5, kBottom}, {5, kBottom}},   // no page after the last
+        {Qt::Key_PageDown, Qt::NoModifier, {5, kBottom}, {5, kBottom}}, // no page after the last
         {Qt::Key_PageUp, Qt::NoModifier, {2, 300}, {2, 100}},
         {Qt::Key_PageUp, Qt::NoModifier, {2, 0}, {1, kBottom}},
-        {Qt::Key_PageUp, Qt::NoModifier, {1, 0}, {1, 0}},                 // no page before the first
+        {Qt::Key_PageUp, Qt::NoModifier, {1, 0}, {1, 0}}, // no page before the first
         {Qt::Key_Home, Qt::ControlModifier, {3, 100}, {1, 0}},
         {Qt::Key_Home, Qt::NoModifier, {3, 100}, {3, 0}},
         {Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, {3, 100}, {3, 0}},
@@ -62,8 +62,9 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
             viewer->gotoPage(c.before.page);
             v->setValue(position(c.before.v));
             QTest::keyClick(window.pageBox, c.key, c.modifiers);
-            const QString label = QKeySequence(c.key | c.modifiers).toString() + QStringLiteral(" on page %1 at %2")
-                                      .arg(c.before.page).arg(c.before.v);
+            const QString label =
+                QKeySequence(c.key | c.modifiers).toString() +
+                QStringLiteral(" on page %1 at %2").arg(c.before.page).arg(c.before.v);
             EXPECT_EQ(viewer->currentPage(), c.after.page) << label.toStdString();
             EXPECT_EQ(v->value(), position(c.after.v)) << label.toStdString();
             EXPECT_EQ(window.pageBox->Value(), c.after.page) << label.toStdString();
@@ -102,7 +103,8 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
         for (const auto &c : cases) {
             window.ppViewer1->gotoPage(2);
             window.pageBox->selectAll();
-            testsupport::typeKeys(window.pageBox, QString::fromUtf8(c.typed) + QStringLiteral("[Enter]"));
+            testsupport::typeKeys(window.pageBox,
+                                  QString::fromUtf8(c.typed) + QStringLiteral("[Enter]"));
             EXPECT_EQ(window.ppViewer1->currentPage(), c.page) << c.typed;
             EXPECT_EQ(window.pageBox->Value(), c.page) << c.typed;
             // Enter stays in the box.
@@ -110,7 +112,7 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
         }
         EXPECT_TRUE(window.isVisible());
     });
-    EXPECT_EQ(log.beeps, 0);   // Enter is not refused as a character of the box either
+    EXPECT_EQ(log.beeps, 0); // Enter is not refused as a character of the box either
     EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join(u'\n').toStdString();
 }
 
@@ -126,6 +128,6 @@ TEST(PreviewKeys, PageNumberThatIsNotWholeIsAnErrorAndThePageStays)
         EXPECT_TRUE(window.pageBox->hasFocus());
     });
     ASSERT_EQ(log.boxes.size(), 1);
-    EXPECT_EQ(log.boxes[0], QStringLiteral("error: '1") + QLocale().decimalPoint()
-                                + QStringLiteral("5' não é um número de página válido."));
+    EXPECT_EQ(log.boxes[0], QStringLiteral("error: '1") + QLocale().decimalPoint() +
+                                QStringLiteral("5' não é um número de página válido."));
 }

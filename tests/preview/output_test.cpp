@@ -26,7 +26,7 @@ using testsupport::sampleReport;
 TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 {
     const struct {
-        int from, to;   // 0: all
+        int from, to; // 0: all
         QStringList pages;
     } cases[] = {
         {0, 0, {"Página 1", "Página 2", "Página 3"}},
@@ -80,10 +80,12 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
     };
     executeWith(window, sampleReport(3), [&] {
         QTest::keyClick(window.pageBox, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(window.L_Status->text(),
+                  QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
     });
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(suggested, QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath("Report.pdf"));
+    EXPECT_EQ(suggested,
+              QDir(documents.isEmpty() ? QDir::homePath() : documents).filePath("Report.pdf"));
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Fim da página 3")));
@@ -120,7 +122,8 @@ TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
         EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 3"));
     });
     ASSERT_EQ(log.boxes.size(), 1);
-    EXPECT_TRUE(log.boxes[0].startsWith(QStringLiteral("error: Não foi possível criar o arquivo ") + path))
+    EXPECT_TRUE(
+        log.boxes[0].startsWith(QStringLiteral("error: Não foi possível criar o arquivo ") + path))
         << log.boxes[0].toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());

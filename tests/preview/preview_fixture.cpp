@@ -28,7 +28,8 @@ std::vector<reporting::Page> samplePages(int count)
         page.paperMm = QSizeF(210, 297);
         page.items.push_back(text(10, QStringLiteral("Página %1").arg(n)));
         for (int line = 1; line <= 40; ++line)
-            page.items.push_back(text(20 + 6 * line, QStringLiteral("Linha %1 da página %2").arg(line).arg(n)));
+            page.items.push_back(
+                text(20 + 6 * line, QStringLiteral("Linha %1 da página %2").arg(line).arg(n)));
         if (n == 2)
             page.items.push_back(text(270, QStringLiteral("Picanha")));
         if (n == 4)

@@ -23,7 +23,7 @@ using testsupport::sampleReport;
 TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
 {
     const auto pages = testsupport::samplePages(5);
-    const int extra = 41;   // the item after the title and the forty lines
+    const int extra = 41; // the item after the title and the forty lines
     const struct {
         const char *word;
         std::vector<TextMatch> matches;
@@ -45,7 +45,8 @@ TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)
     reporting::TextItem item;
     item.box = QRectF(20, 10, 100, 5);
     item.text = QStringLiteral("abc def");
-    for (const auto align : {reporting::Align::Left, reporting::Align::Center, reporting::Align::Right}) {
+    for (const auto align :
+         {reporting::Align::Left, reporting::Align::Center, reporting::Align::Right}) {
         item.align = align;
         page.items = {item};
         const QRectF first = preview::matchBox(page, {0, 0, 0, 3});
@@ -83,8 +84,10 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
             Qt::KeyboardModifiers modifiers;
             int page;
             const char *label;
-        } steps[] = {{Qt::NoModifier, 4, "3 de 3"}, {Qt::NoModifier, 2, "1 de 3"},
-                     {Qt::ShiftModifier, 4, "3 de 3"}, {Qt::ShiftModifier, 4, "2 de 3"},
+        } steps[] = {{Qt::NoModifier, 4, "3 de 3"},
+                     {Qt::NoModifier, 2, "1 de 3"},
+                     {Qt::ShiftModifier, 4, "3 de 3"},
+                     {Qt::ShiftModifier, 4, "2 de 3"},
                      {Qt::ShiftModifier, 2, "1 de 3"}};
         for (const auto &s : steps) {
             QTest::keyClick(bar->edtLocalizar, Qt::Key_F3, s.modifiers);
@@ -94,7 +97,7 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
         }
         QTest::keyClicks(bar->edtLocalizar, QStringLiteral("x"));
         EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("Texto não encontrado"));
-        EXPECT_EQ(viewer->currentPage(), 2);   // stays where it was
+        EXPECT_EQ(viewer->currentPage(), 2); // stays where it was
     });
 }
 

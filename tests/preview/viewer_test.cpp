@@ -66,7 +66,8 @@ TEST(PreviewZoom, ScaleOfEachModeForGivenAreas)
     };
     for (const auto &c : cases)
         EXPECT_NEAR(preview::zoomScale(c.zoom, a4, c.area, 96, bar), c.pixelsPerMm, 1e-9)
-            << int(c.zoom.mode) << " " << c.zoom.percent << " " << c.area.width() << "x" << c.area.height();
+            << int(c.zoom.mode) << " " << c.zoom.percent << " " << c.area.width() << "x"
+            << c.area.height();
 }
 
 TEST_F(PreviewViewer, PageStandsThirtyPixelsInsideItsAreaOrCentred)
@@ -76,12 +77,13 @@ TEST_F(PreviewViewer, PageStandsThirtyPixelsInsideItsAreaOrCentred)
 
     viewer.setZoom({ZoomMode::PageWidth});
     EXPECT_NEAR(viewer.scale(), (700 - bar - 60) / 210.0, 1e-9);
-    EXPECT_EQ(viewer.pageRect(), QRect(30, 30, qRound(210 * viewer.scale()), qRound(297 * viewer.scale())));
+    EXPECT_EQ(viewer.pageRect(),
+              QRect(30, 30, qRound(210 * viewer.scale()), qRound(297 * viewer.scale())));
     EXPECT_EQ(v()->maximum(), viewer.pageRect().height() + 60 - viewer.viewport()->height());
     EXPECT_EQ(viewer.horizontalScrollBar()->maximum(), 0);
 
     viewer.setZoom({ZoomMode::WholePage});
-    QCoreApplication::processEvents();   // the scroll bars show or hide once back in the event loop
+    QCoreApplication::processEvents(); // the scroll bars show or hide once back in the event loop
     EXPECT_NEAR(viewer.scale(), 340.0 / 297, 1e-9);
     EXPECT_EQ(viewer.viewport()->width(), 700);
     EXPECT_EQ(viewer.pageRect().left(), (700 - viewer.pageRect().width()) / 2);

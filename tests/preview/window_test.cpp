@@ -48,7 +48,7 @@ TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
     });
     EXPECT_EQ(generations, 1);
     EXPECT_EQ(result, QDialog::Rejected);
-    EXPECT_FALSE(window.isVisible());   // closed, not freed: the caller owns it
+    EXPECT_FALSE(window.isVisible()); // closed, not freed: the caller owns it
 }
 
 TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
@@ -77,7 +77,7 @@ TEST(PreviewWindow, GenerationErrorClosesTheWindowAndLeavesExecute)
         EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel");
     }
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(log.boxes.isEmpty());   // the caller shows it
+    EXPECT_TRUE(log.boxes.isEmpty()); // the caller shows it
 }
 
 TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
@@ -86,10 +86,10 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
         const char *item;
         Zoom zoom;
     } cases[] = {
-        {"Página Inteira", {ZoomMode::WholePage}}, {"Tamanho Normal", {ZoomMode::Percentage, 100}},
-        {"10%", {ZoomMode::Percentage, 10}},       {"25%", {ZoomMode::Percentage, 25}},
-        {"50%", {ZoomMode::Percentage, 50}},       {"75%", {ZoomMode::Percentage, 75}},
-        {"100%", {ZoomMode::Percentage, 100}},     {"150%", {ZoomMode::Percentage, 150}},
+        {"Página Inteira", {ZoomMode::WholePage}},    {"Tamanho Normal", {ZoomMode::Percentage, 100}},
+        {"10%", {ZoomMode::Percentage, 10}},          {"25%", {ZoomMode::Percentage, 25}},
+        {"50%", {ZoomMode::Percentage, 50}},          {"75%", {ZoomMode::Percentage, 75}},
+        {"100%", {ZoomMode::Percentage, 100}},        {"150%", {ZoomMode::Percentage, 150}},
         {"Largura da Página", {ZoomMode::PageWidth}},
     };
     preview::TCF_Preview7 window;
@@ -122,14 +122,16 @@ TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
             QToolButton *button;
             int to;
         } cases[] = {
-            {1, window.priorPageButton, 1}, {1, window.firstPageButton, 1}, {5, window.nextPageButton, 5},
-            {5, window.lastPageButton, 5}, {3, window.firstPageButton, 1}, {3, window.priorPageButton, 2},
-            {3, window.nextPageButton, 4}, {3, window.lastPageButton, 5},
+            {1, window.priorPageButton, 1}, {1, window.firstPageButton, 1},
+            {5, window.nextPageButton, 5},  {5, window.lastPageButton, 5},
+            {3, window.firstPageButton, 1}, {3, window.priorPageButton, 2},
+            {3, window.nextPageButton, 4},  {3, window.lastPageButton, 5},
         };
         for (const auto &c : cases) {
             window.ppViewer1->gotoPage(c.from);
             c.button->click();
-            const std::string label = c.button->toolTip().toStdString() + " from " + std::to_string(c.from);
+            const std::string label =
+                c.button->toolTip().toStdString() + " from " + std::to_string(c.from);
             EXPECT_EQ(window.ppViewer1->currentPage(), c.to) << label;
             EXPECT_EQ(window.pageBox->Value(), c.to) << label;
             EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página %1 de 5").arg(c.to)) << label;
@@ -161,13 +163,15 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
     executeWith(window, sampleReport(5), [&] {
         QStringList entries;
         for (const QAction *a : window.PopupMenu1->actions())
-            entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + u' ' + a->shortcut().toString());
-        EXPECT_EQ(entries, (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-", "Ir para página ... Ctrl+G",
-                                        "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F", "Localizar próxima F3",
-                                        "Localizar anterior Shift+F3", "-", "Sair Esc"}))
+            entries << (a->isSeparator() ? QStringLiteral("-")
+                                         : a->text() + u' ' + a->shortcut().toString());
+        EXPECT_EQ(entries,
+                  (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-",
+                               "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F",
+                               "Localizar próxima F3", "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();
 
-        QTest::keyClick(window.pageBox, Qt::Key_Z, Qt::ControlModifier);   // not the box's undo
+        QTest::keyClick(window.pageBox, Qt::Key_Z, Qt::ControlModifier); // not the box's undo
         EXPECT_TRUE(window.zoomList->hasFocus());
         QTest::keyClick(window.zoomList, Qt::Key_G, Qt::ControlModifier);
         EXPECT_TRUE(window.pageBox->hasFocus());
@@ -188,7 +192,8 @@ TEST(PreviewWindow, EscClosesWhatIsOpenFirst)
         window.zoomList->showPopup();
         QWidget *list = window.zoomList->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list,
+                        Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
         openAfterZoomList = window.isVisible();
 
@@ -211,7 +216,8 @@ TEST(PreviewWindow, TheZoomChosenIsTheZoomOfTheNextOpening)
 {
     {
         preview::TCF_Preview7 first;
-        executeWith(first, sampleReport(2), [&] { first.zoomList->setCurrentText(QStringLiteral("75%")); });
+        executeWith(first, sampleReport(2),
+                    [&] { first.zoomList->setCurrentText(QStringLiteral("75%")); });
     }
     preview::TCF_Preview7 second;
     executeWith(second, sampleReport(2), [&] {
@@ -243,12 +249,14 @@ TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
         ASSERT_EQ(thumbnails->model()->rowCount(), 5);
         EXPECT_EQ(thumbnails->currentIndex().row(), 0);
         const QModelIndex third = thumbnails->model()->index(2, 0);
-        QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {}, thumbnails->visualRect(third).center());
+        QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
+                          thumbnails->visualRect(third).center());
         EXPECT_EQ(window.ppViewer1->currentPage(), 3);
         EXPECT_EQ(window.pageBox->Value(), 3);
         EXPECT_TRUE(window.pageBox->hasFocus());
         window.lastPageButton->click();
         EXPECT_EQ(thumbnails->currentIndex().row(), 4);
-        EXPECT_TRUE(thumbnails->viewport()->rect().intersects(thumbnails->visualRect(thumbnails->currentIndex())));
+        EXPECT_TRUE(thumbnails->viewport()->rect().intersects(
+            thumbnails->visualRect(thumbnails->currentIndex())));
     });
 }

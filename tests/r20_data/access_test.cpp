@@ -105,14 +105,22 @@ TEST_F(AccessTest, TheRequestReportsOnlyOrdersOfPermittedCompanies)
         const char *user;
         const char *typed;
         QStringList key1, key4;
-        QStringList reported;   // main rows and both entries data sets
+        QStringList reported; // main rows and both entries data sets
     } cases[] = {
         {"one company, the period", "OPERADOR", "", {"100"}, {"101"}, {"100", "101"}},
-        {"two companies, the period", "TESTE", "", {"100", "200"}, {"101", "201"},
+        {"two companies, the period",
+         "TESTE",
+         "",
+         {"100", "200"},
+         {"101", "201"},
          {"100", "101", "200", "201"}},
         {"one company, an order of the other", "OPERADOR", "200", {"200"}, {"101"}, {"101"}},
         {"one company, an unknown order", "OPERADOR", "999", {"999"}, {"101"}, {"101"}},
-        {"two companies, an order of the other", "TESTE", "200", {"200"}, {"101", "201"},
+        {"two companies, an order of the other",
+         "TESTE",
+         "200",
+         {"200"},
+         {"101", "201"},
          {"101", "200", "201"}},
     };
     for (const auto &c : cases) {
@@ -149,10 +157,12 @@ TEST_F(AccessTest, EveryStatementKeepsToThePermittedCompaniesWhateverTheKeysHold
         const char *name;
         QStringList (*read)(db::Connection &, const r20::ReportFilters &, const r20::FormFlags &);
     } statements[] = {
-        {"outputs", [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
+        {"outputs",
+         [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
              return ordersOf(c.query(r20::queries::relatorio(), r20::relatorioParams(f, flags)));
          }},
-        {"entries per order", [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
+        {"entries per order",
+         [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
              return perOrder(r20::queries::relEntradas(), c, f, flags);
          }},
         {"entries by qualification per order",
@@ -161,7 +171,8 @@ TEST_F(AccessTest, EveryStatementKeepsToThePermittedCompaniesWhateverTheKeysHold
          }},
         {"entries of every section",
          [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
-             return ordersOf(c.query(r20::queries::relEntradasSecoes(), r20::entriesParams(f, flags, 0, kD)));
+             return ordersOf(
+                 c.query(r20::queries::relEntradasSecoes(), r20::entriesParams(f, flags, 0, kD)));
          }},
         {"entries by qualification of every section",
          [](db::Connection &c, const r20::ReportFilters &f, const r20::FormFlags &flags) {
@@ -182,8 +193,10 @@ TEST_F(AccessTest, EveryStatementKeepsToThePermittedCompaniesWhateverTheKeysHold
         data::InsereListaClausulaIn(c, 1, {db::Value::int32(100), db::Value::int32(200)});
         data::InsereListaClausulaIn(c, 4, {db::Value::int32(101), db::Value::int32(201)});
         for (int op : kOrders)
-            c.execute(QStringLiteral("INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (5, :OP, :DIA)"),
-                      {{QStringLiteral("OP"), db::Value::int32(op)}, {QStringLiteral("DIA"), db::Value::date(kD)}});
+            c.execute(QStringLiteral(
+                          "INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (5, :OP, :DIA)"),
+                      {{QStringLiteral("OP"), db::Value::int32(op)},
+                       {QStringLiteral("DIA"), db::Value::date(kD)}});
         for (const auto &s : statements) {
             SCOPED_TRACE(s.name);
             std::set<QString> orders;

@@ -41,19 +41,30 @@ Plant *BadInput::plant_ = nullptr;
 
 TEST_F(BadInput, AnOrderLineThatIsNoWholeNumberStopsTheRequestNamingIt)
 {
-    const char *lines[] = {"12x", "1e3", "0x10", "1.5", "1,5", "12 ", "--1", "+", "2147483648",
-                           "-2147483649", "99999999999999999999999999999999", "１２"};
+    const char *lines[] = {"12x",
+                           "1e3",
+                           "0x10",
+                           "1.5",
+                           "1,5",
+                           "12 ",
+                           "--1",
+                           "+",
+                           "2147483648",
+                           "-2147483649",
+                           "99999999999999999999999999999999",
+                           "１２"};
     for (const char *line : lines) {
         SCOPED_TRACE(line);
         r20::ReportFilters filters = filtersFor();
-        filters.ordersText = QStringLiteral("100\n") + QString::fromUtf8(line) + QStringLiteral("\n101");
+        filters.ordersText =
+            QStringLiteral("100\n") + QString::fromUtf8(line) + QStringLiteral("\n101");
         try {
             r20::runRequest(plant_->connection(), filters);
             ADD_FAILURE() << "the request ran";
         } catch (const r20::InvalidOrderNumber &e) {
             EXPECT_EQ(e.what(), "'" + std::string(line) + "' não é um número inteiro válido.");
         }
-        EXPECT_EQ(plant_->key(1), QStringList{"100"});   // the lines before it
+        EXPECT_EQ(plant_->key(1), QStringList{"100"}); // the lines before it
     }
     // The extremes of the range are numbers.
     r20::ReportFilters filters = filtersFor();
@@ -77,18 +88,19 @@ TEST_F(BadInput, AMemoOfAHundredThousandOrdersGoesWholeIntoTheFilterTable)
 TEST_F(BadInput, DestinationsWithQuotesAndLongLinesAreStoredAsTypedAndPrinted)
 {
     const QString longLine = QString(4000, u'Ç');
-    const QStringList destinations = {"O'BRIEN", "\"UE\"", "UE'); DELETE TULMO.CLAUSULA_IN --",
-                                      "''", longLine};
+    const QStringList destinations = {"O'BRIEN", "\"UE\"", "UE'); DELETE TULMO.CLAUSULA_IN --", "''",
+                                      longLine};
     r20::ReportFilters filters = filtersFor();
     filters.destinationsText = destinations.join(u'\n');
     const r20::ReportResult result = r20::runRequest(plant_->connection(), filters);
     EXPECT_EQ(plant_->key(3), destinations);
     EXPECT_EQ(result.flags().filtrarDestino, 1);
     db::DataSet rows = result.rows();
-    EXPECT_EQ(rows.recordCount(), 0);   // no lot goes to such a destination
+    EXPECT_EQ(rows.recordCount(), 0); // no lot goes to such a destination
 
     r20::ReportGenerator report(r20::reportServices(result, plant_->connection()));
-    const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, result.flags());
+    const r20::ReportContext context =
+        r20::reportContext(plant_->connection(), filters, result.flags());
     const QString printed = pageTexts(report.pages(rows, context)).join(u'\n');
     EXPECT_TRUE(printed.contains(QStringLiteral("O'BRIEN"))) << printed.left(400).toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("UE'); DELETE TULMO.CLAUSULA_IN --")));

@@ -109,7 +109,7 @@ TEST(DatesWithTime, GiveTheSameReportAsAtMidnight)
         SCOPED_TRACE(cases[i].name);
         const QStringList withTime = report(plant, cases[i].filters);
         EXPECT_EQ(withTime, atMidnight[i]);
-        EXPECT_GT(withTime.size(), 6);   // orders, main rows and entries were there to compare
+        EXPECT_GT(withTime.size(), 6); // orders, main rows and entries were there to compare
     }
 }
 
@@ -127,12 +127,17 @@ TEST(DatesWithTime, ASectionWithoutProductionDateBindsNoDate)
     const std::vector<r20::OrderSection> &sections = result.sections();
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_FALSE(sections[0].productionDate.isValid());
-    EXPECT_EQ(plant.connection().query("SELECT DATA FROM TULMO.CLAUSULA_IN WHERE CHAVE = 5").value(0).isNull(),
+    EXPECT_EQ(plant.connection()
+                  .query("SELECT DATA FROM TULMO.CLAUSULA_IN WHERE CHAVE = 5")
+                  .value(0)
+                  .isNull(),
               true);
     const r20::EntriesData entries = result.entries(sections[0].op, sections[0].productionDate);
-    const db::Params params = r20::entriesParams(filters, result.flags(), sections[0].op, sections[0].productionDate);
+    const db::Params params =
+        r20::entriesParams(filters, result.flags(), sections[0].op, sections[0].productionDate);
     const QStringList expected = {"-|1|80"};
     EXPECT_EQ(rows(entries.detailed, {"DATA_PRODUCAO", "TOTAL", "PESO"}), expected);
-    EXPECT_EQ(rows(plant.connection().query(r20::queries::relEntradas(), params), {"DATA_PRODUCAO", "TOTAL", "PESO"}),
+    EXPECT_EQ(rows(plant.connection().query(r20::queries::relEntradas(), params),
+                   {"DATA_PRODUCAO", "TOTAL", "PESO"}),
               expected);
 }

@@ -15,10 +15,10 @@ using namespace testsupport;
 
 namespace {
 
-const QString kCode = "014321010524";   // company 1, line SIF 4321, slaughter day 2024-05-01
+const QString kCode = "014321010524"; // company 1, line SIF 4321, slaughter day 2024-05-01
 const QStringList kDetailed = {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "TOTAL", "PESO", "SIF"};
-const QStringList kByQualification = {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "HABILITACAO",
-                                      "TOTAL", "PESO", "SIF"};
+const QStringList kByQualification = {
+    "DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "HABILITACAO", "TOTAL", "PESO", "SIF"};
 
 template <typename F>
 Piece piece(F change)
@@ -28,87 +28,168 @@ Piece piece(F change)
     return p;
 }
 
-Piece weighing(double weight) { return piece([&](Piece &p) { p.weight = weight; }); }
+Piece weighing(double weight)
+{
+    return piece([&](Piece &p) { p.weight = weight; });
+}
 
 struct EntriesCase {
     const char *name;
     std::vector<Piece> pieces;
-    QStringList detailed;          // Q_RelEntradas, entries not grouped by qualification
-    QStringList byQualification;   // Q_RelEntrTotalPorHabilit, entries grouped
-    bool withOutputs = true;       // false: an order of key 4
-    int bandRule = 0;              // UTILIZA_DESCLASSIFICACAO_BANDA
-    std::optional<int> runSif;     // the deboning run's own inspection number
+    QStringList detailed;        // Q_RelEntradas, entries not grouped by qualification
+    QStringList byQualification; // Q_RelEntrTotalPorHabilit, entries grouped
+    bool withOutputs = true;     // false: an order of key 4
+    int bandRule = 0;            // UTILIZA_DESCLASSIFICACAO_BANDA
+    std::optional<int> runSif;   // the deboning run's own inspection number
 };
 
 // Pieces with a final origin: band 1, band 2 with history, the lot's own origin, band 2 with
 // no second origin (slaughter lot CN), band missing, a family without reference.
 std::vector<Piece> finalOrigins()
 {
-    return {piece([](Piece &p) { p.weight = 10; p.finalOrigin = 1; p.finalOriginB = 2; }),
-            piece([](Piece &p) {
-                p.weight = 20; p.band = 2; p.historyBands = {2}; p.finalOrigin = 1; p.finalOriginB = 2;
+    return {piece([](Piece &p) {
+                p.weight = 10;
+                p.finalOrigin = 1;
+                p.finalOriginB = 2;
             }),
-            piece([](Piece &p) { p.weight = 30; p.lotOrigin = 2; p.finalOrigin = 1; }),
             piece([](Piece &p) {
-                p.weight = 40; p.band = 2; p.historyBands = {2}; p.finalOrigin = 1; p.slaughterLot = 2;
+                p.weight = 20;
+                p.band = 2;
+                p.historyBands = {2};
+                p.finalOrigin = 1;
+                p.finalOriginB = 2;
             }),
-            piece([](Piece &p) { p.weight = 50; p.band.reset(); p.finalOrigin = 1; p.finalOriginB = 2; }),
-            piece([](Piece &p) { p.weight = 60; p.product = 203; p.finalOrigin = 1; })};
+            piece([](Piece &p) {
+                p.weight = 30;
+                p.lotOrigin = 2;
+                p.finalOrigin = 1;
+            }),
+            piece([](Piece &p) {
+                p.weight = 40;
+                p.band = 2;
+                p.historyBands = {2};
+                p.finalOrigin = 1;
+                p.slaughterLot = 2;
+            }),
+            piece([](Piece &p) {
+                p.weight = 50;
+                p.band.reset();
+                p.finalOrigin = 1;
+                p.finalOriginB = 2;
+            }),
+            piece([](Piece &p) {
+                p.weight = 60;
+                p.product = 203;
+                p.finalOrigin = 1;
+            })};
 }
 
 const std::vector<EntriesCase> &cases()
 {
     static const std::vector<EntriesCase> list = {
         {"two weighings of equal printed columns count as two",
-         {weighing(100), piece([](Piece &p) { p.weight = 110; p.sequence = 2; p.moved = kD.addDays(-1); })},
+         {weighing(100), piece([](Piece &p) {
+              p.weight = 110;
+              p.sequence = 2;
+              p.moved = kD.addDays(-1);
+          })},
          {"TRASEIRO|" + kCode + "|2024-05-01|2|210|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|UE|2|210|1234"}},
         {"description: product without quartering; family of the order or of the material",
-         {piece([](Piece &p) { p.weight = 90; p.quartered = false; }),
-          piece([](Piece &p) { p.weight = 80; p.product = 202; })},
+         {piece([](Piece &p) {
+              p.weight = 90;
+              p.quartered = false;
+          }),
+          piece([](Piece &p) {
+              p.weight = 80;
+              p.product = 202;
+          })},
          {"2001 - TRASEIRO BOI|" + kCode + "|2024-05-01|1|90|1234",
           "TRASEIRO|" + kCode + "|2024-05-01|1|80|1234"},
          {"DIANTEIRO|" + kCode + "|2024-05-01|UE|1|80|1234",
           "TRASEIRO|" + kCode + "|2024-05-01|UE|1|90|1234"}},
         {"band must match the chamber history; matured chamber",
-         {piece([](Piece &p) { p.weight = 10; p.band = 2; }),
-          piece([](Piece &p) { p.weight = 20; p.band = 2; p.historyBands = {2}; p.chamberMaturation = 1; }),
-          piece([](Piece &p) { p.weight = 30; p.historyBands = {1, 2}; }),
-          piece([](Piece &p) { p.weight = 40; p.band.reset(); })},
+         {piece([](Piece &p) {
+              p.weight = 10;
+              p.band = 2;
+          }),
+          piece([](Piece &p) {
+              p.weight = 20;
+              p.band = 2;
+              p.historyBands = {2};
+              p.chamberMaturation = 1;
+          }),
+          piece([](Piece &p) {
+              p.weight = 30;
+              p.historyBands = {1, 2};
+          }),
+          piece([](Piece &p) {
+              p.weight = 40;
+              p.band.reset();
+          })},
          {"TRASEIRO|" + kCode + "|2024-05-01|4|100|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|UE|2|70|1234",
           "TRASEIRO MATURADO|" + kCode + "|2024-05-01|UE|1|20|1234"}},
-        {"final origin, band rule off", finalOrigins(),
+        {"final origin, band rule off",
+         finalOrigins(),
          {"TRASEIRO|" + kCode + "|2024-05-01|6|210|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|CN|1|30|1234",
           "TRASEIRO|" + kCode + "|2024-05-01|UE|4|120|1234"}},
-        {"final origin, band rule on", finalOrigins(),
+        {"final origin, band rule on",
+         finalOrigins(),
          {"TRASEIRO|" + kCode + "|2024-05-01|6|210|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|CN|4|140|1234",
           "TRASEIRO|" + kCode + "|2024-05-01|UE|1|10|1234"},
-         true, 1},
+         true,
+         1},
         {"goods received from another plant; the lot's own inspection number",
          {piece([](Piece &p) {
-              p.weight = 10; p.received = true; p.receivedMaturation = 1; p.slaughtered = false;
+              p.weight = 10;
+              p.received = true;
+              p.receivedMaturation = 1;
+              p.slaughtered = false;
           }),
-          piece([](Piece &p) { p.weight = 20; p.lotSif = 555; })},
+          piece([](Piece &p) {
+              p.weight = 20;
+              p.lotSif = 555;
+          })},
          {"TRASEIRO|" + kCode + "|2024-05-01|1|20|555", "TRASEIRO|" + kCode + "|2024-05-01|1|10|9999"},
          {"TRASEIRO|" + kCode + "|2024-05-01|UE|1|20|555",
           "TRASEIRO MATURADO|" + kCode + "|2024-05-01|CN|1|10|9999"}},
         {"no slaughter date at all",
-         {piece([](Piece &p) { p.weight = 10; p.slaughtered = false; p.lotSlaughterDay.reset(); }),
+         {piece([](Piece &p) {
+              p.weight = 10;
+              p.slaughtered = false;
+              p.lotSlaughterDay.reset();
+          }),
           weighing(20)},
          {"TRASEIRO|" + kCode + "|2024-05-01|1|20|1234", "TRASEIRO|-|-|1|10|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|UE|1|20|1234"}},
         {"the run's inspection number names the code, except for final origins",
-         {weighing(10), piece([](Piece &p) { p.weight = 20; p.sequence = 2; p.finalOrigin = 1; })},
+         {weighing(10), piece([](Piece &p) {
+              p.weight = 20;
+              p.sequence = 2;
+              p.finalOrigin = 1;
+          })},
          {"TRASEIRO|017777010524|2024-05-01|2|30|1234"},
-         {"TRASEIRO|" + kCode + "|2024-05-01|UE|1|20|1234", "TRASEIRO|017777010524|2024-05-01|UE|1|10|1234"},
-         true, 0, 7777},
+         {"TRASEIRO|" + kCode + "|2024-05-01|UE|1|20|1234",
+          "TRASEIRO|017777010524|2024-05-01|UE|1|10|1234"},
+         true,
+         0,
+         7777},
         {"entries without outputs",
-         {weighing(10), piece([](Piece &p) { p.weight = 20; p.band = 2; }),
-          piece([](Piece &p) { p.weight = 30; p.slaughtered = false; }),
-          piece([](Piece &p) { p.weight = 5; p.product = 202; })},
+         {weighing(10), piece([](Piece &p) {
+              p.weight = 20;
+              p.band = 2;
+          }),
+          piece([](Piece &p) {
+              p.weight = 30;
+              p.slaughtered = false;
+          }),
+          piece([](Piece &p) {
+              p.weight = 5;
+              p.product = 202;
+          })},
          {"2001 - TRASEIRO BOI|" + kCode + "|2024-05-01|2|30|1234", "2001 - TRASEIRO BOI|-|-|1|30|1234",
           "2002 - DIANTEIRO BOI|" + kCode + "|2024-05-01|1|5|1234"},
          {"TRASEIRO|" + kCode + "|2024-05-01|UE|2|15|1234"},
@@ -117,8 +198,11 @@ const std::vector<EntriesCase> &cases()
     return list;
 }
 
-int orderOf(size_t index) { return 200 + int(index); }
-const int kOutputsOrder = 200;   // the first case's order: with outputs on D
+int orderOf(size_t index)
+{
+    return 200 + int(index);
+}
+const int kOutputsOrder = 200; // the first case's order: with outputs on D
 
 class EntriesTest : public ::testing::Test {
 protected:
@@ -200,16 +284,17 @@ TEST_F(EntriesTest, BranchesByOptionAndOrder)
 
 TEST_F(EntriesTest, ColumnsOfBothDataSets)
 {
-    EXPECT_EQ(rows(entries(typed(kOutputsOrder, false), kOutputsOrder).detailed, {"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
-                                        "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}),
+    EXPECT_EQ(rows(entries(typed(kOutputsOrder, false), kOutputsOrder).detailed,
+                   {"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+                    "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"}),
               QStringList({"TRASEIRO|200|" + kCode + "|2024-05-01|2024-05-06|C-200|2|210|1234"}));
     const int withoutOutputs = orderOf(cases().size() - 1);
     const r20::EntriesData data = entries(typed(kOutputsOrder, false), withoutOutputs);
     EXPECT_EQ(data.byQualification.fieldCount(), 9);
-    EXPECT_EQ(rows(data.byQualification, {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE",
-                                                   "DATA_PRODUCAO", "CERTIFICADO_SANITARIO",
-                                                   "HABILITACAO", "TOTAL", "PESO", "SIF"}),
-              QStringList({"TRASEIRO|" + kCode + "|2024-05-01|2024-05-06|C-208|UE|2|15|1234"}));
+    EXPECT_EQ(
+        rows(data.byQualification, {"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
+                                    "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"}),
+        QStringList({"TRASEIRO|" + kCode + "|2024-05-01|2024-05-06|C-208|UE|2|15|1234"}));
 }
 
 // The entries of an order with outputs need outputs of a key-1 order on the bound day that
@@ -235,14 +320,17 @@ TEST_F(EntriesTest, OutputCheckOfOrdersWithOutputs)
         {"lots outside the slaughter range", filters([](auto &f) {
              f.filterSlaughterDates = true;
              f.slaughterFrom = f.slaughterTo = kS.addDays(1);
-         }), kD, false},
+         }),
+         kD, false},
         {"lots inside the slaughter range", filters([](auto &f) {
              f.filterSlaughterDates = true;
              f.slaughterFrom = f.slaughterTo = kS;
-         }), kD, true},
+         }),
+         kD, true},
         {"another destination", filters([](auto &f) { f.destinationsText = "CN"; }), kD, false},
         {"the lots' destination", filters([](auto &f) { f.destinationsText = "UE"; }), kD, true},
-        {"product of the outputs, not of the pieces", filters([](auto &f) { f.product = 1001; }), kD, false},
+        {"product of the outputs, not of the pieces", filters([](auto &f) { f.product = 1001; }), kD,
+         false},
         {"product of the pieces", filters([](auto &f) { f.product = 2001; }), kD, true},
     };
     for (const auto &c : checks) {
@@ -258,7 +346,7 @@ TEST_F(EntriesTest, OrdersWithoutOutputsIgnoreTheReportFilters)
 {
     const int op = orderOf(cases().size() - 1);
     r20::ReportFilters f = typed(kOutputsOrder, true);
-    f.product = 2001;   // key 4 holds the order: it has pieces of this product
+    f.product = 2001; // key 4 holds the order: it has pieces of this product
     const r20::EntriesData data = entries(f, op);
     EXPECT_TRUE(plant_->key(4).contains(QString::number(op)));
     EXPECT_EQ(rows(data.detailed, kDetailed), cases().back().detailed);

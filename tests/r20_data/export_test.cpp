@@ -57,8 +57,9 @@ protected:
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         cli::Io io{outStream, errStream};
-        const int code = cli::run(QStringList{"export", "--connection-file", connectionFile, "--csv",
-                                              out_.path()} + options, io);
+        const int code = cli::run(
+            QStringList{"export", "--connection-file", connectionFile, "--csv", out_.path()} + options,
+            io);
         outStream.flush();
         errStream.flush();
         return {code, out, err};
@@ -69,7 +70,7 @@ protected:
         if (!file.open(QIODevice::ReadOnly))
             return {QStringLiteral("(missing)")};
         QStringList list = QString::fromUtf8(file.readAll()).split(u'\n');
-        list.removeLast();   // after the last line break
+        list.removeLast(); // after the last line break
         return list;
     }
     // Column `column` (0-based) of the data lines of a file; quoted fields unquoted.
@@ -112,22 +113,24 @@ TEST_F(ExportTest, WritesTheThreeDataSetsWithTheWindowsDefaults)
     // Defaults: production on the server's day D; no slaughter range; all piece types.
     const Result r = exportWith({"--orders", "100,101"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(lines("relatorio.csv"),
-              QStringList({kRelatorioHeader,
-                           "Serviço de Inspeção Federal - SIF 4321 - SALA 1,014321010524,1,1,21,21,\"2,10\","
-                           "2024-05-06,1001,PICANHA,RESFRIADO,UNIAO EUROPEIA,D,"
-                           "Rastreabilidade - Síntese de Produção (Desossa),TESTE,10,100,ALEMANHA,",
-                           "Serviço de Inspeção Federal - SIF 4321 - SALA 1,014321010524,1,1,2,2,\"2,00\","
-                           "2024-05-06,1001,PICANHA,RESFRIADO,UNIAO EUROPEIA,D,"
-                           "Rastreabilidade - Síntese de Produção (Desossa),TESTE,1,101,ALEMANHA,",
-                           "Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS,011234010524,1,0,0,0,"
-                           "\"0,00\",2024-05-06,1001,PICANHA,-,MI,,"
-                           "Rastreabilidade - Síntese de Produção (Desossa),TESTE,0,300,MERCADO INTERNO,"}));
+    EXPECT_EQ(
+        lines("relatorio.csv"),
+        QStringList({kRelatorioHeader,
+                     "Serviço de Inspeção Federal - SIF 4321 - SALA 1,014321010524,1,1,21,21,\"2,10\","
+                     "2024-05-06,1001,PICANHA,RESFRIADO,UNIAO EUROPEIA,D,"
+                     "Rastreabilidade - Síntese de Produção (Desossa),TESTE,10,100,ALEMANHA,",
+                     "Serviço de Inspeção Federal - SIF 4321 - SALA 1,014321010524,1,1,2,2,\"2,00\","
+                     "2024-05-06,1001,PICANHA,RESFRIADO,UNIAO EUROPEIA,D,"
+                     "Rastreabilidade - Síntese de Produção (Desossa),TESTE,1,101,ALEMANHA,",
+                     "Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS,011234010524,1,0,0,0,"
+                     "\"0,00\",2024-05-06,1001,PICANHA,-,MI,,"
+                     "Rastreabilidade - Síntese de Produção (Desossa),TESTE,0,300,MERCADO INTERNO,"}));
     EXPECT_EQ(lines("entradas.csv"),
-              QStringList({"OP,DESCRICAO,OP,RASTREABILIDADE,DATA_ABATE,DATA_PRODUCAO,"
-                           "CERTIFICADO_SANITARIO,TOTAL,PESO,SIF",
-                           "100,TRASEIRO,100,014321010524,2024-05-01,2024-05-06,C-100,1,100,1234",
-                           "300,2001 - TRASEIRO BOI,300,014321010524,2024-05-01,2024-05-06,C-300,1,100,1234"}));
+              QStringList(
+                  {"OP,DESCRICAO,OP,RASTREABILIDADE,DATA_ABATE,DATA_PRODUCAO,"
+                   "CERTIFICADO_SANITARIO,TOTAL,PESO,SIF",
+                   "100,TRASEIRO,100,014321010524,2024-05-01,2024-05-06,C-100,1,100,1234",
+                   "300,2001 - TRASEIRO BOI,300,014321010524,2024-05-01,2024-05-06,C-300,1,100,1234"}));
     EXPECT_EQ(lines("entradas_habilitacao.csv"),
               QStringList({"OP,DESCRICAO,RASTREABILIDADE,DATA_ABATE,DATA_PRODUCAO,"
                            "CERTIFICADO_SANITARIO,HABILITACAO,TOTAL,PESO,SIF",
@@ -140,12 +143,15 @@ using SecurityCsvExport = ExportTest;
 // numbers beside it stay numbers.
 TEST_F(SecurityCsvExport, AFormulaInATextFieldIsWrittenAsText)
 {
-    plant_->fixture().database(QStringLiteral("TULMO_VEN"))
-        .exec(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = '=HYPERLINK(\"http://x\")' WHERE SEQUENCIAL_PRODUTO = 101"));
+    plant_->fixture()
+        .database(QStringLiteral("TULMO_VEN"))
+        .exec(QStringLiteral("UPDATE PRODUTO SET DESCRICAO = '=HYPERLINK(\"http://x\")' WHERE "
+                             "SEQUENCIAL_PRODUTO = 101"));
     const Result r = exportWith({"--orders", "100"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(lines("relatorio.csv").value(1).contains(",\"'=HYPERLINK(\"\"http://x\"\")\","));
-    EXPECT_EQ(column("relatorio.csv", 9), QStringList({"'=HYPERLINK(http://x)", "'=HYPERLINK(http://x)"}));
+    EXPECT_EQ(column("relatorio.csv", 9),
+              QStringList({"'=HYPERLINK(http://x)", "'=HYPERLINK(http://x)"}));
     EXPECT_EQ(column("relatorio.csv", 4), QStringList({"21", "0"}));
 }
 
@@ -153,14 +159,15 @@ TEST_F(ExportTest, OptionsAreTheWindowsFilters)
 {
     const struct {
         QStringList options;
-        QStringList ordersAndDays;   // OP and DATA_PRODUCAO of relatorio.csv
+        QStringList ordersAndDays; // OP and DATA_PRODUCAO of relatorio.csv
     } cases[] = {
         {{"--orders", "100", "--production", "2024-05-06,2024-05-07"},
          {"100|2024-05-06", "100|2024-05-07", "300|2024-05-06"}},
         {{"--orders", "100", "--no-production-dates"},
          {"100|2024-05-06", "100|2024-05-07", "300|2024-05-06"}},
         {{"--orders", "100", "--slaughter", "30/04/2024"}, {}},
-        {{"--orders", "100", "--production", "06/05/2024,2024-05-06"}, {"100|2024-05-06", "300|2024-05-06"}},
+        {{"--orders", "100", "--production", "06/05/2024,2024-05-06"},
+         {"100|2024-05-06", "300|2024-05-06"}},
         {{"--orders", "100,101", "--product", "1002"}, {}},
         {{"--line", "11"}, {}},
         {{"--pieces", "ponta,dianteiro"}, {"300|2024-05-06"}},
@@ -218,7 +225,8 @@ TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
             lastOrder = cell("A");
             orderWeight[lastOrder] += cell("J").toDouble();
             // dates, not text or plain numbers
-            EXPECT_TRUE(cell("B") == u"2024-05-06T00:00:00" || cell("B") == u"2024-05-07T00:00:00") << cell("B").toStdString();
+            EXPECT_TRUE(cell("B") == u"2024-05-06T00:00:00" || cell("B") == u"2024-05-07T00:00:00")
+                << cell("B").toStdString();
         }
     }
     EXPECT_EQ(sheetRows, csvRows);
@@ -226,7 +234,8 @@ TEST_F(ExportTest, WorkbookHoldsTheExportsRowsAndTheReportsTotals)
 
     // The entries sheets hold the CSV's rows; the filters sheet the header's captions.
     EXPECT_EQ(readXlsxSheet(book, 2).rows.size(), std::size_t(lines("entradas.csv").size()));
-    EXPECT_EQ(readXlsxSheet(book, 3).rows.size(), std::size_t(lines("entradas_habilitacao.csv").size()));
+    EXPECT_EQ(readXlsxSheet(book, 3).rows.size(),
+              std::size_t(lines("entradas_habilitacao.csv").size()));
     const SheetRows filters = readXlsxSheet(book, 4).rows;
     ASSERT_GE(filters.size(), 2u);
     EXPECT_EQ(filters[1].at("A"), "Linha de Produção: <Todas>");
@@ -264,7 +273,8 @@ TEST_F(ExportTest, BadOptionsAreUsageErrors)
         {{"--colour", "red"}, "Unknown option 'colour'"},
         {{"stray"}, "unexpected argument \"stray\""},
         {{"--production"}, "Missing value after '--production'"},
-        {{"--production", "2024-02-30,2024-03-01"}, "\"2024-02-30\" is not a date written YYYY-MM-DD or dd/mm/yyyy"},
+        {{"--production", "2024-02-30,2024-03-01"},
+         "\"2024-02-30\" is not a date written YYYY-MM-DD or dd/mm/yyyy"},
         {{"--slaughter", "2024/05/06"}, "\"2024/05/06\" is not a date"},
         {{"--slaughter", "31/02/2024"}, "\"31/02/2024\" is not a date"},
         {{"--production", "2024-05-06,2024-05-07,2024-05-08"}, "--production takes FROM or FROM,TO"},
@@ -293,7 +303,8 @@ TEST_F(ExportTest, DatabaseErrorsExitWithOneAndTheDatabasesMessage)
     const QString wrong = out_.filePath("wrong.txt");
     QFile file(wrong);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(plant_->fixture().connectionText(1).replace(plant_->fixture().password(), "nope").toUtf8());
+    file.write(
+        plant_->fixture().connectionText(1).replace(plant_->fixture().password(), "nope").toUtf8());
     file.close();
     Result r = exportWith({}, wrong);
     EXPECT_EQ(r.code, 1);
@@ -302,5 +313,6 @@ TEST_F(ExportTest, DatabaseErrorsExitWithOneAndTheDatabasesMessage)
 
     r = exportWith({}, out_.filePath("absent.txt"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Não foi possível ler o arquivo"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Não foi possível ler o arquivo")))
+        << r.err.toStdString();
 }

@@ -14,7 +14,7 @@ namespace {
 
 struct Tok {
     db::TokenType type;
-    QString text;   // upper case, except for the binds made from literals
+    QString text; // upper case, except for the binds made from literals
 };
 using Toks = std::vector<Tok>;
 
@@ -34,8 +34,14 @@ Toks forced(const QString &sql)
     return out;
 }
 
-bool isWord(const Tok &t, const char *w) { return t.type == db::TokenType::Word && t.text == QLatin1String(w); }
-bool isSym(const Tok &t, const char *s) { return t.type == db::TokenType::Symbol && t.text == QLatin1String(s); }
+bool isWord(const Tok &t, const char *w)
+{
+    return t.type == db::TokenType::Word && t.text == QLatin1String(w);
+}
+bool isSym(const Tok &t, const char *s)
+{
+    return t.type == db::TokenType::Symbol && t.text == QLatin1String(s);
+}
 
 QString text(const Toks &t, std::size_t from, std::size_t to)
 {
@@ -87,8 +93,8 @@ std::vector<Toks> splitCommas(const Toks &t, const std::vector<int> &d, std::siz
 const QSet<QString> &keywords()
 {
     static const QSet<QString> words{
-        "CASE", "WHEN", "THEN", "ELSE", "END", "AND", "OR", "NOT", "IS", "NULL", "IN", "LIKE",
-        "BETWEEN", "DISTINCT", "USER", "SYSDATE", "AS", "EXISTS", "ESCAPE"};
+        "CASE", "WHEN", "THEN",    "ELSE",     "END",  "AND",     "OR", "NOT",    "IS",    "NULL",
+        "IN",   "LIKE", "BETWEEN", "DISTINCT", "USER", "SYSDATE", "AS", "EXISTS", "ESCAPE"};
     return words;
 }
 
@@ -105,8 +111,8 @@ Toks withoutAlias(Toks item)
         return item;
     const Tok &last = item.back();
     const Tok &before = item[item.size() - 2];
-    const bool name = last.type == db::TokenType::QuotedName
-        || (last.type == db::TokenType::Word && !keywords().contains(last.text));
+    const bool name = last.type == db::TokenType::QuotedName ||
+                      (last.type == db::TokenType::Word && !keywords().contains(last.text));
     if (name && !isSym(before, ".") && !isSym(before, "(")) {
         item.pop_back();
         if (!item.empty() && isWord(item.back(), "AS"))
@@ -150,7 +156,8 @@ bool sameAt(const Toks &item, std::size_t at, const Toks &expr)
 // The column references left once every grouped expression in the item is taken out.
 QStringList ungroupedColumns(Toks item, std::vector<Toks> grouped)
 {
-    std::sort(grouped.begin(), grouped.end(), [](const Toks &a, const Toks &b) { return a.size() > b.size(); });
+    std::sort(grouped.begin(), grouped.end(),
+              [](const Toks &a, const Toks &b) { return a.size() > b.size(); });
     for (const Toks &expr : grouped) {
         if (expr.empty())
             continue;
@@ -167,8 +174,8 @@ QStringList ungroupedColumns(Toks item, std::vector<Toks> grouped)
         const Tok &t = item[i];
         const bool call = i + 1 < item.size() && isSym(item[i + 1], "(");
         const bool qualifier = i + 1 < item.size() && isSym(item[i + 1], ".");
-        if ((t.type == db::TokenType::Word || t.type == db::TokenType::QuotedName) && !call
-            && !qualifier && !keywords().contains(t.text))
+        if ((t.type == db::TokenType::Word || t.type == db::TokenType::QuotedName) && !call &&
+            !qualifier && !keywords().contains(t.text))
             columns << (i >= 2 && isSym(item[i - 1], ".") ? item[i - 2].text + u'.' + t.text : t.text);
     }
     return columns;
@@ -180,12 +187,14 @@ void checkGroupedBlock(const Toks &t, const std::vector<int> &d, std::size_t sel
     auto atDepth = [&](std::size_t i, std::initializer_list<const char *> words) {
         return std::any_of(words.begin(), words.end(), [&](const char *w) { return isWord(t[i], w); });
     };
-    const std::size_t from = endAt(t, d, select + 1, depth, [&](std::size_t i) { return atDepth(i, {"FROM"}); });
+    const std::size_t from =
+        endAt(t, d, select + 1, depth, [&](std::size_t i) { return atDepth(i, {"FROM"}); });
     const std::size_t blockEnd = endAt(t, d, from, depth, [&](std::size_t i) {
         return atDepth(i, {"UNION", "INTERSECT", "MINUS"}) || isSym(t[i], ";");
     });
     std::size_t group = from;
-    while (group + 1 < blockEnd && !(d[group] == depth && isWord(t[group], "GROUP") && isWord(t[group + 1], "BY")))
+    while (group + 1 < blockEnd &&
+           !(d[group] == depth && isWord(t[group], "GROUP") && isWord(t[group + 1], "BY")))
         ++group;
     if (group + 1 >= blockEnd)
         return;
@@ -194,7 +203,8 @@ void checkGroupedBlock(const Toks &t, const std::vector<int> &d, std::size_t sel
     });
     const std::vector<Toks> grouped = splitCommas(t, d, group + 2, std::min(groupEnd, blockEnd), depth);
     for (const Toks &expr : grouped)
-        if (std::any_of(expr.begin(), expr.end(), [](const Tok &x) { return x.type == db::TokenType::Parameter; }))
+        if (std::any_of(expr.begin(), expr.end(),
+                        [](const Tok &x) { return x.type == db::TokenType::Parameter; }))
             out << QStringLiteral("bind in GROUP BY: %1").arg(text(expr, 0, expr.size()));
 
     std::size_t listStart = select + 1;
@@ -202,7 +212,8 @@ void checkGroupedBlock(const Toks &t, const std::vector<int> &d, std::size_t sel
         ++listStart;
     for (const Toks &raw : splitCommas(t, d, listStart, from, depth)) {
         const Toks item = withoutAlias(raw);
-        if (std::any_of(item.begin(), item.end(), [](const Tok &x) { return isWord(x, "SELECT") || isSym(x, "*"); }))
+        if (std::any_of(item.begin(), item.end(),
+                        [](const Tok &x) { return isWord(x, "SELECT") || isSym(x, "*"); }))
             continue;
         const QStringList left = ungroupedColumns(withoutAggregates(item), grouped);
         if (!left.isEmpty())
@@ -227,7 +238,7 @@ QString columnAfter(const Toks &t, std::size_t eq)
     while (i + 2 < t.size() && isSym(t[i + 1], ".") && t[i + 2].type == db::TokenType::Word)
         i += 2;
     if (i + 1 < t.size() && isSym(t[i + 1], "("))
-        return {};   // a call, not a column
+        return {}; // a call, not a column
     return t[i].text;
 }
 

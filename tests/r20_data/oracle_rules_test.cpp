@@ -18,7 +18,7 @@ QSet<QString> dateColumns()
     QStringList ddl;
     for (const QString &name : QDir(root + "/embedded/schema").entryList({"*.sql"}))
         ddl << root + "/embedded/schema/" + name;
-    ddl << root + "/embedded/oracle/session_objects.sql";   // the filter table's DATA
+    ddl << root + "/embedded/oracle/session_objects.sql"; // the filter table's DATA
     return oraclerules::dateColumnsOf(ddl);
 }
 
@@ -30,8 +30,10 @@ QList<std::pair<QString, QString>> reportStatements()
         const QString name = file.chopped(4);
         all.append({name, r20::queries::statement(name)});
     }
-    all.append({"order search, all lines", r20::orderSearchStatement({2024, 5, 1}, {2024, 5, 6}, 0).sql});
-    all.append({"order search, one line", r20::orderSearchStatement({2024, 5, 1}, {2024, 5, 6}, 10).sql});
+    all.append(
+        {"order search, all lines", r20::orderSearchStatement({2024, 5, 1}, {2024, 5, 6}, 0).sql});
+    all.append(
+        {"order search, one line", r20::orderSearchStatement({2024, 5, 1}, {2024, 5, 6}, 10).sql});
     all.append({"destination search", r20::destinationSearchStatement()});
     all.append({"product search", r20::productSearchStatement()});
     return all;
@@ -40,7 +42,8 @@ QList<std::pair<QString, QString>> reportStatements()
 TEST(OracleRules, FindsTheDateColumnsOfTheSchema)
 {
     const QSet<QString> dates = dateColumns();
-    for (const char *name : {"DATA_PRODUCAO", "DATA_ABATE", "DATA_PROGRAMACAO", "DATA_MOVIMENTO", "DATA"})
+    for (const char *name :
+         {"DATA_PRODUCAO", "DATA_ABATE", "DATA_PROGRAMACAO", "DATA_MOVIMENTO", "DATA"})
         EXPECT_TRUE(dates.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(dates.contains("ID_TABELA_PCP"));
 }
@@ -49,7 +52,7 @@ TEST(OracleRules, EveryReportStatementKeepsThem)
 {
     const QSet<QString> dates = dateColumns();
     const auto statements = reportStatements();
-    ASSERT_GE(statements.size(), 13);   // nine query files and the four searches
+    ASSERT_GE(statements.size(), 13); // nine query files and the four searches
     for (const auto &[name, sql] : statements)
         EXPECT_EQ(oraclerules::findings(sql, dates), QStringList()) << name.toStdString();
 }
@@ -65,11 +68,13 @@ TEST(OracleRules, TellsTheFaultsFromTheirSoundForms)
         // a literal in a grouped expression: two different binds under FORCE
         {"SELECT NVL(T.DESCRICAO, '-') C, SUM(L.PESO) FROM T, L GROUP BY NVL(T.DESCRICAO, '-')", true},
         {"SELECT NVL(T.DESCRICAO, '-') C, SUM(L.PESO) FROM T, L GROUP BY T.DESCRICAO", false},
-        {"SELECT V.C, SUM(V.P) FROM (SELECT NVL(T.DESCRICAO, '-') C, T.P FROM T) V GROUP BY V.C", false},
+        {"SELECT V.C, SUM(V.P) FROM (SELECT NVL(T.DESCRICAO, '-') C, T.P FROM T) V GROUP BY V.C",
+         false},
         {"SELECT TO_CHAR(L.D, 'ddmmyy') X FROM L GROUP BY TO_CHAR(L.D, 'ddmmyy')", true},
         // a column that is not grouped
         {"SELECT A.X, A.Y, COUNT(1) FROM A GROUP BY A.X", true},
-        {"SELECT A.X, ROUND(SUM(A.Y), 2) S, SUM(A.Y) / NULLIF(SUM(A.Z), 0) M FROM A GROUP BY A.X", false},
+        {"SELECT A.X, ROUND(SUM(A.Y), 2) S, SUM(A.Y) / NULLIF(SUM(A.Z), 0) M FROM A GROUP BY A.X",
+         false},
         // a bind in a grouped expression
         {"SELECT A.X FROM A GROUP BY CASE WHEN :F = 1 THEN A.X END, A.X", true},
         {"SELECT CASE WHEN :F = 1 THEN A.X END C FROM A GROUP BY A.X", false},
@@ -78,7 +83,8 @@ TEST(OracleRules, TellsTheFaultsFromTheirSoundForms)
         {"SELECT 1 FROM L WHERE L.DATA_PRODUCAO = :DATA_PRODUCAO", true},
         {"SELECT 1 FROM L, S WHERE L.DATA_PRODUCAO = S.DATA", true},
         {"SELECT 1 FROM L WHERE :DIA = L.DATA_PRODUCAO", true},
-        {"SELECT 1 FROM L, S WHERE L.DATA_PRODUCAO >= S.DATA AND TRUNC(L.DATA_PRODUCAO) = S.DATA", false},
+        {"SELECT 1 FROM L, S WHERE L.DATA_PRODUCAO >= S.DATA AND TRUNC(L.DATA_PRODUCAO) = S.DATA",
+         false},
         {"SELECT 1 FROM L WHERE L.DATA_PRODUCAO BETWEEN :DE AND :ATE AND L.ID = :ID", false},
     };
     for (const auto &c : cases) {

@@ -14,7 +14,7 @@ using namespace testsupport;
 namespace {
 
 const QDate kD1 = kD.addDays(1);
-const QDate kD20 = kD.addDays(20);   // day of the deboning run of order 300, which has no lots
+const QDate kD20 = kD.addDays(20); // day of the deboning run of order 300, which has no lots
 
 class OutputsTest : public ::testing::Test {
 protected:
@@ -88,8 +88,8 @@ protected:
 
 Plant *OutputsTest::plant_ = nullptr;
 
-const QStringList kMain = {"OP", "DATA_PRODUCAO", "CODIGO_PRODUTO", "HABILITACAO", "DESTINO",
-                           "VOLUME", "PESO", "QUANTIDADE"};
+const QStringList kMain = {"OP",      "DATA_PRODUCAO", "CODIGO_PRODUTO", "HABILITACAO",
+                           "DESTINO", "VOLUME",        "PESO",           "QUANTIDADE"};
 
 r20::ReportFilters orders(const QString &text, QDate from = kD, QDate to = kD1)
 {
@@ -115,9 +115,9 @@ TEST_F(OutputsTest, EveryColumnOfAnOutputRow)
         names << f.name;
     EXPECT_EQ(names, QStringList({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE",
                                   "VOLUME", "PESO", "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO",
-                                  "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CONSERVACAO",
-                                  "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO",
-                                  "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"}));
+                                  "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO",
+                                  "TIPO_PROCESSO", "PROCESSO", "NOME_USUARIO", "QUANTIDADE", "OP",
+                                  "DESTINO", "ID_LOTE_SEPARACAO"}));
     EXPECT_EQ(rows(data, names),
               QStringList({"Serviço de Inspeção Federal - SIF 4321 - SALA 1|014321010524|1|3|61.5|"
                            "20.5|2,05|2024-05-06|1001|PICANHA|RESFRIADO|UNIAO EUROPEIA|D|"
@@ -144,16 +144,17 @@ TEST_F(OutputsTest, OrdersWithoutOutputsGiveOneZeroRowPerPlannedProduct)
     const db::DataSet &data = run(filtersFor(kD20, kD20));
     EXPECT_EQ(plant_->key(1), QStringList());
     EXPECT_EQ(plant_->key(4), QStringList({"300"}));
-    EXPECT_EQ(rows(data, {"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME",
-                          "PESO", "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
-                          "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "QUANTIDADE",
-                          "OP", "DESTINO", "ID_LOTE_SEPARACAO"}),
-              QStringList({"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS|-|-|0|0|0|0,00|"
-                           "2024-05-04|1004|-|MI|-|Rastreabilidade - Síntese de Produção (Desossa)|0|"
-                           "300|MERCADO INTERNO|-",
-                           "Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS|011234010524|1|0|0|"
-                           "0|0,00|2024-05-06|1001|-|MI|-|Rastreabilidade - Síntese de Produção (Desossa)|"
-                           "0|300|MERCADO INTERNO|-"}));
+    EXPECT_EQ(
+        rows(data, {"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
+                    "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO", "CONSERVACAO",
+                    "HABILITACAO", "TIPO_PROCESSO", "PROCESSO", "QUANTIDADE", "OP", "DESTINO",
+                    "ID_LOTE_SEPARACAO"}),
+        QStringList({"Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS|-|-|0|0|0|0,00|"
+                     "2024-05-04|1004|-|MI|-|Rastreabilidade - Síntese de Produção (Desossa)|0|"
+                     "300|MERCADO INTERNO|-",
+                     "Serviço de Inspeção Federal - SIF 1234 - CAMPO GRANDE-MS|011234010524|1|0|0|"
+                     "0|0,00|2024-05-06|1001|-|MI|-|Rastreabilidade - Síntese de Produção (Desossa)|"
+                     "0|300|MERCADO INTERNO|-"}));
 }
 
 TEST_F(OutputsTest, FiltersAndOptions)
@@ -176,38 +177,48 @@ TEST_F(OutputsTest, FiltersAndOptions)
         {"sums per day; returns and receipts left out", orders("100"), {a, b}},
         {"an order typed twice counts once", orders("100\n100\n"), {a, b}},
         {"slaughter range on the lots",
-         with(orders("100"), [](auto &f) {
-             f.filterSlaughterDates = true;
-             f.slaughterFrom = f.slaughterTo = kS;
-         }), {a}},
-        {"production range switched off", with(orders("100", kD, kD), [](auto &f) {
-             f.filterProductionDates = false;
-         }), {a, b}},
+         with(orders("100"),
+              [](auto &f) {
+                  f.filterSlaughterDates = true;
+                  f.slaughterFrom = f.slaughterTo = kS;
+              }),
+         {a}},
+        {"production range switched off",
+         with(orders("100", kD, kD), [](auto &f) { f.filterProductionDates = false; }),
+         {a, b}},
         {"production range on", orders("100", kD1, kD1), {b}},
         {"product", with(orders("120"), [](auto &f) { f.product = 1002; }), {acem}},
-        {"line of the period's orders", with(orders("", kD, kD), [](auto &f) { f.line = 11; }),
+        {"line of the period's orders",
+         with(orders("", kD, kD), [](auto &f) { f.line = 11; }),
          {"110|2024-05-06|1001|MI|MERCADO INTERNO|1|10|5",
           "110|2024-05-06|1003|UNIAO EUROPEIA|MERCADO INTERNO|1|12|5"}},
         {"slaughter line not reported", orders("150"), {}},
         {"all piece types: families without reference left out", orders("120"), {pic, acem}},
-        {"no piece type: every family", with(orders("120"), [](auto &f) {
-             f.traseiro = f.pontaAgulha = f.dianteiro = false;
-         }), {pic, acem, figado}},
-        {"one piece type", with(orders("120"), [](auto &f) { f.pontaAgulha = f.dianteiro = false; }),
+        {"no piece type: every family",
+         with(orders("120"), [](auto &f) { f.traseiro = f.pontaAgulha = f.dianteiro = false; }),
+         {pic, acem, figado}},
+        {"one piece type",
+         with(orders("120"), [](auto &f) { f.pontaAgulha = f.dianteiro = false; }),
          {pic}},
         {"no destination: all, MI first", orders("130"), {mi, ue, cn}},
         {"destination UE", with(orders("130"), [](auto &f) { f.destinationsText = "UE"; }), {ue}},
-        {"MI passes only when listed", with(orders("130"), [](auto &f) { f.destinationsText = "MI"; }),
+        {"MI passes only when listed",
+         with(orders("130"), [](auto &f) { f.destinationsText = "MI"; }),
          {mi}},
         {"a destination typed with blanks still matches",
-         with(orders("130"), [](auto &f) { f.destinationsText = " MI \n"; }), {mi}},
-        {"two destinations", with(orders("130"), [](auto &f) { f.destinationsText = "UE\r\nCN"; }),
+         with(orders("130"), [](auto &f) { f.destinationsText = " MI \n"; }),
+         {mi}},
+        {"two destinations",
+         with(orders("130"), [](auto &f) { f.destinationsText = "UE\r\nCN"; }),
          {ue, cn}},
         {"orders without outputs whatever the product",
-         with(filtersFor(kD20, kD20), [](auto &f) { f.product = 2001; }), {zeroFigado, zeroPicanha}},
+         with(filtersFor(kD20, kD20), [](auto &f) { f.product = 2001; }),
+         {zeroFigado, zeroPicanha}},
         {"no order without outputs for another weighed product",
-         with(filtersFor(kD20, kD20), [](auto &f) { f.product = 1001; }), {}},
-        {"typed orders and orders without outputs", orders("100", kD, kD20),
+         with(filtersFor(kD20, kD20), [](auto &f) { f.product = 1001; }),
+         {}},
+        {"typed orders and orders without outputs",
+         orders("100", kD, kD20),
          {a, b, zeroFigado, zeroPicanha}},
     };
     for (const auto &c : cases) {

@@ -35,25 +35,25 @@ inline const QDate kS(2024, 5, 1);
 // A piece of raw material weighed into deboning, with the quarter lot it came from and its
 // slaughter record; each piece gets rows of its own.
 struct Piece {
-    int order = 100;                   // TABELA_PCP; its ORDEM_PRODUCAO is order * 10
+    int order = 100; // TABELA_PCP; its ORDEM_PRODUCAO is order * 10
     double weight = 100;
-    int product = 201;                 // SEQUENCIAL_PRODUTO of the weighed piece
-    bool quartered = true;             // a QUARTEIO row for its lot
-    std::optional<int> band = 1;       // QUARTEIO.BANDA
-    bool slaughtered = true;           // a REGISTRO_ABATE row
+    int product = 201;           // SEQUENCIAL_PRODUTO of the weighed piece
+    bool quartered = true;       // a QUARTEIO row for its lot
+    std::optional<int> band = 1; // QUARTEIO.BANDA
+    bool slaughtered = true;     // a REGISTRO_ABATE row
     std::optional<QDate> slaughterDay = kS;
-    int sequence = 1;                  // SEQUENCIA_ABATE
-    std::optional<int> slaughterLot = 1;   // LOTE_ABATE: 1 -> UE, 2 -> CN
-    std::optional<int> finalOrigin, finalOriginB;   // PROCEDENCIA_FINAL, _B
-    std::optional<int> lotOrigin;      // LOTE_ENTRADA.PROCEDENCIA
-    std::optional<QDate> lotSlaughterDay = kS;     // LOTE_ENTRADA.DATA_ABATE
-    std::optional<int> lotSif;         // LOTE_ENTRADA.CODIGO_SIF
-    std::vector<int> historyBands;     // HISTORICO_ABERTURA_CAMARA_ITEM rows (band each)
-    int chamberMaturation = 0;         // HISTORICO_ABERTURA_CAMARA.MATURACAO
-    bool received = false;             // lot of traced goods received from SIF 9999
-    int receivedMaturation = 0;        // RECEPCAO_ITEM_RASTREADO.MATURACAO_SANITARIA
-    int receivedDestination = 2;       // RECEPCAO_PRODUTO.ID_DESTINO_ABATE
-    QDate moved = kD;                  // DATA_MOVIMENTO
+    int sequence = 1;                             // SEQUENCIA_ABATE
+    std::optional<int> slaughterLot = 1;          // LOTE_ABATE: 1 -> UE, 2 -> CN
+    std::optional<int> finalOrigin, finalOriginB; // PROCEDENCIA_FINAL, _B
+    std::optional<int> lotOrigin;                 // LOTE_ENTRADA.PROCEDENCIA
+    std::optional<QDate> lotSlaughterDay = kS;    // LOTE_ENTRADA.DATA_ABATE
+    std::optional<int> lotSif;                    // LOTE_ENTRADA.CODIGO_SIF
+    std::vector<int> historyBands;                // HISTORICO_ABERTURA_CAMARA_ITEM rows (band each)
+    int chamberMaturation = 0;                    // HISTORICO_ABERTURA_CAMARA.MATURACAO
+    bool received = false;                        // lot of traced goods received from SIF 9999
+    int receivedMaturation = 0;                   // RECEPCAO_ITEM_RASTREADO.MATURACAO_SANITARIA
+    int receivedDestination = 2;                  // RECEPCAO_PRODUTO.ID_DESTINO_ABATE
+    QDate moved = kD;                             // DATA_MOVIMENTO
 };
 
 class Plant {
@@ -88,7 +88,7 @@ public:
     void separation(int lot, int separationLot, QDate day, int sequence);
     // A weighed piece and the rows it comes with; returns the weighing's id.
     int piece(const Piece &p);
-    void setBandRule(int value);   // PARAMETROS.UTILIZA_DESCLASSIFICACAO_BANDA of company 1
+    void setBandRule(int value); // PARAMETROS.UTILIZA_DESCLASSIFICACAO_BANDA of company 1
     // Orders 100 and 101 with a lot each on D (products 101 for sales order 1, 102 for 2) and
     // one weighed piece of order 100.
     void twoOrdersWithOutputs();
@@ -104,7 +104,7 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<embedded::Fixture> fixture_;
     std::unique_ptr<data::TGlobal_Library> library_;
-    std::vector<int> orders_;   // production orders that got an ORDEM_PRODUCAO row
+    std::vector<int> orders_; // production orders that got an ORDEM_PRODUCAO row
     std::vector<int> separations_;
     int nextId_ = 50000;
 };

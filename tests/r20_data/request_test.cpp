@@ -79,25 +79,30 @@ TEST_F(RequestTest, OrdersOfKey1)
     const struct {
         const char *name;
         r20::ReportFilters filters;
-        QStringList key1;   // sorted
+        QStringList key1; // sorted
     } cases[] = {
-        {"\"0\" means none typed: the period's orders", with([](auto &f) { f.ordersText = " 0 \n"; }),
+        {"\"0\" means none typed: the period's orders",
+         with([](auto &f) { f.ordersText = " 0 \n"; }),
          {"100"}},
         {"blank lines mean none typed", with([](auto &f) { f.ordersText = "  \n\t\n"; }), {"100"}},
-        {"typed orders whatever line and dates", with([](auto &f) {
+        {"typed orders whatever line and dates",
+         with([](auto &f) {
              f.ordersText = "102\n\n 101";
              f.line = 10;
-         }), {"101", "102"}},
+         }),
+         {"101", "102"}},
         {"production range", with([](auto &) {}, kD.addDays(-1), kD.addDays(1)), {"100", "101", "102"}},
         {"line", with([](auto &f) { f.line = 10; }, kD.addDays(-1), kD.addDays(1)), {"100", "102"}},
-        {"slaughter range alone", with([](auto &f) {
+        {"slaughter range alone",
+         with([](auto &f) {
              f.filterProductionDates = false;
              f.filterSlaughterDates = true;
              f.slaughterFrom = f.slaughterTo = kS;
-         }), {"100", "102"}},
-        {"no range, every line: every order with lots", with([](auto &f) {
-             f.filterProductionDates = false;
-         }), {"100", "101", "102"}},
+         }),
+         {"100", "102"}},
+        {"no range, every line: every order with lots",
+         with([](auto &f) { f.filterProductionDates = false; }),
+         {"100", "101", "102"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +124,15 @@ TEST_F(RequestTest, PieceTypesAndDestinations)
         {"defaults", true, true, true, "", {"1", "2", "3"}, {}, 1, 0},
         {"no piece type", false, false, false, "", {}, {}, 0, 0},
         {"one piece type", false, true, false, "", {"2"}, {}, 1, 0},
-        {"destinations trimmed, blank lines skipped", true, false, true, "UE\r\n\r\n CN \n",
-         {"1", "3"}, {"UE", "CN"}, 1, 1},
+        {"destinations trimmed, blank lines skipped",
+         true,
+         false,
+         true,
+         "UE\r\n\r\n CN \n",
+         {"1", "3"},
+         {"UE", "CN"},
+         1,
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,13 +159,18 @@ TEST_F(RequestTest, OrdersWithoutOutputsOfKey4)
         {"run day in the production range", with([](auto &) {}), {"300"}},
         {"refilled when orders are typed", with([](auto &f) { f.ordersText = "100"; }), {"300"}},
         {"the production range applies with its switch off",
-         with([](auto &f) { f.filterProductionDates = false; }), {"300"}},
+         with([](auto &f) { f.filterProductionDates = false; }),
+         {"300"}},
         {"wider range", with([](auto &) {}, kD.addDays(-1), kD), {"300", "301"}},
         {"line", with([](auto &f) { f.line = 11; }, kD.addDays(-1), kD), {"301"}},
-        {"slaughter range on the slaughter record", with([](auto &f) {
-             f.filterSlaughterDates = true;
-             f.slaughterFrom = f.slaughterTo = kS;
-         }, kD.addDays(-1), kD), {"300"}},
+        {"slaughter range on the slaughter record",
+         with(
+             [](auto &f) {
+                 f.filterSlaughterDates = true;
+                 f.slaughterFrom = f.slaughterTo = kS;
+             },
+             kD.addDays(-1), kD),
+         {"300"}},
         {"product of the weighed pieces", with([](auto &f) { f.product = 2001; }), {"300"}},
         {"another product", with([](auto &f) { f.product = 1001; }), {}},
     };
@@ -167,8 +184,10 @@ TEST_F(RequestTest, OrdersWithoutOutputsOfKey4)
 TEST_F(RequestTest, IssueDateFlagFollowsTheCurrentCompany)
 {
     const auto setting = [](embedded::Cell value) {
-        auto st = plant_->fixture().database("TULMO_PEC").prepare(QStringLiteral(
-            "UPDATE PARAMETROS SET DATA_EMISSAO_RELATORIO = ? WHERE CODIGO_EMPRESA = 1"));
+        auto st = plant_->fixture()
+                      .database("TULMO_PEC")
+                      .prepare(QStringLiteral(
+                          "UPDATE PARAMETROS SET DATA_EMISSAO_RELATORIO = ? WHERE CODIGO_EMPRESA = 1"));
         st.bind(1, value.value);
         st.step();
     };
@@ -238,7 +257,7 @@ TEST_F(RequestTest, InvalidOrderLineStopsTheRequest)
     // The lines before the bad one are written; nothing after step 1 ran.
     EXPECT_EQ(plant.key(1), QStringList{"102"});
     EXPECT_EQ(plant.key(3), QStringList());
-    EXPECT_EQ(before.rows().recordCount(), mainRows);   // the earlier result is a value of its own
+    EXPECT_EQ(before.rows().recordCount(), mainRows); // the earlier result is a value of its own
 }
 
 TEST_F(RequestTest, DatabaseErrorMidwayKeepsTheKeysWrittenBefore)
@@ -275,16 +294,17 @@ TEST(RequestKeys, ListInsertWritesEachKindToItsColumnInOneBatchPerColumn)
     Plant plant;
     db::Connection &c = plant.connect();
     const long long before = c.statementCount();
-    data::InsereListaClausulaIn(c, 7, {db::Value::int32(5), db::Value::uint8(6), db::Value::text("MI"),
-                                      db::Value::ansi("CN"), db::Value::date(kD), db::Value::real(2.5)});
+    data::InsereListaClausulaIn(c, 7,
+                                {db::Value::int32(5), db::Value::uint8(6), db::Value::text("MI"),
+                                 db::Value::ansi("CN"), db::Value::date(kD), db::Value::real(2.5)});
     EXPECT_EQ(c.statementCount() - before, 4);
     const db::DataSet rowsOf7 = c.query(QStringLiteral(
         "SELECT NUMERO, CARACTER, DATA FROM TULMO.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY ROWID"));
     EXPECT_EQ(rows(rowsOf7, {"NUMERO", "CARACTER", "DATA"}),
               QStringList({"5|-|-", "6|-|-", "-|MI|-", "-|CN|-", "-|-|2024-05-06", "2.5|-|-"}));
 
-    for (const db::Value &refused : {db::Value::int64(1), db::Value::boolean(true), db::Value::null(),
-                                     db::Value()}) {
+    for (const db::Value &refused :
+         {db::Value::int64(1), db::Value::boolean(true), db::Value::null(), db::Value()}) {
         SCOPED_TRACE(db::kindName(refused.kind()));
         try {
             data::InsereListaClausulaIn(c, 8, {db::Value::int32(1), refused});
@@ -302,12 +322,26 @@ TEST(RequestKeys, OrderLinesReadAsThePlatformReadsIntegers)
         const char *line;
         std::optional<std::int32_t> value;
     } cases[] = {
-        {"42", 42}, {"  42", 42}, {"\t7", 7}, {"+7", 7}, {"-3", -3}, {"0012", 12},
-        {"2147483647", 2147483647}, {"-2147483648", std::numeric_limits<std::int32_t>::min()},
-        {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
-        {"42 ", std::nullopt}, {"4 2", std::nullopt}, {"1.5", std::nullopt}, {"1e3", std::nullopt},
-        {"0x10", std::nullopt}, {"$10", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt},
-        {"", std::nullopt}, {"١٢", std::nullopt},
+        {"42", 42},
+        {"  42", 42},
+        {"\t7", 7},
+        {"+7", 7},
+        {"-3", -3},
+        {"0012", 12},
+        {"2147483647", 2147483647},
+        {"-2147483648", std::numeric_limits<std::int32_t>::min()},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"42 ", std::nullopt},
+        {"4 2", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"$10", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"", std::nullopt},
+        {"١٢", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);

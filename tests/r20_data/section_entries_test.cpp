@@ -78,7 +78,8 @@ TEST_F(SectionEntriesTest, EverySectionHasThePerOrderStatementsRows)
         r20::ReportFilters filters;
     } cases[] = {
         {"detailed", demoFilters([](auto &) {})},
-        {"grouped by qualification", demoFilters([](auto &f) { f.groupEntriesByQualification = true; })},
+        {"grouped by qualification",
+         demoFilters([](auto &f) { f.groupEntriesByQualification = true; })},
         {"slaughter range and destinations", demoFilters([](auto &f) {
              f.filterSlaughterDates = true;
              f.slaughterFrom = kLastDay.addDays(-12);
@@ -94,13 +95,17 @@ TEST_F(SectionEntriesTest, EverySectionHasThePerOrderStatementsRows)
         ASSERT_GT(sections.size(), 20u);
         int detailedRows = 0, groupedRows = 0;
         for (const r20::OrderSection &s : sections) {
-            SCOPED_TRACE(QStringLiteral("order %1 on %2").arg(s.op).arg(s.productionDate.toString(Qt::ISODate)).toStdString());
+            SCOPED_TRACE(QStringLiteral("order %1 on %2")
+                             .arg(s.op)
+                             .arg(s.productionDate.toString(Qt::ISODate))
+                             .toStdString());
             const long long before = connection.statementCount();
             const r20::EntriesData read = result.entries(s.op, s.productionDate);
-            EXPECT_EQ(connection.statementCount(), before);   // from the rows the run read
+            EXPECT_EQ(connection.statementCount(), before); // from the rows the run read
             const db::Params params = r20::entriesParams(c.filters, flags, s.op, s.productionDate);
             const db::DataSet detailed = connection.query(r20::queries::relEntradas(), params);
-            const db::DataSet grouped = connection.query(r20::queries::relEntrTotalPorHabilit(), params);
+            const db::DataSet grouped =
+                connection.query(r20::queries::relEntrTotalPorHabilit(), params);
             EXPECT_EQ(allRows(read.detailed), allRows(detailed));
             EXPECT_EQ(allRows(read.byQualification), allRows(grouped));
             detailedRows += detailed.recordCount();

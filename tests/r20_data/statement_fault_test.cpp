@@ -78,7 +78,10 @@ struct Output {
     QString (*read)(const QString &path);
 };
 
-void PrintTo(const Output &output, std::ostream *os) { *os << output.name; }
+void PrintTo(const Output &output, std::ostream *os)
+{
+    *os << output.name;
+}
 
 QString unzipped(const QString &book)
 {
@@ -127,7 +130,8 @@ protected:
         filters.destinationsText = QStringLiteral("UE\nCN");
         filters.pontaAgulha = false;
         w.result = r20::runRequest(plant_->connection(), filters);
-        const r20::ReportContext context = r20::reportContext(plant_->connection(), filters, w.result.flags());
+        const r20::ReportContext context =
+            r20::reportContext(plant_->connection(), filters, w.result.flags());
         output.write(path, w.result, w.report, context);
     }
 
@@ -176,7 +180,7 @@ TEST_P(FaultStatement, EveryStatementFailedInTurnLeavesNothingWrongBehind)
     ASSERT_GT(statements, 10);
 
     const QByteArray earlier("the earlier file");
-    QStringList failedStatements;   // the names the errors carried
+    QStringList failedStatements; // the names the errors carried
     for (long long n = 1; n <= statements; ++n) {
         SCOPED_TRACE(testing::Message() << output.name << ", statement " << n << " of " << statements);
         writeFile(path, earlier);
@@ -209,7 +213,8 @@ TEST_P(FaultStatement, EveryStatementFailedInTurnLeavesNothingWrongBehind)
         EXPECT_EQ(StatementFault::readKeys(*plant_), keysAfter);
     }
     // The report's own statements say which of them failed, for the log.
-    for (const char *name : {"InsereOrdensDoPeriodo", "Q_Relatorio", "Q_RelEntradas", "Q_RelEntrTotalPorHabilit"})
+    for (const char *name :
+         {"InsereOrdensDoPeriodo", "Q_Relatorio", "Q_RelEntradas", "Q_RelEntrTotalPorHabilit"})
         EXPECT_TRUE(failedStatements.contains(QLatin1String(name))) << name;
 }
 

@@ -49,7 +49,8 @@ protected:
         p.item(1030, 103, 101);
         p.lot(4, 1030, kD, 1, 30);
         p.lot(5, 1030, kD.addDays(1), 1, 20);
-        for (const auto &[order, weight] : {std::pair{100, 100.0}, {100, 150.0}, {101, 80.0}, {103, 100.0}}) {
+        for (const auto &[order, weight] :
+             {std::pair{100, 100.0}, {100, 150.0}, {101, 80.0}, {103, 100.0}}) {
             Piece piece;
             piece.order = order;
             piece.weight = weight;
@@ -81,7 +82,10 @@ QStringList described(const r20::RequestYield &y)
         lines << QString::number(s.op) + u'|' + r20::yieldLine(s, kBrazil);
     for (const r20::SectionYield &s : y.sections)
         for (const r20::ProductYield &p : s.products)
-            lines << QStringLiteral("%1|%2|%3").arg(s.op).arg(p.code).arg(r20::percentText(p.share, kBrazil));
+            lines << QStringLiteral("%1|%2|%3")
+                         .arg(s.op)
+                         .arg(p.code)
+                         .arg(r20::percentText(p.share, kBrazil));
     return lines;
 }
 
@@ -102,7 +106,11 @@ TEST_F(YieldTest, HandWorkedYieldsPerSectionProductAndRequest)
         "101|Entrada: 80,000 kg   Produção: 0,000 kg   Rendimento: 0,0 %",
         "102|Entrada: 0,000 kg   Produção: 40,000 kg   Rendimento: —",
         "103|Entrada: 100,000 kg   Produção: 50,000 kg   Rendimento: 50,0 %",
-        "100|1001|24,0 %", "100|1002|45,0 %", "101|1001|0,0 %", "102|1001|—", "103|1001|50,0 %",
+        "100|1001|24,0 %",
+        "100|1002|45,0 %",
+        "101|1001|0,0 %",
+        "102|1001|—",
+        "103|1001|50,0 %",
     };
     const struct {
         const char *name;
@@ -116,25 +124,34 @@ TEST_F(YieldTest, HandWorkedYieldsPerSectionProductAndRequest)
         {"grouped entries, US lots", with([](auto &f) {
              f.groupEntriesByQualification = true;
              f.breakByUsLot = true;
-         }), whole, "61,0 %", false},
+         }),
+         whole, "61,0 %", false},
         // Only the UE outputs are reported: 60 + 0 + 40 + 50 = 150 of 430 kg entered.
-        {"destination UE", with([](auto &f) { f.destinationsText = "UE"; }),
+        {"destination UE",
+         with([](auto &f) { f.destinationsText = "UE"; }),
          {"100|Entrada: 250,000 kg   Produção: 60,000 kg   Rendimento: 24,0 %",
           "101|Entrada: 80,000 kg   Produção: 0,000 kg   Rendimento: 0,0 %",
           "102|Entrada: 0,000 kg   Produção: 40,000 kg   Rendimento: —",
-          "103|Entrada: 100,000 kg   Produção: 50,000 kg   Rendimento: 50,0 %",
-          "100|1001|24,0 %", "101|1001|0,0 %", "102|1001|—", "103|1001|50,0 %"},
-         "34,9 %", true},
+          "103|Entrada: 100,000 kg   Produção: 50,000 kg   Rendimento: 50,0 %", "100|1001|24,0 %",
+          "101|1001|0,0 %", "102|1001|—", "103|1001|50,0 %"},
+         "34,9 %",
+         true},
         // The entries count only weighed pieces of the product, and the weighed pieces are raw
         // material: nothing entered, so no order and not the request has a quotient.
-        {"product 1001", with([](auto &f) { f.product = 1001; }),
+        {"product 1001",
+         with([](auto &f) { f.product = 1001; }),
          {"100|Entrada: 0,000 kg   Produção: 60,000 kg   Rendimento: —",
           "102|Entrada: 0,000 kg   Produção: 40,000 kg   Rendimento: —",
-          "103|Entrada: 0,000 kg   Produção: 50,000 kg   Rendimento: —",
-          "100|1001|—", "102|1001|—", "103|1001|—"},
-         "—", true},
+          "103|Entrada: 0,000 kg   Produção: 50,000 kg   Rendimento: —", "100|1001|—", "102|1001|—",
+          "103|1001|—"},
+         "—",
+         true},
         // Nothing reported: no quotient at all.
-        {"no orders", with([](auto &f) { f.productionFrom = f.productionTo = kD.addDays(30); }), {}, "—", false},
+        {"no orders",
+         with([](auto &f) { f.productionFrom = f.productionTo = kD.addDays(30); }),
+         {},
+         "—",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +163,7 @@ TEST_F(YieldTest, HandWorkedYieldsPerSectionProductAndRequest)
     const r20::RequestYield y = yieldOf(with([](auto &) {}));
     EXPECT_DOUBLE_EQ(y.entered, 430);
     EXPECT_DOUBLE_EQ(y.produced, 262.5);
-    EXPECT_EQ(y.sections[3].productionDate, kD);   // the section's first date
+    EXPECT_EQ(y.sections[3].productionDate, kD); // the section's first date
 }
 
 TEST_F(YieldTest, ThousandsAndDecimalsFollowTheLocale)
@@ -155,8 +172,10 @@ TEST_F(YieldTest, ThousandsAndDecimalsFollowTheLocale)
     s.entered = 1250;
     s.produced = 862.5;
     s.percent = r20::yieldPercent(s.produced, s.entered);
-    EXPECT_EQ(r20::yieldLine(s, kBrazil), "Entrada: 1.250,000 kg   Produção: 862,500 kg   Rendimento: 69,0 %");
-    EXPECT_EQ(r20::yieldLine(s, QLocale::c()), "Entrada: 1,250.000 kg   Produção: 862.500 kg   Rendimento: 69.0 %");
+    EXPECT_EQ(r20::yieldLine(s, kBrazil),
+              "Entrada: 1.250,000 kg   Produção: 862,500 kg   Rendimento: 69,0 %");
+    EXPECT_EQ(r20::yieldLine(s, QLocale::c()),
+              "Entrada: 1,250.000 kg   Produção: 862.500 kg   Rendimento: 69.0 %");
     EXPECT_FALSE(r20::yieldPercent(5, 0));
 }
 
@@ -167,8 +186,8 @@ TEST_F(YieldTest, CsvAndWorkbookCarryTheYieldAndANativeChart)
     QTextStream outStream(&text), errStream(&err);
     cli::Io io{outStream, errStream};
     const QString book = out.filePath("r20.xlsx");
-    ASSERT_EQ(cli::run({"export", "--connection-file", connectionFile_, "--production", "2024-05-06,2024-05-07",
-                        "--csv", out.path(), "--xlsx", book},
+    ASSERT_EQ(cli::run({"export", "--connection-file", connectionFile_, "--production",
+                        "2024-05-06,2024-05-07", "--csv", out.path(), "--xlsx", book},
                        io),
               0)
         << err.toStdString();
@@ -183,8 +202,9 @@ TEST_F(YieldTest, CsvAndWorkbookCarryTheYieldAndANativeChart)
     const QString workbook = QString::fromUtf8(unzipped(book, "xl/workbook.xml"));
     EXPECT_TRUE(workbook.contains(R"(name="Rendimento")")) << workbook.toStdString();
     const QString sheet = QString::fromUtf8(unzipped(book, "xl/worksheets/sheet5.xml"));
-    const QRegularExpressionMatch g2 = QRegularExpression(R"(<c r="G2"[^>]*><v>([^<]+)</v>)").match(sheet);
-    EXPECT_NEAR(g2.captured(1).toDouble(), 0.69, 1e-12) << sheet.toStdString();   // 69,0 % as a fraction
+    const QRegularExpressionMatch g2 =
+        QRegularExpression(R"(<c r="G2"[^>]*><v>([^<]+)</v>)").match(sheet);
+    EXPECT_NEAR(g2.captured(1).toDouble(), 0.69, 1e-12) << sheet.toStdString(); // 69,0 % as a fraction
     EXPECT_TRUE(sheet.contains("<drawing ")) << sheet.toStdString();
     EXPECT_TRUE(QString::fromUtf8(unzipped(book, "xl/styles.xml")).contains(R"(formatCode="0.0%")"));
     const QString chart = QString::fromUtf8(unzipped(book, "xl/charts/chart1.xml"));

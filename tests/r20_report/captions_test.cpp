@@ -46,12 +46,16 @@ TEST(HeaderCaptions, FollowTheFilterForm)
          &HeaderCaptions::dates, "Data Produção: " + range(kFrom, kTo)},
         {"only slaughter dates", [](ReportContext &c) { c.flags.filtrarDataAbate = 1; },
          &HeaderCaptions::dates, "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
-        {"both date filters", [](ReportContext &c) { c.flags.filtrarDataProducao = c.flags.filtrarDataAbate = 1; },
+        {"both date filters",
+         [](ReportContext &c) { c.flags.filtrarDataProducao = c.flags.filtrarDataAbate = 1; },
          &HeaderCaptions::dates,
-         "Data Produção: " + range(kFrom, kTo) + "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
-        {"destination lines", [](ReportContext &c) { c.filters.destinationsText = " UE \r\n\r\nCHINA\n"; },
+         "Data Produção: " + range(kFrom, kTo) +
+             "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
+        {"destination lines",
+         [](ReportContext &c) { c.filters.destinationsText = " UE \r\n\r\nCHINA\n"; },
          &HeaderCaptions::destinations, "Destino: UE, CHINA"},
-        {"blank first destination line", [](ReportContext &c) { c.filters.destinationsText = "  \nUSA"; },
+        {"blank first destination line",
+         [](ReportContext &c) { c.filters.destinationsText = "  \nUSA"; },
          &HeaderCaptions::destinations, "Destino: USA"},
         {"memo of blanks", [](ReportContext &c) { c.filters.destinationsText = "   \n \t "; },
          &HeaderCaptions::destinations, "Destino: <Todos>"},
@@ -60,12 +64,19 @@ TEST(HeaderCaptions, FollowTheFilterForm)
          &HeaderCaptions::orders, "Ordem Produção: 1001, 1002"},
         {"all piece types", [](ReportContext &) {}, &HeaderCaptions::pieceTypes,
          "Tipo Peça:  Traseiro /  Ponta de Agulha /  Dianteiro"},
-        {"no piece type", [](ReportContext &c) { c.filters.traseiro = c.filters.pontaAgulha = c.filters.dianteiro = false; },
+        {"no piece type",
+         [](ReportContext &c) {
+             c.filters.traseiro = c.filters.pontaAgulha = c.filters.dianteiro = false;
+         },
          &HeaderCaptions::pieceTypes, "Tipo Peça: "},
         {"only Traseiro", [](ReportContext &c) { c.filters.pontaAgulha = c.filters.dianteiro = false; },
          &HeaderCaptions::pieceTypes, "Tipo Peça:  Traseiro / "},
         {"product 0", [](ReportContext &) {}, &HeaderCaptions::product, "Produto: <Todos>"},
-        {"one product", [](ReportContext &c) { c.filters.product = 1234; c.productDescription = "PICANHA"; },
+        {"one product",
+         [](ReportContext &c) {
+             c.filters.product = 1234;
+             c.productDescription = "PICANHA";
+         },
          &HeaderCaptions::product, "Produto: 1234 - PICANHA"},
     };
     for (const CaptionCase &c : cases) {

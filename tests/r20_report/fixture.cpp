@@ -8,7 +8,10 @@ namespace testsupport {
 
 namespace {
 
-db::Value text(const QString &s) { return s.isEmpty() ? db::Value::null() : db::Value::text(s); }
+db::Value text(const QString &s)
+{
+    return s.isEmpty() ? db::Value::null() : db::Value::text(s);
+}
 
 } // namespace
 
@@ -38,24 +41,25 @@ db::DataSet productRows(const std::vector<ProductRow> &rows)
             text(r.lot),
         });
     }
-    return testsupport::table({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME", "PESO",
-                               "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
-                               "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO", "PROCESSO",
-                               "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO", "ID_LOTE_SEPARACAO"},
-                                  std::move(data));
+    return testsupport::table({"SIF", "CODIGO_RASTREABILIDADE", "REFERENCIA_RASTREABILIDADE", "VOLUME",
+                               "PESO", "MEDIA_VOLUME", "MEDIA_PECAS", "DATA_PRODUCAO", "CODIGO_PRODUTO",
+                               "DESCRICAO_PRODUTO", "CONSERVACAO", "HABILITACAO", "TIPO_PROCESSO",
+                               "PROCESSO", "NOME_USUARIO", "QUANTIDADE", "OP", "DESTINO",
+                               "ID_LOTE_SEPARACAO"},
+                              std::move(data));
 }
 
 db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
 {
     std::vector<db::DataSet::Row> data;
     for (const EntryRow &r : rows)
-        data.push_back({db::Value::text(r.description), db::Value::int32(r.op), db::Value::text(r.traceability),
-                        db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
-                        db::Value::text("CS-77"), db::Value::real(r.total), db::Value::real(r.weight),
-                        db::Value::text("4021")});
+        data.push_back({db::Value::text(r.description), db::Value::int32(r.op),
+                        db::Value::text(r.traceability), db::Value::date(QDate(2024, 3, 1)),
+                        db::Value::date(QDate(2024, 3, 4)), db::Value::text("CS-77"),
+                        db::Value::real(r.total), db::Value::real(r.weight), db::Value::text("4021")});
     return testsupport::table({"DESCRICAO", "OP", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
                                "CERTIFICADO_SANITARIO", "TOTAL", "PESO", "SIF"},
-                                  std::move(data));
+                              std::move(data));
 }
 
 db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
@@ -64,11 +68,11 @@ db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
     for (const EntryRow &r : rows)
         data.push_back({db::Value::text(r.description), db::Value::text(r.traceability),
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),
-                        db::Value::text("CS-77"), db::Value::text(r.qualification), db::Value::real(r.total),
-                        db::Value::real(r.weight), db::Value::text("4021")});
+                        db::Value::text("CS-77"), db::Value::text(r.qualification),
+                        db::Value::real(r.total), db::Value::real(r.weight), db::Value::text("4021")});
     return testsupport::table({"DESCRICAO", "RASTREABILIDADE", "DATA_ABATE", "DATA_PRODUCAO",
                                "CERTIFICADO_SANITARIO", "HABILITACAO", "TOTAL", "PESO", "SIF"},
-                                  std::move(data));
+                              std::move(data));
 }
 
 r20::ReportServices FakeServices::services()

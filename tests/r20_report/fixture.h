@@ -42,12 +42,12 @@ struct FakeServices {
     std::optional<QImage> logo;
     bool logoFails = false;
     int logoCalls = 0;
-    std::map<int, std::vector<EntryRow>> entries;   // by order
+    std::map<int, std::vector<EntryRow>> entries; // by order
     std::vector<std::pair<double, QDate>> loads;
 
     r20::ReportServices services();
 };
 
-reporting::LayoutOptions fixedOptions();   // C locale, issue date 05/03/2024
+reporting::LayoutOptions fixedOptions(); // C locale, issue date 05/03/2024
 
 } // namespace testsupport

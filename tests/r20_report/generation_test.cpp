@@ -35,13 +35,14 @@ protected:
 
 TEST_F(Generation, EntryDescriptionOfMoreThanTenCharactersPrintsSmaller)
 {
-    fake.entries[1001] = {{.description = "ABCDEFGHIJ"}, {.description = "ABCDEFGHIJK"}, {.description = "ABCDEFGHIJ"}};
+    fake.entries[1001] = {
+        {.description = "ABCDEFGHIJ"}, {.description = "ABCDEFGHIJK"}, {.description = "ABCDEFGHIJ"}};
     const Page page = run({{}}).at(0);
     const auto items = findItems(page, "ppDBMemoDescricaoMP");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0]->font.pointSize, 8);
     EXPECT_EQ(items[1]->font.pointSize, 6);
-    EXPECT_EQ(items[2]->font.pointSize, 8);   // set again for every row
+    EXPECT_EQ(items[2]->font.pointSize, 8); // set again for every row
     EXPECT_TRUE(items[0]->font.bold);
 }
 
@@ -53,12 +54,13 @@ TEST_F(Generation, EntriesAreReloadedForEachOrderWithItsFirstProductionDate)
                             {.op = 1001, .production = QDate(2024, 3, 6), .product = 1300},
                             {.op = 1002, .production = QDate(2024, 3, 7)}});
     ASSERT_EQ(pages.size(), 2u);
-    const std::vector<std::pair<double, QDate>> expected{{1001, QDate(2024, 3, 4)}, {1002, QDate(2024, 3, 7)}};
+    const std::vector<std::pair<double, QDate>> expected{{1001, QDate(2024, 3, 4)},
+                                                         {1002, QDate(2024, 3, 7)}};
     EXPECT_EQ(fake.loads, expected);
     EXPECT_NE(findText(pages[0], "TRASEIRO"), nullptr);
     EXPECT_EQ(findText(pages[0], "DIANTEIRO"), nullptr);
     EXPECT_NE(findText(pages[1], "DIANTEIRO"), nullptr);
-    EXPECT_EQ(findItem(pages[1], "ppDBCalc11")->text, "4");   // the list's totals restart per order
+    EXPECT_EQ(findItem(pages[1], "ppDBCalc11")->text, "4"); // the list's totals restart per order
 }
 
 TEST_F(Generation, ExactlyOneEntriesListIsShown)
@@ -72,8 +74,8 @@ TEST_F(Generation, ExactlyOneEntriesListIsShown)
     Page grouped = run({{}}).at(0);
     EXPECT_EQ(findItem(grouped, "ppLabelOP1"), nullptr);
     EXPECT_NE(findItem(grouped, "ppLabelHabilitacao2"), nullptr);
-    EXPECT_EQ(findItems(grouped, "ppDBCalc4").size(), 2u);   // one subtotal per piece type
-    EXPECT_EQ(findItem(grouped, "ppDBCalc6")->text, "8");    // TOTAL GERAL of both
+    EXPECT_EQ(findItems(grouped, "ppDBCalc4").size(), 2u); // one subtotal per piece type
+    EXPECT_EQ(findItem(grouped, "ppDBCalc6")->text, "8");  // TOTAL GERAL of both
 }
 
 TEST_F(Generation, CaptionRowStandsBelowTheEntriesList)
@@ -100,7 +102,7 @@ TEST_F(Generation, LotCaptionOnlyForALotCodeAndTheBandOnlyWhenAsked)
     context.filters.breakByUsLot = true;
     const Page on = run(rows).at(0);
     const auto captions = findItems(on, "ppLabel22");
-    ASSERT_EQ(captions.size(), 1u);   // the run with an empty code prints a blank line
+    ASSERT_EQ(captions.size(), 1u); // the run with an empty code prints a blank line
     EXPECT_EQ(captions[0]->text, "Lote EUA:");
     EXPECT_EQ(findItem(on, "ppDBTextLote")->text, "0403241234 01");
     const double qualOn = findItem(on, "ppDBTextHabilitacao")->box.top();
@@ -110,12 +112,14 @@ TEST_F(Generation, LotCaptionOnlyForALotCodeAndTheBandOnlyWhenAsked)
 TEST_F(Generation, SignaturesOffLeaveTheFooterInPlace)
 {
     const Page with = run({{}}).at(0);
-    for (const char *name : {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"})
+    for (const char *name :
+         {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"})
         EXPECT_EQ(with.itemsOf(name).size(), 1u) << name;
 
     context.filters.showSignatures = false;
     const Page without = run({{}}).at(0);
-    for (const char *name : {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"})
+    for (const char *name :
+         {"ppLineAssinatura1", "ppLineAssinatura2", "ppLabelAssinatura1", "ppLabelAssinatura2"})
         EXPECT_TRUE(without.itemsOf(name).empty()) << name;
     EXPECT_EQ(findItem(without, "ppLabelFabricante")->box, findItem(with, "ppLabelFabricante")->box);
     EXPECT_NEAR(findItem(without, "ppLabelFabricante")->box.top(), 297 - 12.7 - 24.1 + 19.8, 1e-6);
@@ -129,7 +133,8 @@ TEST_F(Generation, IssueDateFollowsTheCompanySetting)
     context.flags.ImprimiDataEmissao = true;
     const Page page = run({{}}).at(0);
     EXPECT_EQ(findItem(page, "ppLabelEmissao")->text, "Emissão:");
-    EXPECT_EQ(findItem(page, "ppSystemVariableEmissao")->text, data::formatShortDate(QDate(2024, 3, 5)));
+    EXPECT_EQ(findItem(page, "ppSystemVariableEmissao")->text,
+              data::formatShortDate(QDate(2024, 3, 5)));
 }
 
 TEST_F(Generation, CompanyWithoutLogoIsQueriedOncePerForm)
@@ -152,7 +157,7 @@ TEST_F(Generation, LogoIsKeptForLaterRunsAndAFailedLoadIsNotRetried)
     const auto images = page.itemsOf("ppImage1");
     ASSERT_EQ(images.size(), 1u);
     const auto &image = std::get<reporting::ImageItem>(*images[0]);
-    EXPECT_EQ(image.box, QRectF(12.7 + 2.1, 12.7 + 2.1, 47.9, 16.1));   // stretched to its box
+    EXPECT_EQ(image.box, QRectF(12.7 + 2.1, 12.7 + 2.1, 47.9, 16.1)); // stretched to its box
 
     FakeServices failing;
     failing.logoFails = true;
@@ -168,8 +173,9 @@ TEST_F(Generation, HeaderShowsTheFiltersAndThePageRow)
     context.filters.ordersText = "1001";
     const Page page = run({{}}).at(0);
     EXPECT_EQ(findItem(page, "ppLabel16")->text, "Ordem Produção: 1001");
-    EXPECT_EQ(findItem(page, "ppLabel24"), nullptr);   // no date filter: empty caption
-    EXPECT_EQ(findItem(page, "ppDBTextProcesso")->text, "Rastreabilidade - Síntese de Produção (Desossa)");
+    EXPECT_EQ(findItem(page, "ppLabel24"), nullptr); // no date filter: empty caption
+    EXPECT_EQ(findItem(page, "ppDBTextProcesso")->text,
+              "Rastreabilidade - Síntese de Produção (Desossa)");
     EXPECT_EQ(findItem(page, "ppDBTextUsuario")->text, "OPERADOR");
     EXPECT_EQ(findItem(page, "ppSystemVariablePagina")->text, "1");
 }

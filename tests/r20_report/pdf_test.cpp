@@ -29,10 +29,26 @@ protected:
     }
 
     db::DataSet rows = productRows({
-        {.op = 1001, .product = 1234, .description = "PICANHA", .pieces = 10, .boxes = 2, .weight = 25.5},
-        {.op = 1001, .product = 1300, .description = "ALCATRA COMPLETA", .pieces = 5, .boxes = 1, .weight = 1234.5},
-        {.op = 1001, .qualification = "UE", .destination = "ALEMANHA", .product = 1400,
-         .description = "FILE MIGNON", .pieces = 3, .boxes = 1, .weight = 12.25},
+        {.op = 1001,
+         .product = 1234,
+         .description = "PICANHA",
+         .pieces = 10,
+         .boxes = 2,
+         .weight = 25.5},
+        {.op = 1001,
+         .product = 1300,
+         .description = "ALCATRA COMPLETA",
+         .pieces = 5,
+         .boxes = 1,
+         .weight = 1234.5},
+        {.op = 1001,
+         .qualification = "UE",
+         .destination = "ALEMANHA",
+         .product = 1400,
+         .description = "FILE MIGNON",
+         .pieces = 3,
+         .boxes = 1,
+         .weight = 12.25},
         {.op = 1002, .product = 1234, .description = "PICANHA", .pieces = 7, .boxes = 1, .weight = 8},
     });
     FakeServices fake;
@@ -57,21 +73,28 @@ TEST_F(Pdf, TitlesCaptionsRowsAndTotalsStandOnTheirPages)
         EXPECT_TRUE(has(page, "R20")) << i;
         EXPECT_TRUE(has(page, "Serviço de Inspeção Federal - SIF 4021 - ARAGUAINA")) << i;
         EXPECT_TRUE(has(page, "Inspetor da Rastreabilidade\\s+Supervisor da Rastreabilidade")) << i;
-        EXPECT_TRUE(has(page, "TREVALDO Software\\s+Usuario:\\s+OPERADOR\\s+Emissão:\\s+05/03/2024\\s+Pag\\.:\\s+"
-                              + QString::number(i + 1) + "\\b")) << i;
-        EXPECT_TRUE(has(page, "Produto\\s+Descrição\\s+Rastreabilidade\\s+Peças\\s+Volume \\(cx\\)\\s+Peso\\s+O\\.P\\.\\s+"
-                              "Conservação\\s+Destino")) << page.toStdString();
+        EXPECT_TRUE(has(
+            page, "TREVALDO Software\\s+Usuario:\\s+OPERADOR\\s+Emissão:\\s+05/03/2024\\s+Pag\\.:\\s+" +
+                      QString::number(i + 1) + "\\b"))
+            << i;
+        EXPECT_TRUE(has(page, "Produto\\s+Descrição\\s+Rastreabilidade\\s+Peças\\s+Volume "
+                              "\\(cx\\)\\s+Peso\\s+O\\.P\\.\\s+"
+                              "Conservação\\s+Destino"))
+            << page.toStdString();
     }
 
     const QString &first = pages[0];
-    EXPECT_TRUE(has(first, "Entradas\\s+O\\.P\\.\\s+Rastreabilidade\\s+Certificado\\s+Data Abate\\s+Embalagem\\s+Peças\\s+Peso\\s+SIF"))
+    EXPECT_TRUE(has(first, "Entradas\\s+O\\.P\\.\\s+Rastreabilidade\\s+Certificado\\s+Data "
+                           "Abate\\s+Embalagem\\s+Peças\\s+Peso\\s+SIF"))
         << first.toStdString();
-    EXPECT_TRUE(has(first, "TRASEIRO\\s+1001\\s+BR-4021-0103\\s+CS-77\\s+01/03/2024\\s+04/03/2024\\s+4\\s+412\\.250\\s+4021"));
-    EXPECT_TRUE(has(first, "\\n\\s+6\\s+602\\.750\\s*\\n"));   // totals of the entries
-    EXPECT_TRUE(has(first, "1234\\s+PICANHA\\s+BR-4021-0403\\s+10\\s+2\\s+25\\.500\\s+1001\\s+CONGELADO\\s+MERCADO INTERNO"));
+    EXPECT_TRUE(has(first, "TRASEIRO\\s+1001\\s+BR-4021-0103\\s+CS-77\\s+01/03/2024\\s+04/03/"
+                           "2024\\s+4\\s+412\\.250\\s+4021"));
+    EXPECT_TRUE(has(first, "\\n\\s+6\\s+602\\.750\\s*\\n")); // totals of the entries
+    EXPECT_TRUE(has(first, "1234\\s+PICANHA\\s+BR-4021-0403\\s+10\\s+2\\s+25\\.500\\s+1001\\s+"
+                           "CONGELADO\\s+MERCADO INTERNO"));
     EXPECT_TRUE(has(first, "1300\\s+ALCATRA COMPLETA\\s+BR-4021-0403\\s+5\\s+1\\s+1,234\\.500"));
     EXPECT_TRUE(has(first, "TOTAL DO DESTINO:\\s+15\\s+3\\s+1,260\\.000"));
-    EXPECT_TRUE(has(first, "\\n\\s*UE\\s*\\n"));   // the second qualification
+    EXPECT_TRUE(has(first, "\\n\\s*UE\\s*\\n")); // the second qualification
     EXPECT_TRUE(has(first, "TOTAL DO DESTINO:\\s+3\\s+1\\s+12\\.250"));
     EXPECT_TRUE(has(first, "TOTAL\\s+18\\s+4\\s+1,272\\.250"));
     EXPECT_FALSE(has(first, "\\b1002\\b"));
@@ -79,7 +102,7 @@ TEST_F(Pdf, TitlesCaptionsRowsAndTotalsStandOnTheirPages)
     const QString &second = pages[1];
     EXPECT_TRUE(has(second, "1234\\s+PICANHA\\s+BR-4021-0403\\s+7\\s+1\\s+8\\.000\\s+1002"));
     EXPECT_TRUE(has(second, "TOTAL\\s+7\\s+1\\s+8\\.000"));
-    EXPECT_FALSE(has(second, "Entradas"));   // order 1002 has no entries
+    EXPECT_FALSE(has(second, "Entradas")); // order 1002 has no entries
 }
 
 TEST_F(Pdf, CommandLineExportWritesAnArchivalPdf)

@@ -49,13 +49,35 @@ protected:
     }
 
     db::DataSet rows = productRows({
-        {.op = 1001, .product = 1234, .description = "PICANHA", .pieces = 10, .boxes = 2, .weight = 25.5},
-        {.op = 1001, .product = 1300, .description = "ALCATRA COMPLETA", .pieces = 5, .boxes = 1, .weight = 123.5},
-        {.op = 1001, .qualification = "UE", .lot = "0403241234 01", .destination = "ALEMANHA", .product = 1400,
-         .description = "FILE MIGNON", .pieces = 3, .boxes = 1, .weight = 12.25},
+        {.op = 1001,
+         .product = 1234,
+         .description = "PICANHA",
+         .pieces = 10,
+         .boxes = 2,
+         .weight = 25.5},
+        {.op = 1001,
+         .product = 1300,
+         .description = "ALCATRA COMPLETA",
+         .pieces = 5,
+         .boxes = 1,
+         .weight = 123.5},
+        {.op = 1001,
+         .qualification = "UE",
+         .lot = "0403241234 01",
+         .destination = "ALEMANHA",
+         .product = 1400,
+         .description = "FILE MIGNON",
+         .pieces = 3,
+         .boxes = 1,
+         .weight = 12.25},
         {.op = 1002, .product = 1234, .description = "PICANHA", .pieces = 7, .boxes = 1, .weight = 8},
-        {.op = 1002, .production = QDate(2024, 3, 5), .product = 1234, .description = "PICANHA", .pieces = 2,
-         .boxes = 1, .weight = 4},
+        {.op = 1002,
+         .production = QDate(2024, 3, 5),
+         .product = 1234,
+         .description = "PICANHA",
+         .pieces = 2,
+         .boxes = 1,
+         .weight = 4},
     });
     FakeServices fake;
     r20::ReportContext context;
@@ -94,24 +116,28 @@ TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn
     r20::ReportGenerator(fake.services()).exportPdf(path, rows, context, false, fixedOptions());
     const QStringList pages = pdfPages(path);
     ASSERT_EQ(pages.size(), 3);
-    EXPECT_TRUE(has(pages[0], "TOTAL\\s+18\\s+4\\s+161\\.250\\s*\\n\\s*"
-                              "Entrada: 602\\.750 kg\\s+Produção: 161\\.250 kg\\s+Rendimento: 26\\.8 %"))
+    EXPECT_TRUE(has(pages[0],
+                    "TOTAL\\s+18\\s+4\\s+161\\.250\\s*\\n\\s*"
+                    "Entrada: 602\\.750 kg\\s+Produção: 161\\.250 kg\\s+Rendimento: 26\\.8 %"))
         << pages[0].toStdString();
     EXPECT_TRUE(has(pages[1], "TOTAL\\s+9\\s+2\\s+12\\.000\\s*\\n\\s*"
                               "Entrada: 20\\.000 kg\\s+Produção: 12\\.000 kg\\s+Rendimento: 60\\.0 %"));
 
     const QString &summary = pages[2];
-    EXPECT_TRUE(has(summary, "Linha de Produção: <Todas>"));   // the page header, as on every page
+    EXPECT_TRUE(has(summary, "Linha de Produção: <Todas>")); // the page header, as on every page
     EXPECT_TRUE(has(summary, "Rendimento por Ordem de Produção\\s*\\n")) << summary.toStdString();
-    EXPECT_TRUE(has(summary, "O\\.P\\.\\s+Data Produção\\s+Entrada \\(kg\\)\\s+Produção \\(kg\\)\\s+Rendimento\\s+0\\s?%\\s+100\\s?%"))
+    EXPECT_TRUE(has(summary, "O\\.P\\.\\s+Data Produção\\s+Entrada \\(kg\\)\\s+Produção "
+                             "\\(kg\\)\\s+Rendimento\\s+0\\s?%\\s+100\\s?%"))
         << summary.toStdString();
     EXPECT_TRUE(has(summary, "1001\\s+04/03/2024\\s+602\\.750\\s+161\\.250\\s+26\\.8 %"));
     EXPECT_TRUE(has(summary, "1002\\s+04/03/2024\\s+20\\.000\\s+12\\.000\\s+60\\.0 %"));
-    EXPECT_TRUE(has(summary, "TOTAL\\s+622\\.750\\s+173\\.250\\s+27\\.8 %\\s+Rendimento geral: 27\\.8 %"));
+    EXPECT_TRUE(
+        has(summary, "TOTAL\\s+622\\.750\\s+173\\.250\\s+27\\.8 %\\s+Rendimento geral: 27\\.8 %"));
     EXPECT_TRUE(has(summary, "Pag\\.:\\s+3"));
 
     // The bars stand for the rendimento on one scale; the overall line crosses every row there.
-    const std::vector<reporting::Page> model = r20::ReportGenerator(fake.services()).pages(rows, context, fixedOptions());
+    const std::vector<reporting::Page> model =
+        r20::ReportGenerator(fake.services()).pages(rows, context, fixedOptions());
     ASSERT_EQ(model.size(), 3u);
     std::vector<double> bars, lines;
     for (const reporting::PageItem *item : model[2].itemsOf("ppShapeRendimentoBarra"))
@@ -121,7 +147,8 @@ TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn
     ASSERT_EQ(bars.size(), 2u);
     EXPECT_NEAR(bars[1] / bars[0], 60 / (161.25 / 602.75 * 100), 1e-9);
     ASSERT_EQ(lines.size(), 2u);
-    const double barStart = std::get<reporting::RectItem>(*model[2].itemsOf("ppShapeRendimentoBarra")[0]).box.left();
+    const double barStart =
+        std::get<reporting::RectItem>(*model[2].itemsOf("ppShapeRendimentoBarra")[0]).box.left();
     EXPECT_NEAR((lines[0] - barStart) / bars[1], (173.25 / 622.75 * 100) / 60, 0.01);
     EXPECT_DOUBLE_EQ(lines[0], lines[1]);
 }
@@ -145,11 +172,15 @@ TEST_F(YieldReport, ManyOrdersRunOverSeveralSummaryPages)
     EXPECT_TRUE(has(pages[60], "Rendimento por Ordem de Produção \\(produção filtrada\\)"));
     QString summary = pages[60] + pages[61];
     for (int i = 0; i < 60; ++i)
-        EXPECT_EQ(summary.count(QRegularExpression(QStringLiteral("\\n *%1 +04/03/2024").arg(2000 + i))), 1) << i;
+        EXPECT_EQ(
+            summary.count(QRegularExpression(QStringLiteral("\\n *%1 +04/03/2024").arg(2000 + i))), 1)
+            << i;
     EXPECT_FALSE(has(pages[60], "Rendimento geral"));
     // 10 + 11 + … + 69 = 2.370 kg of 1.200 kg entered.
-    EXPECT_TRUE(has(pages[61], "TOTAL\\s+1,200\\.000\\s+2,370\\.000\\s+197\\.5 %\\s+Rendimento geral: 197\\.5 %"));
-    EXPECT_TRUE(has(pages[60], "\\b350\\s?%\\s*\\n")) << pages[60].toStdString();   // the scale's end: the ten above the highest order (345 %)
+    EXPECT_TRUE(has(pages[61],
+                    "TOTAL\\s+1,200\\.000\\s+2,370\\.000\\s+197\\.5 %\\s+Rendimento geral: 197\\.5 %"));
+    EXPECT_TRUE(has(pages[60], "\\b350\\s?%\\s*\\n"))
+        << pages[60].toStdString(); // the scale's end: the ten above the highest order (345 %)
 }
 
 } // namespace

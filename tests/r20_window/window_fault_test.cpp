@@ -66,8 +66,9 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
             ASSERT_EQ(previews.size(), 1u);
             EXPECT_EQ(pageTexts(previews.back()), expected);
         } else {
-            EXPECT_EQ(log.boxes, QStringList{"error: " + errors::text(errors::Message::DatabaseUnreachable,
-                                                                      {"ORA-03113"})});
+            EXPECT_EQ(log.boxes,
+                      QStringList{"error: " +
+                                  errors::text(errors::Message::DatabaseUnreachable, {"ORA-03113"})});
             EXPECT_TRUE(previews.empty());
         }
         EXPECT_FALSE(window.commandRunning());

@@ -44,7 +44,6 @@ preview::TCF_Preview7 *openPreview()
     return nullptr;
 }
 
-
 // Orders 100 and 101 with lots on D, 100 with a weighed piece; the server's clock is on D.
 class ReportWindowRequestTest : public ::testing::Test {
 protected:
@@ -61,7 +60,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(out_.isValid());
-        window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+        window_ =
+            std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
         window_->showPreview = [this](preview::PreviewReport report) {
             previews_.push_back(report.generate());
             if (exportWorkbookTo_.size())
@@ -83,7 +83,8 @@ protected:
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         cli::Io io{outStream, errStream};
-        return cli::run(QStringList{"export", "--connection-file", connectionFile_, "--pdf", pdf} + options, io);
+        return cli::run(
+            QStringList{"export", "--connection-file", connectionFile_, "--pdf", pdf} + options, io);
     }
 
     static Plant *plant_;
@@ -92,7 +93,7 @@ protected:
     std::unique_ptr<r20::TF_RRastreabilidadeSinteseDesossaV6> window_;
     std::vector<std::vector<reporting::Page>> previews_;
     int printedPages_ = 0;
-    QString exportWorkbookTo_;   // the preview's "Exportar Excel" to this file, when set
+    QString exportWorkbookTo_; // the preview's "Exportar Excel" to this file, when set
 };
 
 Plant *ReportWindowRequestTest::plant_ = nullptr;
@@ -133,7 +134,7 @@ TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters
     const QString printed = testsupport::pdfText(out_.filePath("printed.pdf"));
     EXPECT_TRUE(printed.contains("PICANHA"));
     EXPECT_TRUE(printed.contains("10 - DESOSSA A"));
-    EXPECT_FALSE(printed.contains("Rendimento"));   // nothing found: no summary with the yield either
+    EXPECT_FALSE(printed.contains("Rendimento")); // nothing found: no summary with the yield either
     EXPECT_EQ(printed, testsupport::pdfText(exported));
 }
 
@@ -147,7 +148,7 @@ TEST_F(ReportWindowRequestTest, ViewHandsThePagesToThePreviewAndCanRunAgain)
         EXPECT_FALSE(w().commandRunning());
     }
     EXPECT_EQ(printedPages_, 0);
-    EXPECT_EQ(plant_->key(1), QStringList({"100", "101"}));   // the orders of the period
+    EXPECT_EQ(plant_->key(1), QStringList({"100", "101"})); // the orders of the period
 }
 
 // "Visualiza" on the module's own preview: the report's pages are shown, and the window is
@@ -214,7 +215,7 @@ TEST_F(ReportWindowRequestTest, PreviewExportsTheShownRequestAsAWorkbook)
     unzip.waitForFinished(30000);
     const QByteArray strings = unzip.readAllStandardOutput();
     EXPECT_TRUE(strings.contains("ACEM")) << strings.toStdString();
-    EXPECT_FALSE(strings.contains("PICANHA"));   // order 100's product is not in the request
+    EXPECT_FALSE(strings.contains("PICANHA")); // order 100's product is not in the request
 }
 
 TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
@@ -222,7 +223,7 @@ TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
     MessageLog log;
     w().edtProduto->setFocus();
     w().edtProduto->setValue(9999);
-    w().B_Visualiza->click();   // leaving the field runs the lookup first
+    w().B_Visualiza->click(); // leaving the field runs the lookup first
     EXPECT_EQ(log.boxes, QStringList({"error: ATENÇÃO! Produto não localizado. Por favor verifique."}));
     EXPECT_TRUE(previews_.empty());
 
@@ -248,7 +249,7 @@ TEST(ReportWindowProgress, TheDialogIsGoneOnceThePagesAreTaken)
     QWidget window;
     r20::RequestProgress progress(&window);
     auto *dialog = window.findChild<QProgressDialog *>();
-    dialog->show();   // as after half a second
+    dialog->show(); // as after half a second
     progress.addPage(reporting::Page{});
     EXPECT_EQ(progress.takePages().size(), 1u);
     EXPECT_FALSE(dialog->isVisible());

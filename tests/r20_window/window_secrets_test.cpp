@@ -55,8 +55,9 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
     plant.setServerDay(kD);
     const QString password = plant.fixture().password();
     const QString rolePassword = plant.fixture().rolePassword();
-    const QString wrongRole = (rolePassword.startsWith(u'Z') ? QStringLiteral("Y") : QStringLiteral("Z"))
-        + rolePassword.mid(1);   // well formed, so SET ROLE is sent and refused
+    const QString wrongRole =
+        (rolePassword.startsWith(u'Z') ? QStringLiteral("Y") : QStringLiteral("Z")) +
+        rolePassword.mid(1); // well formed, so SET ROLE is sent and refused
     QTemporaryDir out;
     QString seen;
     testsupport::MessageLog log;
@@ -95,7 +96,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
 
     // A wrong role password: the connect fails and the window's queries fail after it.
     plant.connection().close();
-    plant.connection().setPassword(password);   // the connect wiped it
+    plant.connection().setPassword(password); // the connect wiped it
     qputenv("R20_ROLE_PASSWORD", wrongRole.toUtf8());
     EXPECT_THROW(plant.connection().open(), std::exception);
     {
@@ -104,7 +105,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
         window.B_Visualiza->click();
     }
     plant.fixture().exportRolePassword();
-    EXPECT_GE(log.boxes.size(), 2);   // the line list, then the request
+    EXPECT_GE(log.boxes.size(), 2); // the line list, then the request
     seen += log.boxes.join(u'\n');
     for (const QString &secret : {password, rolePassword, wrongRole})
         EXPECT_FALSE(seen.contains(secret)) << "a password shows: " << seen.toStdString();

@@ -36,8 +36,10 @@ protected:
         plant_->order(100);
         plant_->order(101);
         plant_->order(102, 11);
-        plant_->insert("TULMO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 200}, {"DESCRICAO", "OP 200"},
-                                                {"ORIGEM", "P"}, {"DATA_PROGRAMACAO", kS},
+        plant_->insert("TULMO_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 200},
+                                                {"DESCRICAO", "OP 200"},
+                                                {"ORIGEM", "P"},
+                                                {"DATA_PROGRAMACAO", kS},
                                                 {"ID_LINHA_PRODUCAO", 10}});
         plant_->setServerDay(kD);
         plant_->connect();
@@ -46,7 +48,8 @@ protected:
 
     void SetUp() override
     {
-        window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+        window_ =
+            std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
         // Stands in for a user who marks every row offered: the keys of all rows.
         window_->runSearch = [this](const QString &sql, const db::Params &params,
                                     bool multiple) -> std::optional<QStringList> {
@@ -79,26 +82,32 @@ protected:
 
 Plant *ReportWindowTest::plant_ = nullptr;
 
-QRect geometryOf(QWidget *w) { return w->geometry(); }
+QRect geometryOf(QWidget *w)
+{
+    return w->geometry();
+}
 
 } // namespace
 
 TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
 {
-    struct Case { QWidget *control; int left, top, width, height; };   // 0: not fixed
+    struct Case {
+        QWidget *control;
+        int left, top, width, height;
+    }; // 0: not fixed
     const Case cases[] = {
-        {w().dblLinhaProducao, 128, 61, 353, 0}, {w().dtDataInicio, 128, 86, 109, 0},
-        {w().dtDataFim, 247, 86, 112, 0},        {w().cbFiltrarDataProducao, 361, 89, 15, 17},
-        {w().dtDataAbateInicio, 128, 110, 109, 0}, {w().dtDataAbateFim, 247, 110, 112, 0},
+        {w().dblLinhaProducao, 128, 61, 353, 0},    {w().dtDataInicio, 128, 86, 109, 0},
+        {w().dtDataFim, 247, 86, 112, 0},           {w().cbFiltrarDataProducao, 361, 89, 15, 17},
+        {w().dtDataAbateInicio, 128, 110, 109, 0},  {w().dtDataAbateFim, 247, 110, 112, 0},
         {w().cbFiltrarDataAbate, 361, 112, 15, 17}, {w().cbTraseiro, 128, 138, 0, 0},
-        {w().cbPontaAgulha, 200, 138, 0, 0},     {w().cbDianteiro, 308, 139, 0, 0},
-        {w().edtOrdemProducao, 128, 164, 81, 55}, {w().edtDestinos, 128, 222, 81, 55},
-        {w().edtProduto, 128, 280, 81, 21},      {w().chkTotalizarPorHabilitacao, 128, 312, 0, 0},
-        {w().chkAssinaturas, 128, 331, 0, 0},    {w().cbQuebraLoteEUA, 128, 350, 0, 0},
-        {w().chkRendimento, 128, 369, 0, 0},
-        {w().btnOrdemProducao, 212, 164, 21, 21}, {w().b_pesquisaDestino, 212, 222, 21, 22},
-        {w().btnProduto, 212, 280, 21, 20},      {w().lblOrdemProducao, 235, 168, 0, 0},
-        {w().lblDestinos, 235, 226, 0, 0},       {w().txtProduto, 235, 284, 254, 0},
+        {w().cbPontaAgulha, 200, 138, 0, 0},        {w().cbDianteiro, 308, 139, 0, 0},
+        {w().edtOrdemProducao, 128, 164, 81, 55},   {w().edtDestinos, 128, 222, 81, 55},
+        {w().edtProduto, 128, 280, 81, 21},         {w().chkTotalizarPorHabilitacao, 128, 312, 0, 0},
+        {w().chkAssinaturas, 128, 331, 0, 0},       {w().cbQuebraLoteEUA, 128, 350, 0, 0},
+        {w().chkRendimento, 128, 369, 0, 0},        {w().btnOrdemProducao, 212, 164, 21, 21},
+        {w().b_pesquisaDestino, 212, 222, 21, 22},  {w().btnProduto, 212, 280, 21, 20},
+        {w().lblOrdemProducao, 235, 168, 0, 0},     {w().lblDestinos, 235, 226, 0, 0},
+        {w().txtProduto, 235, 284, 254, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -112,8 +121,8 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
             EXPECT_EQ(g.height(), c.height);
         }
     }
-    for (QLabel *label : {w().Label1, w().Label2, w().lblDataAbate, w().Label4, w().Label3,
-                          w().lblDestino, w().Label7})
+    for (QLabel *label :
+         {w().Label1, w().Label2, w().lblDataAbate, w().Label4, w().Label3, w().lblDestino, w().Label7})
         EXPECT_EQ(label->geometry().right() + 1, 124) << label->text().toStdString();
     EXPECT_EQ(w().size(), QSize(507, 402));
     EXPECT_FALSE(w().ChkOpsSemSaida->isVisible());
@@ -124,18 +133,22 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
 
 TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)
 {
-    const QStringList expected = {"dblLinhaProducao", "dtDataInicio", "dtDataFim", "cbFiltrarDataProducao",
-                                  "dtDataAbateInicio", "dtDataAbateFim", "cbFiltrarDataAbate",
-                                  "cbTraseiro", "cbPontaAgulha", "cbDianteiro", "edtOrdemProducao",
-                                  "edtDestinos", "edtProduto", "chkTotalizarPorHabilitacao",
-                                  "chkAssinaturas", "cbQuebraLoteEUA", "chkRendimento"};
-    w().cbFiltrarDataAbate->click();   // both ranges enabled, so every input takes the focus
+    const QStringList expected = {"dblLinhaProducao",   "dtDataInicio",
+                                  "dtDataFim",          "cbFiltrarDataProducao",
+                                  "dtDataAbateInicio",  "dtDataAbateFim",
+                                  "cbFiltrarDataAbate", "cbTraseiro",
+                                  "cbPontaAgulha",      "cbDianteiro",
+                                  "edtOrdemProducao",   "edtDestinos",
+                                  "edtProduto",         "chkTotalizarPorHabilitacao",
+                                  "chkAssinaturas",     "cbQuebraLoteEUA",
+                                  "chkRendimento"};
+    w().cbFiltrarDataAbate->click(); // both ranges enabled, so every input takes the focus
     w().dblLinhaProducao->setFocus();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QWidget *focus = QApplication::focusWidget();
         while (focus && focus->objectName().isEmpty())
-            focus = focus->parentWidget();   // the date edits' inner line edit
+            focus = focus->parentWidget(); // the date edits' inner line edit
         visited << (focus ? focus->objectName() : QString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
@@ -175,10 +188,16 @@ TEST_F(ReportWindowTest, ShowingLoadsLinesClearsKeyOneAndSetsTheDatesFromTheServ
 
 TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
 {
-    struct Case { QCheckBox *box; QDateEdit *from, *to; std::int16_t r20::FormFlags::*flag; };
+    struct Case {
+        QCheckBox *box;
+        QDateEdit *from, *to;
+        std::int16_t r20::FormFlags::*flag;
+    };
     const Case cases[] = {
-        {w().cbFiltrarDataProducao, w().dtDataInicio, w().dtDataFim, &r20::FormFlags::filtrarDataProducao},
-        {w().cbFiltrarDataAbate, w().dtDataAbateInicio, w().dtDataAbateFim, &r20::FormFlags::filtrarDataAbate},
+        {w().cbFiltrarDataProducao, w().dtDataInicio, w().dtDataFim,
+         &r20::FormFlags::filtrarDataProducao},
+        {w().cbFiltrarDataAbate, w().dtDataAbateInicio, w().dtDataAbateFim,
+         &r20::FormFlags::filtrarDataAbate},
     };
     const QColor buttonFace = QPalette().color(QPalette::Button);
     for (const Case &c : cases) {
@@ -197,7 +216,11 @@ TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
 
 TEST_F(ReportWindowTest, MemoLabelsShowAllOnlyWhileTheMemoIsBlank)
 {
-    struct Case { QPlainTextEdit *memo; QLabel *label; const char *all; };
+    struct Case {
+        QPlainTextEdit *memo;
+        QLabel *label;
+        const char *all;
+    };
     for (const Case &c : {Case{w().edtOrdemProducao, w().lblOrdemProducao, "<Todas>"},
                           Case{w().edtDestinos, w().lblDestinos, "<Todos>"}}) {
         for (const char *text : {"  \n\r\n ", "1", " \nx\n", ""}) {
@@ -210,13 +233,17 @@ TEST_F(ReportWindowTest, MemoLabelsShowAllOnlyWhileTheMemoIsBlank)
 
 TEST_F(ReportWindowTest, F3InAMemoOrTheProductOpensItsSearch)
 {
-    struct Case { QWidget *field; const char *columns; };
+    struct Case {
+        QWidget *field;
+        const char *columns;
+    };
     const Case cases[] = {{w().edtOrdemProducao, "\"Ordem de Produção\""},
                           {w().edtDestinos, "d.sigla \"Destino\""},
                           {w().edtProduto, "p.codigo_produto \"Código\""}};
     cancelSearch_ = true;
     for (const Case &c : cases) {
-        for (Qt::KeyboardModifiers mod : {Qt::KeyboardModifiers(), Qt::ShiftModifier | Qt::ControlModifier}) {
+        for (Qt::KeyboardModifiers mod :
+             {Qt::KeyboardModifiers(), Qt::ShiftModifier | Qt::ControlModifier}) {
             searches_.clear();
             c.field->setFocus();
             QTest::keyClick(c.field, Qt::Key_F3, mod);
@@ -235,7 +262,7 @@ TEST_F(ReportWindowTest, OrderSearchAppendsOrdersAndNeverOffersOneTwice)
     EXPECT_EQ(w().lblOrdemProducao->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), w().edtOrdemProducao);
 
-    w().btnOrdemProducao->click();   // everything offered is in the memo now
+    w().btnOrdemProducao->click(); // everything offered is in the memo now
     EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "101\n100\n102");
     EXPECT_EQ(plant_->key(1), QStringList({"101", "100", "102"}));
 
@@ -251,7 +278,7 @@ TEST_F(ReportWindowTest, OrderSearchAppendsOrdersAndNeverOffersOneTwice)
 
 TEST_F(ReportWindowTest, OrderSearchFallsBackToTheSlaughterRangeWithTheProductionRangeOff)
 {
-    w().cbFiltrarDataProducao->click();   // off; the slaughter range is off too
+    w().cbFiltrarDataProducao->click(); // off; the slaughter range is off too
     w().dtDataAbateInicio->setDate(kS);
     w().dtDataAbateFim->setDate(kS);
     w().btnOrdemProducao->click();
@@ -259,8 +286,10 @@ TEST_F(ReportWindowTest, OrderSearchFallsBackToTheSlaughterRangeWithTheProductio
     // The days are bound, the last one to its last second; the text holds no value.
     EXPECT_FALSE(searches_.last().contains("2024"));
     ASSERT_NE(searchParams_.find(u"data_programacao_inicial"), nullptr);
-    EXPECT_EQ(searchParams_.find(u"data_programacao_inicial")->toDateTime().toIso(), "2024-05-01 00:00:00");
-    EXPECT_EQ(searchParams_.find(u"data_programacao_final")->toDateTime().toIso(), "2024-05-01 23:59:59");
+    EXPECT_EQ(searchParams_.find(u"data_programacao_inicial")->toDateTime().toIso(),
+              "2024-05-01 00:00:00");
+    EXPECT_EQ(searchParams_.find(u"data_programacao_final")->toDateTime().toIso(),
+              "2024-05-01 23:59:59");
 }
 
 TEST_F(ReportWindowTest, OrderSearchStopsAtAnOrderLineThatIsNoNumber)
@@ -279,7 +308,7 @@ TEST_F(ReportWindowTest, DestinationSearchOffersWhatTheMemoDoesNotHold)
     w().edtDestinos->setPlainText(" UE ");
     w().b_pesquisaDestino->click();
     EXPECT_EQ(w().edtDestinos->toPlainText(), " UE \nCN");
-    w().b_pesquisaDestino->click();   // nothing left to offer
+    w().b_pesquisaDestino->click(); // nothing left to offer
     EXPECT_EQ(w().edtDestinos->toPlainText(), " UE \nCN");
 
     // A destination removed by hand is offered again.
@@ -308,9 +337,16 @@ TEST_F(ReportWindowTest, CancelledSearchesChangeNothingButTheirFirstSteps)
 TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
 {
     MessageLog log;
-    struct Case { double value; const char *shown; bool message; };
-    const Case cases[] = {{1001, "PICANHA", false}, {0, "<Todos>", false}, {-5, "<Todos>", false},
-                          {1002, "ACEM", false},    {9999, "ACEM", true}};
+    struct Case {
+        double value;
+        const char *shown;
+        bool message;
+    };
+    const Case cases[] = {{1001, "PICANHA", false},
+                          {0, "<Todos>", false},
+                          {-5, "<Todos>", false},
+                          {1002, "ACEM", false},
+                          {9999, "ACEM", true}};
     for (const Case &c : cases) {
         log.boxes.clear();
         w().edtProduto->setValue(c.value);
@@ -319,7 +355,8 @@ TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
         EXPECT_EQ(log.boxes.size(), c.message ? 1 : 0) << c.value;
         EXPECT_EQ(QApplication::focusWidget() == w().edtProduto, c.message) << c.value;
     }
-    EXPECT_EQ(log.boxes.value(0), QString::fromUtf8("error: ATENÇÃO! Produto não localizado. Por favor verifique."));
+    EXPECT_EQ(log.boxes.value(0),
+              QString::fromUtf8("error: ATENÇÃO! Produto não localizado. Por favor verifique."));
 }
 
 // As a user corrects an unknown code: the focus stayed in the field, the code is typed again and
@@ -343,7 +380,7 @@ TEST_F(ReportWindowTest, AnUnknownProductCanBeCorrectedByTyping)
 
 TEST_F(ReportWindowTest, ProductSearchTakesTheChosenCodeAndLooksItUp)
 {
-    w().btnProduto->click();   // the stand-in picks the first row: the lowest code
+    w().btnProduto->click(); // the stand-in picks the first row: the lowest code
     EXPECT_EQ(w().edtProduto->Value(), 1001);
     EXPECT_EQ(w().txtProduto->text(), "PICANHA");
     EXPECT_TRUE(searches_.last().contains("order by p.codigo_produto"));
@@ -354,7 +391,8 @@ TEST_F(ReportWindowTest, OrderSearchThroughTheModulesDialog)
 {
     search::TF_PesquisaGlobal7Report dialog(&plant_->connection());
     search::F_PesquisaGlobal7Report = &dialog;
-    window_ = std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+    window_ =
+        std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
     ASSERT_TRUE(testsupport::showActive(window_.get()));
     QTimer::singleShot(0, &dialog, [&dialog] {
         dialog.b_SelecionarTodos->click();

@@ -30,17 +30,17 @@ TEST(DisplayFormat, NumbersFollowThePatternAndTheLocaleSeparators)
         {-1234.4, kWhole, brazil, "-1.234"},
         {0, kWhole, brazil, "0"},
         {999, kWhole, brazil, "999"},
-        {1234.5, kWhole, brazil, "1.235"},          // half away from zero
+        {1234.5, kWhole, brazil, "1.235"}, // half away from zero
         {-2.5, kWhole, brazil, "-3"},
-        {-0.4, kWhole, brazil, "0"},                // rounds to zero: no minus sign
+        {-0.4, kWhole, brazil, "0"}, // rounds to zero: no minus sign
         {0, kThree, brazil, "0,000"},
-        {12.3455, kThree, brazil, "12,346"},        // 12.34549999... in binary, 12.3455 in 15 digits
+        {12.3455, kThree, brazil, "12,346"}, // 12.34549999... in binary, 12.3455 in 15 digits
         {-1234.5678, kThree, brazil, "-1.234,568"},
-        {999.9996, kThree, brazil, "1.000,000"},    // carry into a new group
+        {999.9996, kThree, brazil, "1.000,000"}, // carry into a new group
         {0.0004, kThree, brazil, "0,000"},
         {1234.5, kThree, usa, "1,234.500"},
         {1234567.125, kThree, germany, "1.234.567,125"},
-        {-7, u"#,0", brazil, "-7"},                 // one section: minus sign in front
+        {-7, u"#,0", brazil, "-7"}, // one section: minus sign in front
         {3.14159, u"0.##", usa, "3.14"},
         {3.1, u"0.##", usa, "3.1"},
     };
@@ -67,8 +67,9 @@ TEST(DisplayFormat, DefaultTextOfValues)
     EXPECT_EQ(formatValue(db::Value::null(), kWhole, brazil), "");
     EXPECT_EQ(formatValue(db::Value::text("MI"), kWhole, brazil), "MI");
     EXPECT_EQ(formatValue(db::Value::date(QDate(2024, 3, 5)), {}, brazil), "05/03/2024");
-    EXPECT_EQ(formatValue(db::Value::dateTime(db::DateTime::fromQDateTime(
-                              QDateTime(QDate(2024, 3, 5), QTime(13, 45)))), {}, brazil),
+    EXPECT_EQ(formatValue(db::Value::dateTime(
+                              db::DateTime::fromQDateTime(QDateTime(QDate(2024, 3, 5), QTime(13, 45)))),
+                          {}, brazil),
               "05/03/2024 13:45:00");
     EXPECT_EQ(formatValue(db::Value::int32(1234), kWhole, brazil), "1.234");
     EXPECT_EQ(formatValue(db::Value::real(1234.5), kThree, brazil), "1.234,500");

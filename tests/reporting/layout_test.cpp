@@ -25,13 +25,13 @@ namespace {
 
 const Font kFont = arial(8);
 constexpr double kPaper = 100, kMargin = 5, kHeader = 10, kFooter = 8, kRow = 6;
-constexpr double kBodyTop = kMargin + kHeader;                    // 15
-constexpr double kBodyBottom = kPaper - kMargin - kFooter;        // 87
+constexpr double kBodyTop = kMargin + kHeader;             // 15
+constexpr double kBodyBottom = kPaper - kMargin - kFooter; // 87
 
 std::vector<db::Value> row(double op, QString qual, QString dest, QString prod, double qty,
                            QString desc = QStringLiteral("d"), QDate date = QDate(2024, 3, 1))
 {
-    return {db::Value::real(op), db::Value::date(date), db::Value::text(qual), db::Value::text(dest),
+    return {db::Value::real(op),   db::Value::date(date), db::Value::text(qual), db::Value::text(dest),
             db::Value::text(prod), db::Value::text(desc), db::Value::real(qty)};
 }
 
@@ -65,45 +65,55 @@ public:
         n.reprintOnOverflow = true;
         sub_->detail = band("entDetail", kRow, {item, n});
         Group byType = group("gType", "TYPE", band("typeHead", 0, {}),
-                             band("typeFoot", kRow, {label("typeTotal", "SUBTOTAL", 0, 0, kFont),
-                                                     sum("typeSum", "N", "gType", 50, 60, 0, kFont, "#,0")}));
+                             band("typeFoot", kRow,
+                                  {label("typeTotal", "SUBTOTAL", 0, 0, kFont),
+                                   sum("typeSum", "N", "gType", 50, 60, 0, kFont, "#,0")}));
         byType.keepTogether = true;
         sub_->groups = {byType};
-        sub_->summary = band("entSummary", kRow, {label("grand", "GRAND", 0, 0, kFont),
-                                                  sum("grandSum", "N", {}, 50, 60, 0, kFont, "#,0")});
+        sub_->summary = band(
+            "entSummary", kRow,
+            {label("grand", "GRAND", 0, 0, kFont), sum("grandSum", "N", {}, 50, 60, 0, kFont, "#,0")});
 
         report.name = "mini";
         report.page = PageSetup{QSizeF(kPaper, kPaper), QMarginsF(kMargin, kMargin, kMargin, kMargin)};
         report.data = &rows_;
-        report.pageHeader = band("pageHead", kHeader, {label("hdr", "HDR", 0, 0, kFont),
-                                                       field("hdrOp", "OP", 20, 0, 20, kFont)});
-        report.pageFooter = band("pageFoot", kFooter, {label("ftr", "FTR", 0, 2, kFont),
-                                                       systemVariable("page", SystemVariable::PageNumber, 80, 2, 10, kFont, Align::Right)});
+        report.pageHeader =
+            band("pageHead", kHeader,
+                 {label("hdr", "HDR", 0, 0, kFont), field("hdrOp", "OP", 20, 0, 20, kFont)});
+        report.pageFooter =
+            band("pageFoot", kFooter,
+                 {label("ftr", "FTR", 0, 2, kFont),
+                  systemVariable("page", SystemVariable::PageNumber, 80, 2, 10, kFont, Align::Right)});
         Group byOrder = group("gOP", "OP", band("opHead", 0, {}),
-                              band("opFoot", kRow, {label("opTotal", "TOTAL", 0, 0, kFont),
-                                                    sum("opSum", "QTY", "gOP", 50, 60, 0, kFont, "#,0")}));
+                              band("opFoot", kRow,
+                                   {label("opTotal", "TOTAL", 0, 0, kFont),
+                                    sum("opSum", "QTY", "gOP", 50, 60, 0, kFont, "#,0")}));
         byOrder.newPage = true;
         Element captions = region("captions", 0, 3, 90, 5, {label("cap", "CAPTIONS", 0, 0, kFont)});
         captions.shiftRelativeTo = "rgnSub";
-        Group orderHeader = group("gHead", "OP",
-                                  band("sectionHead", 10, {region("rgnSub", 0, 0, 90, 2, {subReport("sub", 0, 0, 90, 1, sub_)}),
-                                                           captions}),
-                                  band("sectionFoot", 0, {}));
+        Group orderHeader = group(
+            "gHead", "OP",
+            band("sectionHead", 10,
+                 {region("rgnSub", 0, 0, 90, 2, {subReport("sub", 0, 0, 90, 1, sub_)}), captions}),
+            band("sectionFoot", 0, {}));
         orderHeader.header.beforeGenerate = [this] {
             ++entryLoads;
             const auto it = entriesByOrder_.find(rows_.value(u"OP").toDouble());
             entries_ = it == entriesByOrder_.end() ? entries({}) : it->second;
         };
-        Group byQual = group("gQual", "QUAL", band("qualHead", kRow, {field("qual", "QUAL", 0, 0, 40, kFont)}),
-                             band("qualFoot", 0, {}));
+        Group byQual =
+            group("gQual", "QUAL", band("qualHead", kRow, {field("qual", "QUAL", 0, 0, 40, kFont)}),
+                  band("qualFoot", 0, {}));
         Group byDest = group("gDest", "DEST", band("destHead", 0, {}),
-                             band("destFoot", kRow, {label("destTotal", "TOTAL DEST", 0, 0, kFont),
-                                                     sum("destSum", "QTY", "gDest", 50, 60, 0, kFont, "#,0")}));
+                             band("destFoot", kRow,
+                                  {label("destTotal", "TOTAL DEST", 0, 0, kFont),
+                                   sum("destSum", "QTY", "gDest", 50, 60, 0, kFont, "#,0")}));
         report.groups = {byOrder, orderHeader, byQual, byDest};
         Element desc = field("desc", "DESC", 15, 0, 30, kFont);
         desc.wordWrap = true;
-        report.detail = band("detail", kRow, {field("prod", "PROD", 0, 0, 15, kFont), desc,
-                                              field("qty", "QTY", 50, 0, 10, kFont, Align::Right, "#,0")});
+        report.detail = band("detail", kRow,
+                             {field("prod", "PROD", 0, 0, 15, kFont), desc,
+                              field("qty", "QTY", 50, 0, 10, kFont, Align::Right, "#,0")});
     }
     MiniReport(const MiniReport &) = delete;
 
@@ -134,7 +144,7 @@ QStringList body(const Page &page)
 struct PagesCase {
     const char *name;
     std::vector<std::vector<db::Value>> rows;
-    std::vector<QStringList> bodies;   // expected body lines, page by page
+    std::vector<QStringList> bodies; // expected body lines, page by page
 };
 
 class LayoutPages : public testing::TestWithParam<PagesCase> {};
@@ -148,42 +158,46 @@ TEST_P(LayoutPages, PrintBandsGroupsAndTotals)
         EXPECT_EQ(body(pages[i]), GetParam().bodies[i]) << "page " << i + 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LayoutPages, testing::Values(
-    PagesCase{"TwoOrdersStartOwnPagesAndRestartTotals",
-              {row(1, "MI", "BR", "p1", 10), row(2, "MI", "BR", "p2", 7)},
-              {{"CAPTIONS", "MI", "p1 | d | 10", "TOTAL DEST | 10", "TOTAL | 10"},
-               {"CAPTIONS", "MI", "p2 | d | 7", "TOTAL DEST | 7", "TOTAL | 7"}}},
-    PagesCase{"TwoDestinationsInOneQualification",
-              {row(1, "MI", "A", "p1", 10), row(1, "MI", "A", "p2", 5), row(1, "MI", "B", "p3", 7)},
-              {{"CAPTIONS", "MI", "p1 | d | 10", "p2 | d | 5", "TOTAL DEST | 15", "p3 | d | 7",
-                "TOTAL DEST | 7", "TOTAL | 22"}}},
-    PagesCase{"SameDestinationUnderTwoQualifications",
-              {row(1, "Q1", "A", "p1", 10), row(1, "Q2", "A", "p2", 5)},
-              {{"CAPTIONS", "Q1", "p1 | d | 10", "TOTAL DEST | 10", "Q2", "p2 | d | 5",
-                "TOTAL DEST | 5", "TOTAL | 15"}}},
-    PagesCase{"LaterProductionDateHasNoHeaderOfItsOwn",
-              {row(1, "MI", "A", "p1", 1, "d", QDate(2024, 3, 1)), row(1, "MI", "B", "p2", 2, "d", QDate(2024, 3, 1)),
-               row(1, "MI", "A", "p3", 4, "d", QDate(2024, 3, 2))},
-              {{"CAPTIONS", "MI", "p1 | d | 1", "TOTAL DEST | 1", "p2 | d | 2", "TOTAL DEST | 2",
-                "p3 | d | 4", "TOTAL DEST | 4", "TOTAL | 7"}}},
-    PagesCase{"ZeroRowPrintsZerosAndAddsNothing",
-              {row(1, "MI", "A", "p1", 10), row(1, "MI", "A", "p0", 0)},
-              {{"CAPTIONS", "MI", "p1 | d | 10", "p0 | d | 0", "TOTAL DEST | 10", "TOTAL | 10"}}},
-    PagesCase{"NoRowsGiveOnePageWithHeaderAndFooter", {}, {{}}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutPages,
+    testing::Values(
+        PagesCase{"TwoOrdersStartOwnPagesAndRestartTotals",
+                  {row(1, "MI", "BR", "p1", 10), row(2, "MI", "BR", "p2", 7)},
+                  {{"CAPTIONS", "MI", "p1 | d | 10", "TOTAL DEST | 10", "TOTAL | 10"},
+                   {"CAPTIONS", "MI", "p2 | d | 7", "TOTAL DEST | 7", "TOTAL | 7"}}},
+        PagesCase{"TwoDestinationsInOneQualification",
+                  {row(1, "MI", "A", "p1", 10), row(1, "MI", "A", "p2", 5), row(1, "MI", "B", "p3", 7)},
+                  {{"CAPTIONS", "MI", "p1 | d | 10", "p2 | d | 5", "TOTAL DEST | 15", "p3 | d | 7",
+                    "TOTAL DEST | 7", "TOTAL | 22"}}},
+        PagesCase{"SameDestinationUnderTwoQualifications",
+                  {row(1, "Q1", "A", "p1", 10), row(1, "Q2", "A", "p2", 5)},
+                  {{"CAPTIONS", "Q1", "p1 | d | 10", "TOTAL DEST | 10", "Q2", "p2 | d | 5",
+                    "TOTAL DEST | 5", "TOTAL | 15"}}},
+        PagesCase{"LaterProductionDateHasNoHeaderOfItsOwn",
+                  {row(1, "MI", "A", "p1", 1, "d", QDate(2024, 3, 1)),
+                   row(1, "MI", "B", "p2", 2, "d", QDate(2024, 3, 1)),
+                   row(1, "MI", "A", "p3", 4, "d", QDate(2024, 3, 2))},
+                  {{"CAPTIONS", "MI", "p1 | d | 1", "TOTAL DEST | 1", "p2 | d | 2", "TOTAL DEST | 2",
+                    "p3 | d | 4", "TOTAL DEST | 4", "TOTAL | 7"}}},
+        PagesCase{"ZeroRowPrintsZerosAndAddsNothing",
+                  {row(1, "MI", "A", "p1", 10), row(1, "MI", "A", "p0", 0)},
+                  {{"CAPTIONS", "MI", "p1 | d | 10", "p0 | d | 0", "TOTAL DEST | 10", "TOTAL | 10"}}},
+        PagesCase{"NoRowsGiveOnePageWithHeaderAndFooter", {}, {{}}}),
     [](const testing::TestParamInfo<PagesCase> &c) { return std::string(c.param.name); });
 
 TEST(Layout, WrappedDescriptionGrowsItsRow)
 {
-    MiniReport mini(mainRows({row(1, "MI", "A", "p1", 1, "a description that is far too long for its narrow column"),
-                              row(1, "MI", "A", "p2", 2)}));
+    MiniReport mini(mainRows(
+        {row(1, "MI", "A", "p1", 1, "a description that is far too long for its narrow column"),
+         row(1, "MI", "A", "p2", 2)}));
     const Page page = mini.pages().at(0);
     const auto lines = findItems(page, "desc");
-    ASSERT_EQ(lines.size(), 4u);   // three wrapped lines and the next row's
+    ASSERT_EQ(lines.size(), 4u); // three wrapped lines and the next row's
     EXPECT_EQ(lines[0]->text, "a description that is far");
     const double lh = lines[1]->box.top() - lines[0]->box.top();
     EXPECT_GT(lh * 3, kRow);
     const double secondRowTop = findText(page, "p2")->box.top();
-    EXPECT_NEAR(secondRowTop, lines[0]->box.top() + 3 * lh, 1e-6);   // below the longest field
+    EXPECT_NEAR(secondRowTop, lines[0]->box.top() + 3 * lh, 1e-6); // below the longest field
     for (const auto *l : lines)
         EXPECT_LE(l->box.width(), 30.0);
 }
@@ -193,14 +207,17 @@ TEST(Layout, OnlyUnformattedFieldsAreCutAtTheirColumn)
 {
     MiniReport mini(mainRows({row(1, "MI", "A", "a product code far too long", 1234567)}));
     const Page page = mini.pages().at(0);
-    struct Case { const char *source; bool clip; };
+    struct Case {
+        const char *source;
+        bool clip;
+    };
     for (const Case c : {Case{"prod", true}, Case{"qual", true}, Case{"qty", false},
                          Case{"opSum", false}, Case{"opTotal", false}}) {
         const TextItem *item = findItem(page, c.source);
         ASSERT_NE(item, nullptr) << c.source;
         EXPECT_EQ(item->clip, c.clip) << c.source;
     }
-    EXPECT_EQ(findItem(page, "prod")->text, "a product code far too long");   // cut when painted only
+    EXPECT_EQ(findItem(page, "prod")->text, "a product code far too long"); // cut when painted only
 }
 
 // 20 rows: the first page holds the section header, the qualification and 9 rows.
@@ -255,12 +272,13 @@ TEST(Layout, EntriesRunOverAPageAndTheCaptionRowFollowsTheirEnd)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(body(pages[0]).first(), "ENTRIES");
     EXPECT_EQ(body(pages[0]).last(), "e11 | 1");
-    EXPECT_THAT(body(pages[1]), ElementsAre("e12 | 1", "e13 | 1", "e14 | 1", "e15 | 1", "SUBTOTAL | 15",
-                                            "GRAND | 15", "CAPTIONS", "MI", "p1 | d | 1",
-                                            "TOTAL DEST | 1", "TOTAL | 1"));
+    EXPECT_THAT(body(pages[1]),
+                ElementsAre("e12 | 1", "e13 | 1", "e14 | 1", "e15 | 1", "SUBTOTAL | 15", "GRAND | 15",
+                            "CAPTIONS", "MI", "p1 | d | 1", "TOTAL DEST | 1", "TOTAL | 1"));
     // Region gap (1) and caption gap (1) below the end of the list.
-    EXPECT_NEAR(findText(pages[1], "CAPTIONS")->box.top(), findText(pages[1], "GRAND")->box.top() + kRow + 2, 1e-6);
-    EXPECT_EQ(mini.entryLoads, 1);   // the continued header does not reload its entries
+    EXPECT_NEAR(findText(pages[1], "CAPTIONS")->box.top(),
+                findText(pages[1], "GRAND")->box.top() + kRow + 2, 1e-6);
+    EXPECT_EQ(mini.entryLoads, 1); // the continued header does not reload its entries
 }
 
 TEST(Layout, FollowersThatShareANameInARingPrintOnce)
@@ -277,13 +295,16 @@ TEST(Layout, FollowersThatShareANameInARingPrintOnce)
 
 TEST(Layout, EntriesAreLoadedOncePerSection)
 {
-    MiniReport mini(mainRows({row(1, "MI", "A", "p1", 1), row(1, "MI", "B", "p2", 1), row(2, "MI", "A", "p3", 1)}),
-                    {{1.0, entries({entry("T", "one", 3)})}, {2.0, entries({entry("T", "two", 4)})}});
+    MiniReport mini(
+        mainRows({row(1, "MI", "A", "p1", 1), row(1, "MI", "B", "p2", 1), row(2, "MI", "A", "p3", 1)}),
+        {{1.0, entries({entry("T", "one", 3)})}, {2.0, entries({entry("T", "two", 4)})}});
     const std::vector<Page> pages = mini.pages();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(mini.entryLoads, 2);
-    EXPECT_EQ(body(pages[0]).mid(0, 4), QStringList({"ENTRIES", "one | 3", "SUBTOTAL | 3", "GRAND | 3"}));
-    EXPECT_EQ(body(pages[1]).mid(0, 4), QStringList({"ENTRIES", "two | 4", "SUBTOTAL | 4", "GRAND | 4"}));
+    EXPECT_EQ(body(pages[0]).mid(0, 4),
+              QStringList({"ENTRIES", "one | 3", "SUBTOTAL | 3", "GRAND | 3"}));
+    EXPECT_EQ(body(pages[1]).mid(0, 4),
+              QStringList({"ENTRIES", "two | 4", "SUBTOTAL | 4", "GRAND | 4"}));
 }
 
 TEST(Layout, PieceTypeRunIsKeptTogether)
@@ -298,7 +319,8 @@ TEST(Layout, PieceTypeRunIsKeptTogether)
     const std::vector<Page> pages = mini.pages();
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(body(pages[0]).last(), "SUBTOTAL | 9");
-    EXPECT_THAT(body(pages[1]).mid(0, 5), ElementsAre("b1 | 2", "b2 | 2", "b3 | 2", "SUBTOTAL | 6", "GRAND | 15"));
+    EXPECT_THAT(body(pages[1]).mid(0, 5),
+                ElementsAre("b1 | 2", "b2 | 2", "b3 | 2", "SUBTOTAL | 6", "GRAND | 15"));
 }
 
 TEST(Layout, RowSplitAcrossPagesPrintsMarkedFieldsAgain)

@@ -22,7 +22,8 @@ QStringList pageLines(const reporting::Page &page)
         rows[std::lround(t->box.top() * 100)].push_back(t);
     QStringList out;
     for (auto &[top, items] : rows) {
-        std::sort(items.begin(), items.end(), [](auto a, auto b) { return a->box.left() < b->box.left(); });
+        std::sort(items.begin(), items.end(),
+                  [](auto a, auto b) { return a->box.left() < b->box.left(); });
         QStringList parts;
         for (const reporting::TextItem *t : items)
             parts << t->text;

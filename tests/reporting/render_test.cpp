@@ -32,7 +32,8 @@ Page samplePage()
     page.paperMm = QSizeF(210, 297);
     page.marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
     page.items.push_back(RectItem{QRectF(20, 30, 10, 5), QColor(255, 0, 0)});
-    page.items.push_back(TextItem{QRectF(12.7, 12.7, 50, 5), "Hello report", arial(12), Align::Left, Qt::black, "t"});
+    page.items.push_back(
+        TextItem{QRectF(12.7, 12.7, 50, 5), "Hello report", arial(12), Align::Left, Qt::black, "t"});
     return page;
 }
 
@@ -68,11 +69,13 @@ TEST(Render, ClippedTextStopsAtItsBox)
         Page page;
         page.number = 1;
         page.paperMm = QSizeF(210, 297);
-        TextItem text{QRectF(20, 20, 10, 5), "RESFRIADO A VACUO", arial(10), Align::Left, Qt::black, "c"};
+        TextItem text{QRectF(20, 20, 10, 5), "RESFRIADO A VACUO", arial(10),
+                      Align::Left,           Qt::black,           "c"};
         text.clip = clip;
         page.items.push_back(text);
         const QImage image = renderPageImage(page, 150);
-        const int px = int(30.5 * 150 / 25.4), top = int(20 * 150 / 25.4), bottom = int(25 * 150 / 25.4);
+        const int px = int(30.5 * 150 / 25.4), top = int(20 * 150 / 25.4),
+                  bottom = int(25 * 150 / 25.4);
         bool ink = false;
         for (int x = px; x < px + 60 && !ink; ++x)
             for (int y = top; y < bottom && !ink; ++y)
@@ -99,7 +102,7 @@ TEST(Render, TextKeepsItsPointSizeOnEveryDevice)
     };
     const double low = inkHeightMm(100), high = inkHeightMm(300);
     EXPECT_NEAR(low, high, 0.4);
-    EXPECT_GT(high, 2.5);   // "Hello report" at 12 pt: ascender to descender about 3.3 mm
+    EXPECT_GT(high, 2.5); // "Hello report" at 12 pt: ascender to descender about 3.3 mm
     EXPECT_LT(high, 4.5);
 }
 
@@ -122,10 +125,10 @@ TEST_F(PdfOut, WritesA4PagesWithEmbeddedFontsAndTitle)
     const QString info = run("pdfinfo", {path("a.pdf")});
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Report"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2")));
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:.*\\(A4\\)")))
-        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:.*\\(A4\\)"))) << info.toStdString();
     const QString fonts = run("pdffonts", {path("a.pdf")});
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans\\S*\\s+.*\\byes\\b"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSans\\S*\\s+.*\\byes\\b")))
+        << fonts.toStdString();
 
     // The text's box starts at the page margin: 12.7 mm = 36 pt.
     const QString bbox = pdftotext({"-bbox", "-f", "1", "-l", "1"}, path("a.pdf"));
@@ -153,7 +156,7 @@ TEST_F(PdfOut, UnwritablePathFailsAndAnUnfinishedFileIsNotLeft)
     {
         PdfOutput out(path("partial.pdf"));
         out.addPage(samplePage());
-    }   // abandoned, for instance by an error in the layout
+    } // abandoned, for instance by an error in the layout
     EXPECT_FALSE(QFileInfo::exists(path("partial.pdf")));
 }
 

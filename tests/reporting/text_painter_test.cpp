@@ -21,7 +21,7 @@ Qt::Alignment toQt(Align a)
 QImage blank()
 {
     QImage image(900, 120, QImage::Format_RGB32);
-    image.setDotsPerMeterX(11811);   // 300 dpi
+    image.setDotsPerMeterX(11811); // 300 dpi
     image.setDotsPerMeterY(11811);
     image.fill(Qt::white);
     return image;
@@ -61,14 +61,21 @@ TEST(TextPainter, PaintsWhatDrawTextPaints)
         {"centre, bold", {{}, "Síntese de Produção (Desossa)", bold, Align::Center}, {20, 10, 800, 60}},
         {"italic, blue", {{}, "Peças", italic, Align::Left, Qt::blue}, {20, 10, 400, 60}},
         {"trailing blanks, right", {{}, "Traseiro / ", arial(10), Align::Right}, {20, 10, 400, 60}},
-        {"line break prints as a blank", {{}, "CONTRA FILE\nCOM OSSO", arial(10), Align::Left}, {20, 10, 600, 60}},
-        {"clipped where it runs over", {{}, "CONTRA FILE COM OSSO RESFRIADO", arial(10), Align::Left, Qt::black, {}, true},
+        {"line break prints as a blank",
+         {{}, "CONTRA FILE\nCOM OSSO", arial(10), Align::Left},
+         {20, 10, 600, 60}},
+        {"clipped where it runs over",
+         {{}, "CONTRA FILE COM OSSO RESFRIADO", arial(10), Align::Left, Qt::black, {}, true},
          {20, 10, 150, 60}},
-        {"clipped at a box it fits", {{}, "MI", arial(10), Align::Right, Qt::black, {}, true}, {20, 10, 150, 60}},
-        {"running over, not clipped", {{}, "CONTRA FILE COM OSSO RESFRIADO", arial(10), Align::Right}, {300, 10, 150, 60}},
+        {"clipped at a box it fits",
+         {{}, "MI", arial(10), Align::Right, Qt::black, {}, true},
+         {20, 10, 150, 60}},
+        {"running over, not clipped",
+         {{}, "CONTRA FILE COM OSSO RESFRIADO", arial(10), Align::Right},
+         {300, 10, 150, 60}},
         {"empty", {{}, "", arial(10), Align::Left}, {20, 10, 150, 60}},
     };
-    for (int round = 0; round < 2; ++round) {   // the second round draws from kept lines
+    for (int round = 0; round < 2; ++round) { // the second round draws from kept lines
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_TRUE(withDrawTextLine(c.text, c.box) == withDrawText(c.text, c.box));
@@ -106,7 +113,8 @@ QImage drawnAt(double dpi, const TextItem &t)
 // whatever the font's hinting would round each character to.
 TEST(TextPainter, CoarseDevicesShowThePapersProportions)
 {
-    const TextItem caption{{}, "ProdutoDescriçãoQuantidadePeçasPesoLíquidoMédia", arial(8, true), Align::Left};
+    const TextItem caption{
+        {}, "ProdutoDescriçãoQuantidadePeçasPesoLíquidoMédia", arial(8, true), Align::Left};
     const int paperRight = inkRight(drawnAt(300, caption));
     ASSERT_GT(paperRight, 0);
     for (double dpi : {58.0, 72.0, 96.0, 113.0, 144.0}) {

@@ -24,7 +24,7 @@ inline QStringList columnTexts(const QAbstractItemModel &model, int column)
 template <class Open, class Steps>
 auto whileShown(QDialog &dialog, Steps steps, Open open, bool *leftOpen = nullptr)
 {
-    QTimer timer;   // gone with this call, so it never acts on a later showing
+    QTimer timer; // gone with this call, so it never acts on a later showing
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &dialog, [&dialog, steps, leftOpen] {
         if (!dialog.isVisible())

@@ -26,7 +26,8 @@ int main(int argc, char **argv)
         return 0;
     }
     search::TF_PesquisaGlobal7Report dialog(&fx.connection());
-    dialog.parametrosPesquisa.Sql = mode == u"product" ? testsupport::kItemsSingle : testsupport::kItemsMulti;
+    dialog.parametrosPesquisa.Sql =
+        mode == u"product" ? testsupport::kItemsSingle : testsupport::kItemsMulti;
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = mode != u"product";
     const auto keys = dialog.Open();
     std::printf("%s\n", keys ? qPrintable(keys->join(u',')) : "(none)");

@@ -10,7 +10,7 @@ namespace testsupport {
 
 struct Item {
     int code;
-    const char *description;   // null for a null description
+    const char *description; // null for a null description
     int active;
 };
 
@@ -18,8 +18,8 @@ struct Item {
 inline const std::vector<Item> &standardItems()
 {
     static const std::vector<Item> items = {
-        {1, "Ação bovina", 1},  {2, "AÇÃO SUÍNA", 1}, {3, "acém", 0},  {4, "Picanha 50%", 1},
-        {5, "Picanha 5_0", 0},  {6, "Fraldinha", 1},  {7, nullptr, 1}, {8, "Maminha", 0},
+        {1, "Ação bovina", 1}, {2, "AÇÃO SUÍNA", 1}, {3, "acém", 0},  {4, "Picanha 50%", 1},
+        {5, "Picanha 5_0", 0}, {6, "Fraldinha", 1},  {7, nullptr, 1}, {8, "Maminha", 0},
     };
     return items;
 }
@@ -29,8 +29,9 @@ public:
     explicit SearchFixture(const std::vector<Item> &items = standardItems())
     {
         db::sqlite::Database &pec = session.db.database(QStringLiteral("TULMO_PEC"));
-        pec.exec(QStringLiteral("CREATE TABLE ITEM_PESQUISA (CODIGO NUMBER(6), DESCRICAO VARCHAR2(4000),"
-                                " ATIVO NUMBER(1), VALIDADE DATE)"));
+        pec.exec(
+            QStringLiteral("CREATE TABLE ITEM_PESQUISA (CODIGO NUMBER(6), DESCRICAO VARCHAR2(4000),"
+                           " ATIVO NUMBER(1), VALIDADE DATE)"));
         db::sqlite::Statement insert = pec.prepare(
             QStringLiteral("INSERT INTO ITEM_PESQUISA VALUES (?, ?, ?, '2024-05-06 00:00:00')"));
         for (const Item &item : items) {
@@ -51,9 +52,9 @@ public:
 };
 
 // The multi-choice statement over the items, as the window's searches write theirs.
-inline const QString kItemsMulti = QStringLiteral(
-    "SELECT 0 SEL, i.codigo \"Código\", i.descricao \"Descrição\", i.ativo"
-    " FROM tulmo_pec.item_pesquisa i ORDER BY i.codigo");
+inline const QString kItemsMulti =
+    QStringLiteral("SELECT 0 SEL, i.codigo \"Código\", i.descricao \"Descrição\", i.ativo"
+                   " FROM tulmo_pec.item_pesquisa i ORDER BY i.codigo");
 inline const QString kItemsSingle = QStringLiteral(
     "SELECT i.codigo \"Código\", i.descricao \"Descrição\" FROM tulmo_pec.item_pesquisa i"
     " ORDER BY i.codigo");

@@ -13,13 +13,16 @@ using namespace search;
 
 namespace {
 
-QString codes(db::Connection &connection, const QString &column, const QString &op,
-              CaseOption option, const QString &word)
+QString codes(db::Connection &connection, const QString &column, const QString &op, CaseOption option,
+              const QString &word)
 {
     db::Params params;
-    const QString sql = QStringList{QStringLiteral("SELECT T.*  FROM ("), testsupport::kItemsSingle,
-                                    QStringLiteral(") T "), kWhereMarker,
-                                    searchLine(option, column, op, word, params), kOrderByMarker}
+    const QString sql = QStringList{QStringLiteral("SELECT T.*  FROM ("),
+                                    testsupport::kItemsSingle,
+                                    QStringLiteral(") T "),
+                                    kWhereMarker,
+                                    searchLine(option, column, op, word, params),
+                                    kOrderByMarker}
                             .join(u'\n');
     QStringList out;
     db::DataSet rows = connection.query(sql, params);
@@ -28,7 +31,13 @@ QString codes(db::Connection &connection, const QString &column, const QString &
     return out.join(u',');
 }
 
-struct Row { const char *op; const char *word; const char *upper; const char *lower; const char *same; };
+struct Row {
+    const char *op;
+    const char *word;
+    const char *upper;
+    const char *lower;
+    const char *same;
+};
 
 void expectRows(db::Connection &connection, const QString &column, const std::vector<Row> &rows)
 {
@@ -51,49 +60,53 @@ TEST(SearchDialogStatement, AccentedWordWithEveryOperatorAndCaseOption)
 {
     testsupport::SearchFixture fx;
     // The word changes case as the column does: "ação bovina" is "AÇÃO BOVINA" under Maiúsculas.
-    expectRows(fx.connection(), QStringLiteral("Descrição"), {
-        {"Iniciado",   "ação bovina", "1",       "1",           ""},
-        {"Finalizado", "ação bovina", "1",       "1",           ""},
-        {"Contendo",   "ação bovina", "1",       "1",           ""},
-        {"=",          "ação bovina", "1",       "1",           ""},
-        {"<",          "ação bovina", "3",       "3",           "1,2,3,4,5,6,8"},
-        {"<=",         "ação bovina", "1,3",     "1,3",         "1,2,3,4,5,6,8"},
-        {">",          "ação bovina", "2,4,5,6,8", "2,4,5,6,8", ""},
-        {">=",         "ação bovina", "1,2,4,5,6,8", "1,2,4,5,6,8", ""},
-        {"<>",         "ação bovina", "2,3,4,5,6,8", "2,3,4,5,6,8", "1,2,3,4,5,6,8"},
-        {"Contendo",   "AÇÃO",        "1,2",     "1,2",         "2"},
-    });
+    expectRows(fx.connection(), QStringLiteral("Descrição"),
+               {
+                   {"Iniciado", "ação bovina", "1", "1", ""},
+                   {"Finalizado", "ação bovina", "1", "1", ""},
+                   {"Contendo", "ação bovina", "1", "1", ""},
+                   {"=", "ação bovina", "1", "1", ""},
+                   {"<", "ação bovina", "3", "3", "1,2,3,4,5,6,8"},
+                   {"<=", "ação bovina", "1,3", "1,3", "1,2,3,4,5,6,8"},
+                   {">", "ação bovina", "2,4,5,6,8", "2,4,5,6,8", ""},
+                   {">=", "ação bovina", "1,2,4,5,6,8", "1,2,4,5,6,8", ""},
+                   {"<>", "ação bovina", "2,3,4,5,6,8", "2,3,4,5,6,8", "1,2,3,4,5,6,8"},
+                   {"Contendo", "AÇÃO", "1,2", "1,2", "2"},
+               });
 }
 
 TEST(SearchDialogStatement, PlainWordWithEveryOperatorAndCaseOption)
 {
     testsupport::SearchFixture fx;
-    expectRows(fx.connection(), QStringLiteral("Descrição"), {
-        {"Iniciado",   "pIC",       "4,5",   "4,5",   ""},
-        {"Finalizado", "INHA",      "6,8",   "6,8",   ""},
-        {"Contendo",   "Ha",        "4,5,6,8", "4,5,6,8", ""},
-        {"=",          "fraldinha", "6",     "6",     ""},
-        {"<",          "b",         "1,2,3", "1,2,3", "1,2,3,4,5,6,8"},
-        {"<=",         "fraldinha", "1,2,3,6", "1,2,3,6", "1,2,3,4,5,6,8"},
-        {">",          "m",         "4,5,8", "4,5,8", ""},
-        {">=",         "Maminha",   "4,5,8", "4,5,8", "3,4,5,8"},
-        {"<>",         "acém",      "1,2,4,5,6,8", "1,2,4,5,6,8", "1,2,4,5,6,8"},
-        // An empty word: LIKE lists every row with a value; a comparison with null lists none.
-        {"Contendo",   "",          "1,2,3,4,5,6,8", "1,2,3,4,5,6,8", "1,2,3,4,5,6,8"},
-        {"=",          "",          "",      "",      ""},
-        // '%' and '_' typed by the user keep their LIKE meaning.
-        {"Contendo",   "5_0",       "5",     "5",     "5"},
-        {"Finalizado", "0%",        "4,5",   "4,5",   "4,5"},
-    });
+    expectRows(
+        fx.connection(), QStringLiteral("Descrição"),
+        {
+            {"Iniciado", "pIC", "4,5", "4,5", ""},
+            {"Finalizado", "INHA", "6,8", "6,8", ""},
+            {"Contendo", "Ha", "4,5,6,8", "4,5,6,8", ""},
+            {"=", "fraldinha", "6", "6", ""},
+            {"<", "b", "1,2,3", "1,2,3", "1,2,3,4,5,6,8"},
+            {"<=", "fraldinha", "1,2,3,6", "1,2,3,6", "1,2,3,4,5,6,8"},
+            {">", "m", "4,5,8", "4,5,8", ""},
+            {">=", "Maminha", "4,5,8", "4,5,8", "3,4,5,8"},
+            {"<>", "acém", "1,2,4,5,6,8", "1,2,4,5,6,8", "1,2,4,5,6,8"},
+            // An empty word: LIKE lists every row with a value; a comparison with null lists none.
+            {"Contendo", "", "1,2,3,4,5,6,8", "1,2,3,4,5,6,8", "1,2,3,4,5,6,8"},
+            {"=", "", "", "", ""},
+            // '%' and '_' typed by the user keep their LIKE meaning.
+            {"Contendo", "5_0", "5", "5", "5"},
+            {"Finalizado", "0%", "4,5", "4,5", "4,5"},
+        });
 }
 
 TEST(SearchDialogStatement, NumberColumnComparesAsOracleConvertsIt)
 {
     testsupport::SearchFixture fx;
-    expectRows(fx.connection(), QStringLiteral("Código"), {
-        {"=",        " 3 ", "3",   "3",   "3"},
-        {">",        "6",   "7,8", "7,8", "7,8"},
-        {"<=",       "2",   "1,2", "1,2", "1,2"},
-        {"Contendo", "1",   "1",   "1",   "1"},
-    });
+    expectRows(fx.connection(), QStringLiteral("Código"),
+               {
+                   {"=", " 3 ", "3", "3", "3"},
+                   {">", "6", "7,8", "7,8", "7,8"},
+                   {"<=", "2", "1,2", "1,2", "1,2"},
+                   {"Contendo", "1", "1", "1", "1"},
+               });
 }

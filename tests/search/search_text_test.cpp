@@ -9,12 +9,23 @@ using namespace search;
 
 TEST(SearchDialogText, ComparisonBindsTheTrimmedWordForEveryOperator)
 {
-    struct Case { const char *op; const char *word; const char *sql; const char *bound; };
+    struct Case {
+        const char *op;
+        const char *word;
+        const char *sql;
+        const char *bound;
+    };
     const Case cases[] = {
-        {"Contendo", "  ab ", "LIKE :PALAVRA", "%ab%"}, {"Iniciado", "ab", "LIKE :PALAVRA", "ab%"},
-        {"Finalizado", "ab", "LIKE :PALAVRA", "%ab"},   {"Contendo", "", "LIKE :PALAVRA", "%%"},
-        {"=", " 5 ", "= :PALAVRA", "5"},  {"<", "5", "< :PALAVRA", "5"},  {"<=", "5", "<= :PALAVRA", "5"},
-        {">", "5", "> :PALAVRA", "5"},    {">=", "5", ">= :PALAVRA", "5"}, {"<>", "5", "<> :PALAVRA", "5"},
+        {"Contendo", "  ab ", "LIKE :PALAVRA", "%ab%"},
+        {"Iniciado", "ab", "LIKE :PALAVRA", "ab%"},
+        {"Finalizado", "ab", "LIKE :PALAVRA", "%ab"},
+        {"Contendo", "", "LIKE :PALAVRA", "%%"},
+        {"=", " 5 ", "= :PALAVRA", "5"},
+        {"<", "5", "< :PALAVRA", "5"},
+        {"<=", "5", "<= :PALAVRA", "5"},
+        {">", "5", "> :PALAVRA", "5"},
+        {">=", "5", ">= :PALAVRA", "5"},
+        {"<>", "5", "<> :PALAVRA", "5"},
         {"Contendo", "a%_'\";--", "LIKE :PALAVRA", "%a%_'\";--%"},
     };
     for (const Case &c : cases) {
@@ -32,7 +43,8 @@ TEST(SearchDialogText, CaseOptionsChangeEveryLetterOfTheWordAsTheColumnsFunction
 {
     EXPECT_EQ(searchValue(CaseOption::Maiusculas, "ação Bõi"), QString::fromUtf8("AÇÃO BÕI"));
     EXPECT_EQ(searchValue(CaseOption::Minusculas, "AÇÃO bÕI"), QString::fromUtf8("ação bõi"));
-    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "straße"), QString::fromUtf8("STRAßE"));   // one for one
+    EXPECT_EQ(searchValue(CaseOption::Maiusculas, "straße"),
+              QString::fromUtf8("STRAßE")); // one for one
     EXPECT_EQ(searchValue(CaseOption::Identico, "AçãO"), "AçãO");
     EXPECT_EQ(columnExpression(CaseOption::Maiusculas, "Descrição"), "Upper(\"Descrição\")");
     EXPECT_EQ(columnExpression(CaseOption::Minusculas, "X"), "Lower(\"X\")");

@@ -29,9 +29,8 @@ protected:
     db::Value open(const QString &sql, int result, search::pgStyle style,
                    const std::function<void()> &steps, const QString &orderField = {})
     {
-        return whileShown(dialog, steps, [&] {
-            return dialog.Open(sql, result, 3, 3, style, orderField);
-        });
+        return whileShown(dialog, steps,
+                          [&] { return dialog.Open(sql, result, 3, 3, style, orderField); });
     }
     QStringList shown(int column) { return columnTexts(*dialog.DBGrid1->model(), column); }
     void search(const QString &word)
@@ -55,14 +54,14 @@ TEST_F(SearchDialogSingle, RowIdIsHiddenAndNotOfferedButCountsInPositions)
         for (int i = 0; i < dialog.ComboBox1->count(); ++i)
             offered << dialog.ComboBox1->itemText(i);
         rowIdHidden = dialog.DBGrid1->isColumnHidden(0);
-        EXPECT_EQ(dialog.ComboBox1->currentText(), "DESCRICAO");   // DefaultField 3
+        EXPECT_EQ(dialog.ComboBox1->currentText(), "DESCRICAO"); // DefaultField 3
         EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
         dialog.DBGrid1->setCurrentIndex(dialog.DBGrid1->model()->index(4, 1));
         dialog.B_OK->click();
     });
     EXPECT_EQ(offered, QStringList({"CODIGO", "DESCRICAO"}));
     EXPECT_TRUE(rowIdHidden);
-    EXPECT_EQ(code.kind(), db::Kind::Int32);   // the value with its own type
+    EXPECT_EQ(code.kind(), db::Kind::Int32); // the value with its own type
     EXPECT_EQ(code.toInt32(), 5);
 }
 
@@ -70,7 +69,7 @@ TEST_F(SearchDialogSingle, SearchAndTitleSortKeepEachOther)
 {
     QStringList sorted, searchedAfterSort, lines;
     open(kWithRowId, 2, search::pgWordSearch, [&] {
-        search(QStringLiteral("nha"));   // Maiúsculas, "Contendo": four rows
+        search(QStringLiteral("nha")); // Maiúsculas, "Contendo": four rows
         dialog.DBGrid1->horizontalHeader()->sectionClicked(2);
         sorted = shown(1);
         dialog.RadioIdentico->setChecked(true);
@@ -81,14 +80,15 @@ TEST_F(SearchDialogSingle, SearchAndTitleSortKeepEachOther)
     });
     EXPECT_EQ(sorted, QStringList({"6", "8", "4", "5"}));
     EXPECT_EQ(searchedAfterSort, QStringList({"Picanha 50%", "Picanha 5_0"}));
-    EXPECT_EQ(lines.mid(3), QStringList({"/* Clausula WHERE */", "WHERE \"DESCRICAO\" LIKE :PALAVRA",
-                                         "/* Clausula ORDER BY */", "ORDER BY \"DESCRICAO\" NULLS LAST"}));
+    EXPECT_EQ(lines.mid(3),
+              QStringList({"/* Clausula WHERE */", "WHERE \"DESCRICAO\" LIKE :PALAVRA",
+                           "/* Clausula ORDER BY */", "ORDER BY \"DESCRICAO\" NULLS LAST"}));
 }
 
 TEST_F(SearchDialogSingle, OneRowConfirmsNoRowsGiveNullAndCancelGivesNull)
 {
-    const db::Value one = open(kWithRowId, 3, search::pgWordSearch,
-                               [&] { search(QStringLiteral("fraldinha")); });
+    const db::Value one =
+        open(kWithRowId, 3, search::pgWordSearch, [&] { search(QStringLiteral("fraldinha")); });
     EXPECT_EQ(one.toString(), "Fraldinha");
 
     bool stillOpen = false;
@@ -111,19 +111,22 @@ TEST_F(SearchDialogSingle, ListOnlyStyleHasNoSearchAndEnterConfirmsTheRow)
     bool panelHidden = false, canSearch = true;
     QWidget *focus = nullptr;
     QStringList order;
-    const db::Value code = open(kWithRowId, 2, search::pgSingle, [&] {
-        panelHidden = dialog.Panel1->isHidden() && dialog.B_Localiza->isHidden();
-        canSearch = dialog.Pesquisar1->isEnabled();
-        focus = QApplication::focusWidget();
-        order = shown(1);
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
-        QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
-    }, QStringLiteral(" DESCRICAO "));
+    const db::Value code = open(
+        kWithRowId, 2, search::pgSingle,
+        [&] {
+            panelHidden = dialog.Panel1->isHidden() && dialog.B_Localiza->isHidden();
+            canSearch = dialog.Pesquisar1->isEnabled();
+            focus = QApplication::focusWidget();
+            order = shown(1);
+            QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
+            QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
+            QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+        },
+        QStringLiteral(" DESCRICAO "));
     EXPECT_TRUE(panelHidden);
     EXPECT_FALSE(canSearch);
     EXPECT_EQ(focus, dialog.DBGrid1);
-    EXPECT_EQ(order, QStringList({"2", "1", "6", "8", "4", "5", "3", "7"}));   // binary, nulls last
+    EXPECT_EQ(order, QStringList({"2", "1", "6", "8", "4", "5", "3", "7"})); // binary, nulls last
     EXPECT_EQ(code.toInt32(), 1);
 }
 

@@ -15,9 +15,11 @@ inline bool useEnvironmentLocale()
         return true;
     const char *wanted = std::getenv("LC_ALL");
     if (!wanted || !*wanted)
-        return true;   // LANG or LC_* naming a missing locale: Qt's start-up keeps "C" too
-    std::fprintf(stderr, "LC_ALL=%s is not installed on this machine (scripts/setup.sh generates "
-                         "pt_BR.UTF-8)\n", wanted);
+        return true; // LANG or LC_* naming a missing locale: Qt's start-up keeps "C" too
+    std::fprintf(stderr,
+                 "LC_ALL=%s is not installed on this machine (scripts/setup.sh generates "
+                 "pt_BR.UTF-8)\n",
+                 wanted);
     return false;
 }
 

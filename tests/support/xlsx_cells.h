@@ -19,7 +19,7 @@ using SheetRows = std::vector<std::map<QString, QString>>;
 
 struct SheetRead {
     SheetRows rows;
-    QString error;   // the reader's complaint; empty when it read the sheet
+    QString error; // the reader's complaint; empty when it read the sheet
 };
 
 // Sheet `sheet` (1 is the first) of `workbook`.
@@ -27,9 +27,12 @@ inline SheetRead readXlsxSheet(const QString &workbook, int sheet)
 {
     QProcess p;
     p.start(QStringLiteral(R20_DEBIAN_PYTHON3),
-            {QStringLiteral(R20_SOURCE_DIR "/tests/support/xlsx_cells.py"), workbook, QString::number(sheet)});
+            {QStringLiteral(R20_SOURCE_DIR "/tests/support/xlsx_cells.py"), workbook,
+             QString::number(sheet)});
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {{}, QStringLiteral("openpyxl: ") + QString::fromUtf8(p.readAllStandardError()) + p.errorString()};
+        return {{},
+                QStringLiteral("openpyxl: ") + QString::fromUtf8(p.readAllStandardError()) +
+                    p.errorString()};
     SheetRead read;
     for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
         std::map<QString, QString> cells;
