@@ -2,7 +2,8 @@
 // Runs the report's request on the filters as r20 export does and shows the report in the
 // preview window, the way the window's "Visualiza" does; returns when the preview is closed.
 // With --auto-close the preview closes itself MS milliseconds after it was opened (scripts,
-// checks). Prints the number of pages previewed.
+// checks). Prints the number of pages previewed (or laid out, when the preview closed before the
+// layout's end).
 
 #include "cli/preview_command.h"
 
@@ -61,14 +62,20 @@ int runPreview(const Arguments &args, Io &io)
     preview::TCF_Preview7 preview;
     if (autoClose >= 0)
         QTimer::singleShot(autoClose, &preview, &QWidget::close);
-    preview.Execute({[&] {
+    // Laid out on the preview's own thread: the result and the generator stay as they are while it
+    // runs, and the logo is looked up here so that no statement runs there.
+    generator.loadLogo();
+    preview.Execute({[&](reporting::PageSink &sink) {
                          db::DataSet rows = request.result().rows();
-                         return generator.pages(rows, context);
+                         generator.generate(rows, context, sink);
                      },
                      QStringLiteral("R20"),
                      [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
                      r20::reportFileName(context.filters, QString())});
-    io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
+    if (preview.ppViewer1->complete())
+        io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
+    else
+        io.out << preview.ppViewer1->pageCount() << " pages laid out before the preview closed\n";
     return kOk;
 }
 

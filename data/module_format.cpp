@@ -23,7 +23,10 @@ QString quoted(QChar c)
 QString qtDateFormat()
 {
     QString out;
-    for (QChar c : shortDatePattern()) {
+    // A copy read as const: the layout formats dates on a thread of its own, and iterating the
+    // shared text itself could detach it under another thread.
+    const QString pattern = shortDatePattern();
+    for (QChar c : pattern) {
         if (c == u'm' || c == u'M')
             out += u'M';
         else if (c == u'/')

@@ -111,6 +111,10 @@ enum class Message : int {
     FileNotRegular = 1712,
     FileTooLarge = 1713,
     CannotReadFile = 1714,
+    // Status texts of the preview while the pages are being laid out.
+    PageWhilePagesArrive = 1113,
+    WaitingForPage = 1114,
+    WaitingForLastPage = 1115,
 };
 
 // The range every number lies in.

@@ -101,15 +101,37 @@ void FindBar::findPrevious()
 void FindBar::search()
 {
     matches_ = findText(viewer_->pages(), edtLocalizar->text());
-    // The first occurrence on the page the search started from or after it, else the first.
-    current_ = matches_.empty() ? -1 : 0;
-    for (int i = 0; i < int(matches_.size()); ++i) {
-        if (matches_[i].page >= startPage_) {
-            current_ = i;
-            break;
-        }
-    }
+    stepped_ = false;
+    current_ = firstFromStart();
     showCurrent();
+}
+
+int FindBar::firstFromStart() const
+{
+    if (matches_.empty())
+        return -1;
+    for (int i = 0; i < int(matches_.size()); ++i)
+        if (matches_[i].page >= startPage_)
+            return i;
+    return 0;
+}
+
+void FindBar::pagesAdded(int firstPage)
+{
+    if (isHidden() || edtLocalizar->text().isEmpty())
+        return;
+    const std::vector<TextMatch> more = findText(viewer_->pages(), edtLocalizar->text(), firstPage);
+    if (more.empty())
+        return;
+    matches_.insert(matches_.end(), more.begin(), more.end());
+    const bool beforeStart = current_ < 0 || matches_[current_].page < startPage_;
+    if (beforeStart && !stepped_ && firstFromStart() != current_) {
+        current_ = firstFromStart();
+        showCurrent();
+        return;
+    }
+    viewer_->setHighlights(matches_, current_); // the new pages' marks; the view stays
+    showCount();
 }
 
 void FindBar::step(int direction)
@@ -117,6 +139,7 @@ void FindBar::step(int direction)
     if (matches_.empty())
         return;
     const int count = int(matches_.size());
+    stepped_ = true;
     current_ = (current_ + direction + count) % count;
     showCurrent();
 }
@@ -126,6 +149,11 @@ void FindBar::showCurrent()
     viewer_->setHighlights(matches_, current_);
     if (current_ >= 0)
         viewer_->showMatch(matches_[current_]);
+    showCount();
+}
+
+void FindBar::showCount()
+{
     if (edtLocalizar->text().isEmpty())
         lblOcorrencias->clear();
     else if (matches_.empty())

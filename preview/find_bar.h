@@ -38,6 +38,10 @@ public:
     void findPrevious();
     // Searches again (after the viewer got new pages).
     void search();
+    // Searches the pages the viewer got from page index `firstPage` on, and adds what it finds.
+    // The occurrence shown stays, unless none was found yet from the start page on and the user
+    // has not stepped since: then the first one from there is shown, as search() would.
+    void pagesAdded(int firstPage);
 
     const std::vector<TextMatch> &matches() const { return matches_; }
     int currentMatch() const { return current_; }
@@ -49,13 +53,16 @@ private:
     // Opens a hidden bar, searching its last word again, or puts the focus in an empty one;
     // false when the bar was already open with a word.
     bool reopen();
+    int firstFromStart() const; // the first occurrence on the start page or after it, else 0
     void step(int direction);
     void showCurrent();
+    void showCount();
 
     PageViewer *viewer_;
     std::vector<TextMatch> matches_;
     int current_ = -1;
     int startPage_ = 0; // the page on show when the bar opened: typing searches from there
+    bool stepped_ = false; // next or previous since the last search
 };
 
 } // namespace preview

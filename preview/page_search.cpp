@@ -2,14 +2,17 @@
 
 #include "reporting/text_metrics.h"
 
+#include <algorithm>
+
 namespace preview {
 
-std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word)
+std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word,
+                                int firstPage)
 {
     std::vector<TextMatch> matches;
     if (word.isEmpty())
         return matches;
-    for (int p = 0; p < int(pages.size()); ++p) {
+    for (int p = std::max(0, firstPage); p < int(pages.size()); ++p) {
         const std::vector<reporting::PageItem> &items = pages[p].items;
         for (int i = 0; i < int(items.size()); ++i) {
             const auto *text = std::get_if<reporting::TextItem>(&items[i]);

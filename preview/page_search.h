@@ -19,8 +19,10 @@ struct TextMatch {
     friend bool operator==(const TextMatch &, const TextMatch &) = default;
 };
 
-// In page order, then in the order the items are painted, then left to right.
-std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word);
+// In page order, then in the order the items are painted, then left to right; from the page
+// index `firstPage` on.
+std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word,
+                                int firstPage = 0);
 
 // The area the matched characters cover on the page, in millimetres.
 QRectF matchBox(const reporting::Page &page, const TextMatch &match);

@@ -38,13 +38,25 @@ public:
     {
         beginResetModel();
         pages_ = pages;
+        count_ = pages ? int(pages->size()) : 0;
         pictures_.clear();
         endResetModel();
     }
 
+    // The pages that arrived since the last call get their rows.
+    void grow()
+    {
+        const int count = pages_ ? int(pages_->size()) : 0;
+        if (count <= count_)
+            return;
+        beginInsertRows({}, count_, count - 1);
+        count_ = count;
+        endInsertRows();
+    }
+
     int rowCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() || !pages_ ? 0 : int(pages_->size());
+        return parent.isValid() ? 0 : count_;
     }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -77,6 +89,7 @@ private:
     }
 
     const std::vector<reporting::Page> *pages_ = nullptr;
+    int count_ = 0; // rows shown: the pages when last told
     mutable QCache<int, QPixmap> pictures_{kPicturesKept};
 };
 
@@ -104,6 +117,11 @@ PageThumbnails::~PageThumbnails() = default;
 void PageThumbnails::setPages(const std::vector<reporting::Page> *pages)
 {
     model_->setPages(pages);
+}
+
+void PageThumbnails::pagesAdded()
+{
+    model_->grow();
 }
 
 void PageThumbnails::setCurrentPage(int pageNumber)

@@ -24,6 +24,8 @@ public:
 
     // The pages stay where they are (the viewer's) and must outlive their use here.
     void setPages(const std::vector<reporting::Page> *pages);
+    // Pages were added at the end of those pages.
+    void pagesAdded();
     // Marks the page (from 1) and scrolls it into view.
     void setCurrentPage(int pageNumber);
     // Pictures drawn and kept now (for the memory figures of the benchmark).

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace preview {
 
@@ -65,13 +67,48 @@ const reporting::Page *PageViewer::page() const
 
 void PageViewer::setPages(std::vector<reporting::Page> pages)
 {
-    pages_ = std::move(pages);
+    beginPages();
+    addPages(std::move(pages));
+    endPages();
+}
+
+void PageViewer::beginPages()
+{
+    pages_.clear();
+    complete_ = false;
+    wanted_ = 0;
     matches_.clear();
     currentMatch_ = -1;
-    current_ = -1;
-    showPage(pages_.empty() ? -1 : 0);
+    showPage(-1);
+    setStatusText(errors::text(errors::Message::GeneratingReport));
+}
+
+void PageViewer::addPages(std::vector<reporting::Page> batch)
+{
+    if (batch.empty())
+        return;
+    if (pages_.empty())
+        pages_ = std::move(batch);
+    else
+        pages_.insert(pages_.end(), std::make_move_iterator(batch.begin()),
+                      std::make_move_iterator(batch.end()));
+    if (current_ < 0)
+        showPage(0);
+    if (wanted_ && wanted_ <= pageCount())
+        gotoPage(wanted_);
+    else
+        showPageStatus();
+}
+
+void PageViewer::endPages()
+{
+    complete_ = true;
+    if (wanted_)
+        gotoPage(wanted_);
     if (pages_.empty())
         setStatusText(errors::text(errors::Message::ReportHasNoPages));
+    else
+        showPageStatus();
 }
 
 void PageViewer::showPage(int index)
@@ -105,13 +142,21 @@ void PageViewer::nextPage()
 
 void PageViewer::lastPage()
 {
-    gotoPage(pageCount());
+    gotoPage(complete_ ? pageCount() : kLastPage);
 }
 
 void PageViewer::gotoPage(int pageNumber)
 {
+    if (!complete_ && pageNumber > pageCount()) {
+        wanted_ = pageNumber;
+        showPageStatus();
+        return;
+    }
+    const bool waited = std::exchange(wanted_, 0) != 0;
     if (pages_.empty())
         return;
+    if (waited)
+        showPageStatus();
     const int index = std::clamp(pageNumber, 1, pageCount()) - 1;
     if (index != current_)
         showPage(index);
@@ -122,7 +167,7 @@ void PageViewer::pageDown(int steps)
     QScrollBar *v = verticalScrollBar();
     if (v->value() < v->maximum())
         v->setValue(v->value() + steps * v->singleStep());
-    else if (currentPage() < pageCount())
+    else if (currentPage() < pageCount() || !complete_)
         nextPage();
 }
 
@@ -175,9 +220,16 @@ void PageViewer::setStatusText(const QString &text)
 
 void PageViewer::showPageStatus()
 {
-    if (page())
-        setStatusText(errors::text(errors::Message::PageOfPages,
-                                   {QString::number(currentPage()), QString::number(pageCount())}));
+    const QString count = QString::number(pageCount());
+    if (wanted_ == kLastPage)
+        setStatusText(errors::text(errors::Message::WaitingForLastPage, {count}));
+    else if (wanted_)
+        setStatusText(errors::text(errors::Message::WaitingForPage, {QString::number(wanted_), count}));
+    else if (page() && !complete_)
+        setStatusText(
+            errors::text(errors::Message::PageWhilePagesArrive, {QString::number(currentPage()), count}));
+    else if (page())
+        setStatusText(errors::text(errors::Message::PageOfPages, {QString::number(currentPage()), count}));
 }
 
 void PageViewer::setHighlights(std::vector<TextMatch> matches, int current)

@@ -18,6 +18,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
+#include <limits>
 #include <vector>
 
 namespace preview {
@@ -43,7 +44,20 @@ public:
     explicit PageViewer(QWidget *parent = nullptr);
     ~PageViewer() override;
 
+    // The whole report at once.
     void setPages(std::vector<reporting::Page> pages);
+    // The report as it is laid out: no pages yet, then batches of pages in order, then the end.
+    // Until the end, going to a page that has not arrived waits for it (wantedPage()) and shows
+    // it when it arrives; the last page is the report's, not the last one so far.
+    void beginPages();
+    void addPages(std::vector<reporting::Page> batch);
+    void endPages();
+    // Every page has arrived (also without pages, before beginPages()).
+    bool complete() const { return complete_; }
+    // The page waited for, from 1 (kLastPage: the last); 0 when none.
+    int wantedPage() const { return wanted_; }
+    static constexpr int kLastPage = std::numeric_limits<int>::max();
+
     const std::vector<reporting::Page> &pages() const { return pages_; }
     int pageCount() const { return int(pages_.size()); }
     // The absolute page number on show, from 1; 0 without pages.
@@ -53,7 +67,8 @@ public:
     void priorPage();
     void nextPage();
     void lastPage();
-    // Numbers outside the report go to the first or the last page. A new page shows from its top.
+    // Numbers outside the report go to the first or the last page (a page still to arrive is
+    // waited for). A new page shows from its top.
     void gotoPage(int pageNumber);
 
     // Page Down: at the bottom of a page, the next page from its top; elsewhere `steps` steps down.
@@ -66,7 +81,8 @@ public:
     double scale() const { return scale_; } // pixels per millimetre now
     int percentShown() const;               // the scale as a percentage
 
-    // "Página 3 de 10" once there are pages; set by the window while it prints or saves.
+    // "Página 3 de 10" once there are pages, and while pages arrive how many there are so far
+    // or the page waited for; set by the window while it prints or saves.
     QString statusText() const { return status_; }
     void setStatusText(const QString &text);
     void showPageStatus();
@@ -101,6 +117,8 @@ private:
     void paintHighlights(QPainter &painter) const; // in millimetres
 
     std::vector<reporting::Page> pages_;
+    bool complete_ = true;
+    int wanted_ = 0;
     int current_ = -1;
     Zoom zoom_;
     double scale_ = 1;

@@ -3,6 +3,7 @@
 #include "controls/num_edit.h"
 #include "data/remembered.h"
 #include "errors/error.h"
+#include "preview/background_layout.h"
 #include "preview/find_bar.h"
 #include "forms/focus.h"
 #include "forms/global_form7.h"
@@ -257,7 +258,18 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     }
 }
 
-TCF_Preview7::~TCF_Preview7() = default;
+TCF_Preview7::~TCF_Preview7()
+{
+    stopLayout();
+}
+
+std::vector<reporting::Page> PreviewReport::pages() const
+{
+    reporting::PageCollector collector;
+    if (layout)
+        layout(collector);
+    return std::move(collector.pages);
+}
 
 void TCF_Preview7::buildToolBar()
 {
@@ -409,6 +421,8 @@ int TCF_Preview7::Execute(PreviewReport report)
     B_ExportaExcel->setVisible(workbook);
     ExportarExcel1->setVisible(workbook);
     const int result = exec();
+    stopLayout();
+    layout_.reset();
     if (generationError_)
         std::rethrow_exception(std::exchange(generationError_, nullptr));
     return result;
@@ -451,6 +465,19 @@ void TCF_Preview7::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+// Closing, by any way, stops the layout at its next page.
+void TCF_Preview7::done(int result)
+{
+    stopLayout();
+    QDialog::done(result);
+}
+
+void TCF_Preview7::stopLayout()
+{
+    if (layout_)
+        layout_->stop();
+}
+
 void TCF_Preview7::hideEvent(QHideEvent *event)
 {
     if (!event->spontaneous())
@@ -472,24 +499,53 @@ void TCF_Preview7::FormShow()
         this, [this] { forms::runHandler([this] { generateReport(); }); }, Qt::QueuedConnection);
 }
 
-// Lays the report out once per showing; an error closes the window and Execute rethrows it.
+// Starts the layout once per showing; the pages arrive in pagesArrived, the end in layoutFinished.
 void TCF_Preview7::generateReport()
 {
-    if (Executed || generationError_)
+    if (Executed || generationError_ || layout_)
         return;
-    try {
-        BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::GeneratingReport));
-        ppViewer1->setPages(report_.generate ? report_.generate() : std::vector<reporting::Page>());
-        Thumbnails->setPages(&ppViewer1->pages());
+    enableFinishedPageCommands(false);
+    ppViewer1->beginPages();
+    Thumbnails->setPages(&ppViewer1->pages());
+    layout_ = std::make_unique<BackgroundLayout>(report_.layout);
+    layout_->onPages = [this](std::vector<reporting::Page> batch) {
+        forms::runHandler([&] { pagesArrived(std::move(batch)); });
+    };
+    layout_->onFinished = [this](std::exception_ptr error) {
+        forms::runHandler([&] { layoutFinished(error); });
+    };
+    layout_->start();
+}
+
+void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
+{
+    const int first = ppViewer1->pageCount();
+    ppViewer1->addPages(std::move(batch));
+    Thumbnails->pagesAdded();
+    if (first == 0)
         Thumbnails->setCurrentPage(ppViewer1->currentPage());
-        if (BarraLocalizar->isVisible())
-            BarraLocalizar->search();
-        Executed = true;
-    } catch (...) {
-        // The caller of Execute reports it; the window closes once this focus change is over.
-        generationError_ = std::current_exception();
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    BarraLocalizar->pagesAdded(first);
+}
+
+// An error of the layout closes the window and Execute rethrows it.
+void TCF_Preview7::layoutFinished(std::exception_ptr error)
+{
+    if (error) {
+        generationError_ = error;
+        reject();
+        return;
     }
+    ppViewer1->endPages();
+    enableFinishedPageCommands(true);
+    Executed = true;
+}
+
+void TCF_Preview7::enableFinishedPageCommands(bool enabled)
+{
+    B_Imprime->setEnabled(enabled);
+    B_SalvaPdf->setEnabled(enabled);
+    Imprime1->setEnabled(enabled);
+    SalvarPdf1->setEnabled(enabled);
 }
 
 void TCF_Preview7::pageBoxExit()
@@ -498,7 +554,8 @@ void TCF_Preview7::pageBoxExit()
     if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
         throw errors::ModuleError(errors::Message::InvalidPageNumber, {pageBox->text()});
     ppViewer1->gotoPage(int(value));
-    ppViewer1PageChange(); // a number outside the report shows the page gone to
+    if (!ppViewer1->wantedPage())
+        ppViewer1PageChange(); // a number outside the report shows the page gone to
 }
 
 bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)

@@ -5,13 +5,17 @@
 // line. The pop-up menu's shortcuts work wherever the focus is in the window; Esc closes an open
 // zoom list or find bar first, and the window only when nothing else is open.
 //
-// The report is generated once per showing, right after the window is up (generateReport), and
-// the page box has the focus. The page box follows the page on show; Enter in it goes to the typed page
+// The report is laid out once per showing, from right after the window is up (generateReport),
+// on a thread of its own: page 1 shows as soon as it is laid out, and the page count, the
+// thumbnails and find follow the pages as they arrive; a page asked for before it arrives is shown
+// when it does. Closing the window stops the layout. Printing and saving as PDF wait until every
+// page is there: they are disabled until then. The page box has the focus. The page box follows the page on show; Enter in it goes to the typed page
 // (a number outside the report goes to the first or last page) and its other keys scroll and turn the
 // pages (pageBoxKeyDown).
 //
 //   preview::TCF_Preview7 preview;                 // the caller owns the window
-//   preview.Execute({[&] { return generator.pages(rows, context); }, QStringLiteral("R20")});
+//   preview.Execute({[&](reporting::PageSink &sink) { generator.generate(rows, context, sink); },
+//                    QStringLiteral("R20")});
 
 #include "reporting/page_model.h"
 
@@ -20,6 +24,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -37,18 +42,25 @@ class TNumEdit;
 
 namespace preview {
 
+class BackgroundLayout;
 class FindBar;
 class PageThumbnails;
 class PageViewer;
 
-// What the preview shows: the report's pages, generated on the window's first entry.
+// What the preview shows: the report's pages, laid out when the window opens.
 struct PreviewReport {
-    std::function<std::vector<reporting::Page>()> generate;
+    // Lays the report out into the sink, page by page. It runs on a thread of its own while the
+    // window shows the pages that are ready, so it may read only what stays unchanged until the
+    // window has closed: no database, no widget. The sink throws to stop it when the window closes.
+    std::function<void(reporting::PageSink &sink)> layout;
     QString title = QStringLiteral("Report"); // PDF title, and file name when none is given
     // Writes the report's data as an Excel workbook at the path; none: no "Exportar Excel".
     std::function<void(const QString &path)> exportWorkbook;
     // The suggested file name without its suffix, e.g. R20_2026-12-01_2026-12-02.
     QString fileName;
+
+    // Every page at once, laid out on the calling thread (for a caller that does not show them).
+    std::vector<reporting::Page> pages() const;
 };
 
 class TCF_Preview7 : public QDialog {
@@ -58,8 +70,8 @@ public:
     explicit TCF_Preview7(QWidget *parent = nullptr);
     ~TCF_Preview7() override;
 
-    // Shows the window modally with the report; returns when it has been closed. An error of
-    // the report's generation closes the window and is thrown from here.
+    // Shows the window modally with the report; returns when it has been closed and its layout
+    // has stopped. An error of the report's layout closes the window and is thrown from here.
     int Execute(PreviewReport report);
 
     QWidget *ToolBar1;
@@ -94,7 +106,7 @@ public:
     QAction *LocalizarAnterior1;
     QAction *Sair1;
 
-    // The report has been generated into the viewer during this showing.
+    // The report has been laid out into the viewer during this showing: every page is there.
     bool Executed = false;
 
     // How the printer and pages, and the file to save (PDF or workbook, as the suggested
@@ -108,6 +120,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
 
     void FormShow();
     void B_SairClick();
@@ -139,9 +152,14 @@ private:
     void showZoomOfViewer();
     bool somethingOpen() const; // the zoom list or the find bar
     QString suggestedPath(const QString &suffix, const QString &folderKey) const;
+    void pagesArrived(std::vector<reporting::Page> batch);
+    void layoutFinished(std::exception_ptr error);
+    void stopLayout();
+    void enableFinishedPageCommands(bool enabled); // print and save as PDF
 
     PreviewReport report_;
     std::exception_ptr generationError_;
+    std::unique_ptr<BackgroundLayout> layout_; // after report_: stopped before the report goes
 };
 
 } // namespace preview

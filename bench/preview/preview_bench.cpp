@@ -1,6 +1,7 @@
 // The preview window over a synthetic R20 report of about 1,000 pages:
-// - Execute to the first painted page: the layout (the report generated on the window's
-//   first entry) and what follows it until the first page is on the screen;
+// - Execute to the first painted page: the report is laid out in the background from the
+//   window's first entry and page 1 is painted as soon as it is there (counters: the pages laid
+//   out by then, and the whole layout shown in the window, Execute to its last page);
 // - repainting one page (a page not seen before: rendered, then drawn) at page width and 150 %;
 // - resident memory while going through every page with Page Down, thumbnails following: after
 //   100 pages and after the last (flat: pages are drawn one at a time, thumbnails are kept for
@@ -61,6 +62,13 @@ struct SyntheticReport {
         generator = std::make_unique<r20::ReportGenerator>(fake.services());
     }
     std::vector<reporting::Page> pages() { return generator->pages(rows, context); }
+    preview::PreviewReport preview()
+    {
+        return {[this](reporting::PageSink &sink) {
+            db::DataSet run = rows;
+            generator->generate(run, context, sink);
+        }};
+    }
 };
 
 SyntheticReport &report()
@@ -77,34 +85,47 @@ const std::vector<reporting::Page> &laidOut()
 
 void BM_ExecuteToFirstPaint(benchmark::State &state)
 {
-    double layoutMs = 0, afterLayoutMs = 0;
-    int pages = 0;
+    int pagesThen = 0;
     for (auto _ : state) {
         preview::TCF_Preview7 window;
         QElapsedTimer clock;
-        qint64 laidOutAt = 0, paintedAt = 0;
+        qint64 paintedAt = 0;
         QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
+                pagesThen = window.ppViewer1->pageCount();
                 QTimer::singleShot(0, &window, &QWidget::close);
             }
         });
         clock.start();
-        window.Execute({[&] {
-            auto laid = report().pages();
-            laidOutAt = clock.nsecsElapsed();
-            return laid;
-        }});
-        pages = window.ppViewer1->pageCount();
+        window.Execute(report().preview());
         state.SetIterationTime(paintedAt / 1e9);
-        layoutMs = laidOutAt / 1e6;
-        afterLayoutMs = (paintedAt - laidOutAt) / 1e6;
     }
-    state.counters["pages"] = pages;
-    state.counters["layout_ms"] = layoutMs;
-    state.counters["after_layout_ms"] = afterLayoutMs;
+    state.counters["pages_laid_out_when_painted"] = pagesThen;
 }
 BENCHMARK(BM_ExecuteToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The whole report in the window: Execute to every page there (the page count complete).
+void BM_ExecuteToLastPage(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        preview::TCF_Preview7 window;
+        QElapsedTimer clock;
+        qint64 doneAt = 0;
+        QTimer::singleShot(0, &window, [&] {
+            (void)QTest::qWaitFor([&] { return window.Executed; }, 600000);
+            doneAt = clock.nsecsElapsed();
+            window.close();
+        });
+        clock.start();
+        window.Execute(report().preview());
+        pages = window.ppViewer1->pageCount();
+        state.SetIterationTime(doneAt / 1e9);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ExecuteToLastPage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 // A viewer the size of the preview's on a 1280 x 800 screen.
 void BM_RepaintPage(benchmark::State &state)
@@ -161,7 +182,10 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
             kept = window.Thumbnails->picturesKept();
             window.close();
         });
-        window.Execute({[] { return laidOut(); }});
+        window.Execute({[](reporting::PageSink &sink) {
+            for (const reporting::Page &page : laidOut())
+                sink.addPage(page);
+        }});
     }
     state.counters["page_down_steps"] = steps;
     state.counters["paints"] = painted;

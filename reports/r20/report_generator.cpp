@@ -75,20 +75,24 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
     });
 }
 
+void ReportGenerator::loadLogo()
+{
+    Element &logo = report_->at(element::logo);
+    if (!logo.visible || logoTried_)
+        return;
+    logoTried_ = true;
+    try {
+        const std::optional<QImage> image = services_.loadLogo ? services_.loadLogo() : std::nullopt;
+        logo.as<reporting::Picture>()->image = image.value_or(QImage());
+    } catch (...) {
+        // A logo that cannot be loaded leaves the image empty; the report goes on without it.
+    }
+}
+
 // ppRelatorioBeforePrint
 void ReportGenerator::beforePrint()
 {
-    Element &logo = report_->at(element::logo);
-    if (logo.visible && !logoTried_) {
-        logoTried_ = true;
-        try {
-            const std::optional<QImage> image =
-                services_.loadLogo ? services_.loadLogo() : std::nullopt;
-            logo.as<reporting::Picture>()->image = image.value_or(QImage());
-        } catch (...) {
-            // A logo that cannot be loaded leaves the image empty; the report goes on without it.
-        }
-    }
+    loadLogo();
 
     const ReportFilters &f = context_->filters;
     for (const QString &name : {element::signatureLine1, element::signatureLine2,

@@ -73,6 +73,10 @@ public:
     void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
                    bool pdfA = false, reporting::LayoutOptions options = {});
 
+    // Looks the company logo up now, once per generator (a later run uses what it found): a run
+    // on another thread then runs no statement, as its other data come from the request's result.
+    void loadLogo();
+
     // The definition, for the preview's needs (page set-up, names).
     reporting::Report &definition() { return *report_; }
 

@@ -151,7 +151,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::B_ImprimeClick(QObject *sender)
     runReport(sender);
 }
 
-// The request, the layout with its progress, then the preview or the printer.
+// The request with its progress; then the preview, which lays the pages out itself and shows
+// the first at once, or the layout with its progress and the printer.
 void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
 {
     if (productNotFound_)
@@ -160,21 +161,32 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
     progress.step(errors::text(errors::Message::SelectingReportData));
     result_ = runRequest(connection_, filters());
     const ReportContext reportContext = context();
+    if (sender != B_Imprime) {
+        progress.takePages(); // none: this closes the dialog before the preview opens
+        showPreview(previewOf(reportContext));
+        return;
+    }
     db::DataSet rows = result_.rows();
     report_->generate(rows, reportContext, progress);
     std::vector<reporting::Page> pages = progress.takePages();
-    if (sender != B_Imprime) {
-        preview::PreviewReport preview{[&pages] { return std::move(pages); }, QStringLiteral("R20"),
-                                       [this, &reportContext](const QString &path) {
-                                           writeWorkbook(path, result_, reportContext);
-                                       },
-                                       reportFileName(reportContext.filters, QString())};
-        showPreview(std::move(preview));
-        return;
-    }
     printer_.setDuplex(QPrinter::DuplexNone);
     if (choosePrinter(printer_, int(pages.size()), this))
         reporting::printPages(pages, printer_);
+}
+
+// The preview lays the report out on a thread of its own while the window is modal: it reads
+// only the request's result and the generator, which nothing changes meanwhile, and the logo
+// is looked up here, so no statement runs off this thread.
+preview::PreviewReport TF_RRastreabilidadeSinteseDesossaV6::previewOf(const ReportContext &reportContext)
+{
+    report_->loadLogo();
+    return {[this, reportContext](reporting::PageSink &sink) {
+                db::DataSet rows = result_.rows();
+                report_->generate(rows, reportContext, sink);
+            },
+            QStringLiteral("R20"),
+            [this, reportContext](const QString &path) { writeWorkbook(path, result_, reportContext); },
+            reportFileName(reportContext.filters, QString())};
 }
 
 } // namespace r20

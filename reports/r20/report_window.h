@@ -75,7 +75,8 @@ public:
     // Seams: the search dialog and the printer dialog (tests answer them).
     SearchRunner runSearch;
     PrinterChooser choosePrinter;
-    // Where "Visualiza" sends the pages: by default the module's preview window, modal.
+    // Where "Visualiza" sends the report, to be laid out there: by default the module's preview
+    // window, modal, which lays it out on a thread of its own.
     std::function<void(preview::PreviewReport report)> showPreview;
 
 protected:
@@ -102,6 +103,7 @@ private:
     // report_window.cpp
     ReportContext context() const;
     void runReport(QObject *sender);
+    preview::PreviewReport previewOf(const ReportContext &reportContext);
 
     db::Connection &connection_;
     db::DataSet cds_LinhaProducao;

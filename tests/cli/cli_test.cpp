@@ -428,7 +428,9 @@ TEST(CliPreview, ShowsTheReportAndClosesItselfWhenAsked)
                       "20/02/2025,24/02/2025", "--auto-close", "300"},
                      env, &code);
     EXPECT_EQ(code, cli::kOk) << out.toStdString();
-    static const QRegularExpression previewed(QStringLiteral("^([1-9]\\d*) pages previewed$"),
-                                              QRegularExpression::MultilineOption);
+    // The pages are laid out in the background: the window may close before the last.
+    static const QRegularExpression previewed(
+        QStringLiteral("^([1-9]\\d* pages previewed|\\d+ pages laid out before the preview closed)$"),
+        QRegularExpression::MultilineOption);
     EXPECT_TRUE(previewed.match(out).hasMatch()) << out.toStdString();
 }

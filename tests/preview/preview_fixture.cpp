@@ -42,10 +42,11 @@ std::vector<reporting::Page> samplePages(int count)
 
 preview::PreviewReport sampleReport(int count, int *generations)
 {
-    return {[count, generations] {
+    return {[count, generations](reporting::PageSink &sink) {
                 if (generations)
                     ++*generations;
-                return samplePages(count);
+                for (reporting::Page &page : samplePages(count))
+                    sink.addPage(std::move(page));
             },
             QStringLiteral("Report")};
 }

@@ -63,21 +63,26 @@ TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
     EXPECT_EQ(generations, 2);
 }
 
+// Before the first page, and after some pages were shown.
 TEST(PreviewWindow, GenerationErrorClosesTheWindowAndLeavesExecute)
 {
-    preview::TCF_Preview7 window;
-    testsupport::MessageLog log;
-    preview::PreviewReport failing{[]() -> std::vector<reporting::Page> {
-        throw std::runtime_error("ORA-01013: user requested cancel");
-    }};
-    try {
-        window.Execute(failing);
-        ADD_FAILURE() << "Execute returned";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel");
+    for (const int pagesBefore : {0, 2}) {
+        preview::TCF_Preview7 window;
+        testsupport::MessageLog log;
+        preview::PreviewReport failing{[pagesBefore](reporting::PageSink &sink) {
+            for (reporting::Page &page : testsupport::samplePages(pagesBefore))
+                sink.addPage(std::move(page));
+            throw std::runtime_error("ORA-01013: user requested cancel");
+        }};
+        try {
+            window.Execute(failing);
+            ADD_FAILURE() << "Execute returned";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), "ORA-01013: user requested cancel");
+        }
+        EXPECT_FALSE(window.isVisible()) << pagesBefore;
+        EXPECT_TRUE(log.boxes.isEmpty()); // the caller shows it
     }
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(log.boxes.isEmpty()); // the caller shows it
 }
 
 TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)

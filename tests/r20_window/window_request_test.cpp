@@ -63,7 +63,7 @@ protected:
         window_ =
             std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
         window_->showPreview = [this](preview::PreviewReport report) {
-            previews_.push_back(report.generate());
+            previews_.push_back(report.pages());
             if (exportWorkbookTo_.size())
                 report.exportWorkbook(exportWorkbookTo_);
         };

@@ -69,7 +69,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
         search::F_PesquisaGlobal7Report = &dialog;
         r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant.connection());
         window.showPreview = [&](preview::PreviewReport report) {
-            seen += pagesText(report.generate());
+            seen += pagesText(report.pages());
             report.exportWorkbook(out.filePath("r20.xlsx"));
         };
         window.choosePrinter = [&](QPrinter &printer, int, QWidget *) {

@@ -1,0 +1,68 @@
+// "Visualiza" on the benchmark-size demo database, all 30 production days: from the click to
+// the first page painted in the preview, beside the request alone on the same filters (the
+// part of that time the preview cannot shorten).
+
+#include "bench/support/large_demo_database.h"
+#include "preview/page_viewer.h"
+#include "preview/preview_window.h"
+#include "reports/r20/report_request.h"
+#include "reports/r20/report_window.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using bench::LargeDemoDatabase;
+
+void BM_Request(benchmark::State &state)
+{
+    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r20::runRequest(large.connection(), large.filters()));
+}
+BENCHMARK(BM_Request)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_VisualizaToFirstPaint(benchmark::State &state)
+{
+    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    const r20::ReportFilters filters = large.filters();
+    r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &large.connection());
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    window.dtDataInicio->setDate(filters.productionFrom);
+    window.dtDataFim->setDate(filters.productionTo);
+    window.cbFiltrarDataProducao->setChecked(true);
+    window.cbFiltrarDataAbate->setChecked(false);
+    QElapsedTimer clock;
+    qint64 paintedAt = 0;
+    int pages = 0;
+    // The module's own preview, watched for its first painted page.
+    window.showPreview = [&](preview::PreviewReport report) {
+        preview::TCF_Preview7 preview;
+        QObject::connect(preview.ppViewer1, &preview::PageViewer::pagePainted, &preview, [&] {
+            if (!paintedAt) {
+                paintedAt = clock.nsecsElapsed();
+                QTimer::singleShot(0, &preview, &QWidget::close);
+            }
+        });
+        preview.Execute(std::move(report));
+        pages = preview.ppViewer1->pageCount();
+    };
+    for (auto _ : state) {
+        paintedAt = 0;
+        clock.start();
+        window.B_Visualiza->click();
+        state.SetIterationTime(paintedAt / 1e9);
+    }
+    state.counters["pages_when_closed"] = pages;
+}
+BENCHMARK(BM_VisualizaToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+} // namespace
