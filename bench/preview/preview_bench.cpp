@@ -1,7 +1,7 @@
 // The preview window over a synthetic R20 report of about 1,000 pages:
 // - Execute to the first painted page: the report is laid out in the background from the
-//   window's first entry and page 1 is painted as soon as it is there (counters: the pages laid
-//   out by then, and the whole layout shown in the window, Execute to its last page);
+//   window's first entry and page 1 is painted as soon as it is there (counters: when page 1
+//   reached the viewer, the pages laid out by then); and Execute to the last page laid out;
 // - repainting one page (a page not seen before: rendered, then drawn) at page width and 150 %;
 // - resident memory while going through every page with Page Down, thumbnails following: after
 //   100 pages and after the last (flat: pages are drawn one at a time, thumbnails are kept for
@@ -83,13 +83,43 @@ const std::vector<reporting::Page> &laidOut()
     return pages;
 }
 
+// A window shown once before timing: the first window of a process loads the fonts and the
+// style, which the module's report window has done by the time "Visualiza" is pressed.
+reporting::Page onePage()
+{
+    reporting::Page page;
+    page.paperMm = QSizeF(210, 297);
+    reporting::TextItem text;
+    text.box = QRectF(20, 20, 100, 5);
+    text.text = QStringLiteral("R20");
+    page.items.push_back(text);
+    return page;
+}
+
+void showOneWindow()
+{
+    preview::TCF_Preview7 window;
+    QTimer::singleShot(0, &window, [&] {
+        (void)QTest::qWaitFor([&] { return window.Executed; });
+        window.close();
+    });
+    window.Execute({[](reporting::PageSink &sink) { sink.addPage(onePage()); }});
+}
+
 void BM_ExecuteToFirstPaint(benchmark::State &state)
 {
     int pagesThen = 0;
+    double shownMs = 0;
+    report(); // the synthetic rows are made before the clock starts
+    showOneWindow();
     for (auto _ : state) {
         preview::TCF_Preview7 window;
         QElapsedTimer clock;
-        qint64 paintedAt = 0;
+        qint64 paintedAt = 0, shownAt = 0;
+        QObject::connect(window.ppViewer1, &preview::PageViewer::pageChanged, &window, [&] {
+            if (!shownAt)
+                shownAt = clock.nsecsElapsed();
+        });
         QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
@@ -100,8 +130,10 @@ void BM_ExecuteToFirstPaint(benchmark::State &state)
         clock.start();
         window.Execute(report().preview());
         state.SetIterationTime(paintedAt / 1e9);
+        shownMs = shownAt / 1e6;
     }
     state.counters["pages_laid_out_when_painted"] = pagesThen;
+    state.counters["page_1_arrived_ms"] = shownMs;
 }
 BENCHMARK(BM_ExecuteToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

@@ -1,6 +1,7 @@
 // "Visualiza" on the benchmark-size demo database, all 30 production days: from the click to
 // the first page painted in the preview, beside the request alone on the same filters (the
-// part of that time the preview cannot shorten).
+// part of that time the preview cannot shorten), run just before each click. Counters are
+// means over the runs.
 
 #include "bench/support/large_demo_database.h"
 #include "preview/page_viewer.h"
@@ -41,11 +42,16 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
     window.cbFiltrarDataProducao->setChecked(true);
     window.cbFiltrarDataAbate->setChecked(false);
     QElapsedTimer clock;
-    qint64 paintedAt = 0;
+    qint64 paintedAt = 0, previewAt = 0, arrivedAt = 0;
     int pages = 0;
     // The module's own preview, watched for its first painted page.
     window.showPreview = [&](preview::PreviewReport report) {
+        previewAt = clock.nsecsElapsed();
         preview::TCF_Preview7 preview;
+        QObject::connect(preview.ppViewer1, &preview::PageViewer::pageChanged, &preview, [&] {
+            if (!arrivedAt)
+                arrivedAt = clock.nsecsElapsed();
+        });
         QObject::connect(preview.ppViewer1, &preview::PageViewer::pagePainted, &preview, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
@@ -55,14 +61,29 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
         preview.Execute(std::move(report));
         pages = preview.ppViewer1->pageCount();
     };
+    // Each run: the request alone, then "Visualiza" on the same filters, so that both see the
+    // same load of the machine.
+    double requestMs = 0, overRequestMs = 0, toPreviewMs = 0, arrivedMs = 0;
     for (auto _ : state) {
-        paintedAt = 0;
+        QElapsedTimer alone;
+        alone.start();
+        benchmark::DoNotOptimize(r20::runRequest(large.connection(), filters));
+        const double request = alone.nsecsElapsed() / 1e6;
+        paintedAt = arrivedAt = 0;
         clock.start();
         window.B_Visualiza->click();
         state.SetIterationTime(paintedAt / 1e9);
+        requestMs += request / double(state.max_iterations);
+        overRequestMs += (paintedAt / 1e6 - request) / double(state.max_iterations);
+        toPreviewMs += previewAt / 1e6 / double(state.max_iterations);
+        arrivedMs += arrivedAt / 1e6 / double(state.max_iterations);
     }
     state.counters["pages_when_closed"] = pages;
+    state.counters["request_alone_ms"] = requestMs;
+    state.counters["over_request_ms"] = overRequestMs; // the first paint less the request alone
+    state.counters["to_preview_ms"] = toPreviewMs;     // the click to the preview's opening
+    state.counters["page_1_arrived_ms"] = arrivedMs;
 }
-BENCHMARK(BM_VisualizaToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_VisualizaToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
 } // namespace
