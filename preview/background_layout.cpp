@@ -73,7 +73,8 @@ void BackgroundLayout::post()
     if (posted_ || stopping_)
         return;
     posted_ = true;
-    QMetaObject::invokeMethod(this, [this] { deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void BackgroundLayout::deliver()

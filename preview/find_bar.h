@@ -61,7 +61,7 @@ private:
     PageViewer *viewer_;
     std::vector<TextMatch> matches_;
     int current_ = -1;
-    int startPage_ = 0; // the page on show when the bar opened: typing searches from there
+    int startPage_ = 0;    // the page on show when the bar opened: typing searches from there
     bool stepped_ = false; // next or previous since the last search
 };
 

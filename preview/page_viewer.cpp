@@ -226,10 +226,11 @@ void PageViewer::showPageStatus()
     else if (wanted_)
         setStatusText(errors::text(errors::Message::WaitingForPage, {QString::number(wanted_), count}));
     else if (page() && !complete_)
-        setStatusText(
-            errors::text(errors::Message::PageWhilePagesArrive, {QString::number(currentPage()), count}));
+        setStatusText(errors::text(errors::Message::PageWhilePagesArrive,
+                                   {QString::number(currentPage()), count}));
     else if (page())
-        setStatusText(errors::text(errors::Message::PageOfPages, {QString::number(currentPage()), count}));
+        setStatusText(
+            errors::text(errors::Message::PageOfPages, {QString::number(currentPage()), count}));
 }
 
 void PageViewer::setHighlights(std::vector<TextMatch> matches, int current)

@@ -177,7 +177,8 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
 // The preview lays the report out on a thread of its own while the window is modal: it reads
 // only the request's result and the generator, which nothing changes meanwhile, and the logo
 // is looked up here, so no statement runs off this thread.
-preview::PreviewReport TF_RRastreabilidadeSinteseDesossaV6::previewOf(const ReportContext &reportContext)
+preview::PreviewReport
+TF_RRastreabilidadeSinteseDesossaV6::previewOf(const ReportContext &reportContext)
 {
     report_->loadLogo();
     return {[this, reportContext](reporting::PageSink &sink) {

@@ -134,7 +134,8 @@ TEST(PreviewWhilePagesArrive, GoingToAPageNotLaidOutYetWaitsForItAndShowsIt)
         QTest::keyClicks(window.pageBox, QStringLiteral("4"));
         QTest::keyClick(window.pageBox, Qt::Key_Return);
         EXPECT_EQ(viewer->currentPage(), 1);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Aguardando a página 4 - Gerando páginas... 2"));
+        EXPECT_EQ(window.L_Status->text(),
+                  QStringLiteral("Aguardando a página 4 - Gerando páginas... 2"));
         gate.allow(3);
         ASSERT_TRUE(waitForPages(window, 3));
         EXPECT_EQ(viewer->currentPage(), 1); // still waiting
