@@ -9,9 +9,9 @@
 // on a thread of its own: page 1 shows as soon as it is laid out, and the page count, the
 // thumbnails and find follow the pages as they arrive; a page asked for before it arrives is shown
 // when it does. Closing the window stops the layout. Printing and saving as PDF wait until every
-// page is there: they are disabled until then. The page box has the focus. The page box follows the
-// page on show; Enter in it goes to the typed page (a number outside the report goes to the first or
-// last page) and its other keys scroll and turn the pages (pageBoxKeyDown).
+// page is there: they are disabled until then. The page box has the focus and follows the page on
+// show; Enter in it goes to the typed page (a number outside the report goes to the first or last
+// page) and its other keys scroll and turn the pages (pageBoxKeyDown).
 //
 //   preview::TCF_Preview7 preview;                 // the caller owns the window
 //   preview.Execute({[&](reporting::PageSink &sink) { generator.generate(rows, context, sink); },
