@@ -21,9 +21,9 @@ constexpr double kWidth = 184.6;
 struct Column {
     double left, width;
 };
-constexpr Column kOrder{0, 14.0}, kDate{17.0, 16.0}, kLine{35.0, 30.0}, kEntered{66.0, 22.0},
-    kProduced{90.0, 22.0}, kPercent{113.0, 16.0};
-constexpr double kChartLeft = 133.0, kChartWidth = 50.0;
+constexpr Column kOrder{0, 14.0}, kDate{17.0, 18.0}, kLine{37.5, 43.0}, kEntered{81.0, 21.0},
+    kProduced{104.0, 21.0}, kPercent{127.0, 16.0};
+constexpr double kChartLeft = 147.0, kChartWidth = 36.0;
 constexpr double kRowHeight = 4.5;
 const QColor kBandGrey(239, 239, 239);
 const QColor kBar(70, 110, 170);
