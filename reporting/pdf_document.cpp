@@ -60,7 +60,7 @@ void Document::addPage(const Page &page)
     const ContentResources resources{[this](const QRawFont &raw) { return font(raw); },
                                      [this](const QImage &picture) { return image(picture); }};
     const int content = file_.reserve(), object = file_.reserve();
-    file_.writeStream(content, {}, pageContent(page, size.height(), resources), true);
+    file_.writeStream(content, {}, pageContent(page, size.height(), resources), File::Compression::Fast);
     file_.writeObject(object, "<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 " +
                                   number(size.width()) + ' ' + number(size.height()) + "] /Resources " +
                                   QByteArray::number(resources_) + " 0 R /Contents " +
@@ -98,12 +98,12 @@ QByteArray Document::image(const QImage &picture)
         } else {
             const QImage alpha = picture.convertToFormat(QImage::Format_Alpha8);
             const int maskObject = file_.reserve();
-            file_.writeStream(maskObject, imageDictionary(alpha, "/DeviceGray"), imageBytes(alpha), true);
+            file_.writeStream(maskObject, imageDictionary(alpha, "/DeviceGray"), imageBytes(alpha));
             mask = " /SMask " + QByteArray::number(maskObject) + " 0 R";
         }
     }
     colours = colours.convertToFormat(QImage::Format_RGB888);
-    file_.writeStream(object, imageDictionary(colours, "/DeviceRGB") + mask, imageBytes(colours), true);
+    file_.writeStream(object, imageDictionary(colours, "/DeviceRGB") + mask, imageBytes(colours));
     images_.emplace(picture.cacheKey(), std::make_pair(name, object));
     return name;
 }
@@ -135,8 +135,8 @@ void Document::finish()
     QByteArray catalog = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R";
     if (archival_) {
         const int metadata = file_.reserve(), profile = file_.reserve(), intent = file_.reserve();
-        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info), false);
-        file_.writeStream(profile, " /N 3 /Alternate /DeviceRGB", srgbProfile(), true);
+        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info), File::Compression::None);
+        file_.writeStream(profile, " /N 3 /Alternate /DeviceRGB", srgbProfile());
         file_.writeObject(intent, outputIntent(profile));
         catalog += " /Metadata " + QByteArray::number(metadata) + " 0 R /OutputIntents [" +
                    QByteArray::number(intent) + " 0 R]";

@@ -38,9 +38,12 @@ void File::writeObject(int number, const QByteArray &body)
     endObject();
 }
 
-void File::writeStream(int number, const QByteArray &dictionary, const QByteArray &data, bool compress)
+void File::writeStream(int number, const QByteArray &dictionary, const QByteArray &data, Compression compression)
 {
-    const QByteArray bytes = compress ? deflate(data) : data;
+    const bool compress = compression != Compression::None;
+    // Page contents are written fast: they are most of the work, and already short.
+    const QByteArray bytes = compress ? deflate(data, compression == Compression::Fast ? Z_BEST_SPEED : Z_BEST_COMPRESSION)
+                                      : data;
     beginObject(number);
     write("<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") +
           " /Length " + QByteArray::number(bytes.size()) + ">>\nstream\n");
@@ -71,12 +74,12 @@ void File::finish(const QByteArray &trailer)
           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
 }
 
-QByteArray deflate(const QByteArray &data)
+QByteArray deflate(const QByteArray &data, int level)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-              uLong(data.size()), Z_DEFAULT_COMPRESSION);
+              uLong(data.size()), level);
     out.resize(qsizetype(size));
     return out;
 }

@@ -22,7 +22,9 @@ public:
     // A whole object: `body` between "n 0 obj" and "endobj".
     void writeObject(int number, const QByteArray &body);
     // A stream object: `dictionary` holds the entries other than /Length and /Filter.
-    void writeStream(int number, const QByteArray &dictionary, const QByteArray &data, bool compress);
+    enum class Compression { None, Fast, Small };
+    void writeStream(int number, const QByteArray &dictionary, const QByteArray &data,
+                     Compression compression = Compression::Small);
     void write(const QByteArray &bytes);
     // The cross-reference table and the trailer; `trailer` holds the entries other than /Size.
     void finish(const QByteArray &trailer);
@@ -33,8 +35,8 @@ private:
     std::vector<qint64> offsets_; // by object number - 1; -1 until written
 };
 
-// Deflated with zlib (the FlateDecode filter).
-QByteArray deflate(const QByteArray &data);
+// Deflated with zlib (the FlateDecode filter) at zlib's `level`.
+QByteArray deflate(const QByteArray &data, int level);
 // A PDF literal string: the text between parentheses, with \, ( and ) escaped.
 QByteArray literal(const QByteArray &text);
 // A number with at most `decimals` decimals and no trailing zeros ("12.5", "0", "-3.25").

@@ -278,18 +278,18 @@ void Font::write(File &file, bool archival)
     if (archival)
         desc += " /CIDSet " + QByteArray::number(cidSet) + " 0 R";
     file.writeObject(descriptor, desc + " >>");
-    file.writeStream(fontFile, " /Length1 " + QByteArray::number(program.size()), program, true);
-    file.writeStream(unicode, {}, toUnicode(), true);
+    file.writeStream(fontFile, " /Length1 " + QByteArray::number(program.size()), program);
+    file.writeStream(unicode, {}, toUnicode());
     QByteArray map;
     for (quint32 glyph : glyphs_)
         put16(map, quint16(glyph));
-    file.writeStream(cidMap, {}, map, true);
+    file.writeStream(cidMap, {}, map);
     if (archival) {
         // Every character id in use: 0 to the last, one bit each, the first in the high bit.
         QByteArray bits((qsizetype(glyphs_.size()) + 7) / 8, '\0');
         for (size_t cid = 0; cid < glyphs_.size(); ++cid)
             bits[qsizetype(cid / 8)] = char(bits[qsizetype(cid / 8)] | (0x80 >> (cid % 8)));
-        file.writeStream(cidSet, {}, bits, true);
+        file.writeStream(cidSet, {}, bits);
     }
 }
 
