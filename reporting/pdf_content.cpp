@@ -104,6 +104,8 @@ private:
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        if (glyphs.isEmpty() || positions.size() != glyphs.size())
+            return;
         Font *font = resources_.font(raw);
         if (!font) {
             outlines(raw, glyphs, positions, origin);

@@ -185,6 +185,57 @@ TEST_F(PdfWriter, TextPositionsPictureAndSizeMatchQtsEngine)
     }
 }
 
+// What the report does not print: other scripts and symbols (faces found by fallback), colours,
+// centred and right-aligned text cut at its box, a thick grey line, a filled rectangle, a
+// picture without transparency, a second page of another paper.
+TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
+{
+    using namespace reporting;
+    Page first;
+    first.number = 1;
+    first.paperMm = QSizeF(210, 297);
+    first.marginsMm = QMarginsF(10, 10, 10, 10);
+    const Font plain{QStringLiteral("Arial"), 10}, big{QStringLiteral("Arial"), 18, true, true};
+    first.items = {
+        TextItem{{20, 20, 170, 8}, QStringLiteral("Ação → ✓ Ωμέγα Привет €£ naïve ﬁnal"), plain},
+        TextItem{{20, 30, 170, 10}, QStringLiteral("Centro"), big, Align::Center, QColor(200, 0, 0)},
+        TextItem{{20, 45, 30, 6}, QStringLiteral("Cortado à direita no fim da caixa"), plain, Align::Right,
+                 Qt::black, {}, true},
+        LineItem{{20, 60}, {190, 60}, 2.5, QColor(128, 128, 128)},
+        RectItem{{20, 70, 50, 20}, QColor(0, 120, 60)},
+        ImageItem{{80, 70, 40, 20}, [] {
+                      QImage image(40, 20, QImage::Format_RGB32);
+                      image.fill(QColor(250, 200, 0));
+                      return image;
+                  }()},
+    };
+    Page second = first;
+    second.number = 2;
+    second.paperMm = QSizeF(297, 210);
+    const std::vector<Page> laidOut{first, second};
+    const QString qt = dir.filePath(QStringLiteral("qt.pdf")), own = dir.filePath(QStringLiteral("own.pdf"));
+    writeWithQtEngine(laidOut, qt, false);
+    writeWithOwnWriter(laidOut, own, false);
+
+    EXPECT_EQ(pdfText(own), pdfText(qt));
+    const std::vector<Word> expected = words(qt), got = words(own);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].text, expected[i].text);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(got[i].box[k], expected[i].box[k], kBoxTolerancePt) << got[i].text.toStdString();
+    }
+    const auto sizes = [](const QString &pdf) {
+        return run("pdfinfo", {"-f", "1", "-l", "2", pdf}).split(u'\n').filter(QStringLiteral(" size:"));
+    };
+    EXPECT_EQ(sizes(own), sizes(qt));
+    EXPECT_EQ(sizes(own).size(), 2);
+    QTemporaryDir pictures;
+    const auto [mean, differing] = pictureDifference(qt, own, pictures.path());
+    EXPECT_LT(mean, 1.0);
+    EXPECT_LT(differing, 0.002);
+}
+
 TEST_F(PdfWriter, ArchivalFileCarriesMetadataOutputIntentAndNoTransparency)
 {
     const QString path = dir.filePath(QStringLiteral("a1b.pdf"));
