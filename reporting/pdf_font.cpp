@@ -169,8 +169,9 @@ quint16 Font::cid(quint32 glyph)
 
 double Font::width(quint32 glyph) const
 {
-    // Rounded as the widths array writes it, so positions are worked out from what readers see.
-    return std::round(perMille(hb_font_get_glyph_h_advance(hbFont_, glyph), unitsPerEm_) * 100) / 100;
+    // Whole thousandths, as Qt's PDF engine wrote them (text extraction lays columns out from
+    // them), and as the widths array has them, so positions are worked out from what readers see.
+    return std::round(perMille(hb_font_get_glyph_h_advance(hbFont_, glyph), unitsPerEm_));
 }
 
 QByteArray Font::baseName() const
@@ -196,7 +197,7 @@ QByteArray Font::widths() const
 {
     QByteArray out = "[1 [";
     for (size_t cid = 1; cid < glyphs_.size(); ++cid)
-        out += number(width(glyphs_[cid]), 2) + ' ';
+        out += number(width(glyphs_[cid]), 0) + ' ';
     return out + "]]";
 }
 
