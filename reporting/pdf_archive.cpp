@@ -27,12 +27,14 @@ QByteArray xmlEscaped(const QString &text)
 QByteArray infoDictionary(const DocumentInfo &info)
 {
     return "<< /Title " + textString(info.title) + " /Producer " + textString(info.producer) +
-           " /CreationDate (D:" + info.created.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>";
+           " /CreationDate (D:" + info.created.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+           "Z) >>";
 }
 
 QByteArray xmpMetadata(const DocumentInfo &info)
 {
-    const QByteArray date = info.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + 'Z';
+    const QByteArray date =
+        info.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + 'Z';
     return "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
@@ -41,10 +43,12 @@ QByteArray xmpMetadata(const DocumentInfo &info)
            xmlEscaped(info.title) +
            "</rdf:li></rdf:Alt></dc:title>\n"
            "  </rdf:Description>\n"
-           "  <rdf:Description xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" rdf:about=\"\" xmp:CreateDate=\"" +
+           "  <rdf:Description xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" rdf:about=\"\" "
+           "xmp:CreateDate=\"" +
            date + "\" xmp:ModifyDate=\"" + date +
            "\"/>\n"
-           "  <rdf:Description xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" rdf:about=\"\" pdf:Producer=\"" +
+           "  <rdf:Description xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" rdf:about=\"\" "
+           "pdf:Producer=\"" +
            xmlEscaped(info.producer) +
            "\"/>\n"
            "  <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" rdf:about=\"\" "
@@ -63,7 +67,8 @@ QByteArray srgbProfile()
 
 QByteArray outputIntent(int profileObject)
 {
-    return "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier (sRGB_IEC61966-2-1_black_scaled)"
+    return "<< /Type /OutputIntent /S /GTS_PDFA1 /OutputConditionIdentifier "
+           "(sRGB_IEC61966-2-1_black_scaled)"
            " /Info (sRGB IEC61966 v2.1 with black scaling) /RegistryName (http://www.color.org)"
            " /DestOutputProfile " +
            QByteArray::number(profileObject) + " 0 R >>";

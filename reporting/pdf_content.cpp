@@ -94,8 +94,9 @@ public:
             return;
         const QRectF box(i.box.topLeft() * kPtPerMm, i.box.size() * kPtPerMm);
         // The picture's unit square, first row at the top.
-        out_ += "q " + number(box.width(), 4) + " 0 0 " + number(-box.height(), 4) + ' ' + number(box.x(), 4) +
-                ' ' + number(box.bottom(), 4) + " cm " + resources_.image(i.image) + " Do Q\n";
+        out_ += "q " + number(box.width(), 4) + " 0 0 " + number(-box.height(), 4) + ' ' +
+                number(box.x(), 4) + ' ' + number(box.bottom(), 4) + " cm " +
+                resources_.image(i.image) + " Do Q\n";
     }
 
 private:
@@ -171,19 +172,17 @@ private:
     void hex(quint16 v)
     {
         static const char digits[] = "0123456789ABCDEF";
-        const char text[4] = {digits[v >> 12], digits[(v >> 8) & 0xf], digits[(v >> 4) & 0xf], digits[v & 0xf]};
+        const char text[4] = {digits[v >> 12], digits[(v >> 8) & 0xf], digits[(v >> 4) & 0xf],
+                              digits[v & 0xf]};
         out_.append(text, 4);
     }
 
-    void point(QPointF p)
-    {
-        out_ += number(p.x(), 4) + ' ' + number(p.y(), 4);
-    }
+    void point(QPointF p) { out_ += number(p.x(), 4) + ' ' + number(p.y(), 4); }
 
     void rectangle(const QRectF &r)
     {
-        out_ += number(r.x(), 4) + ' ' + number(r.y(), 4) + ' ' + number(r.width(), 4) + ' ' + number(r.height(), 4) +
-                " re";
+        out_ += number(r.x(), 4) + ' ' + number(r.y(), 4) + ' ' + number(r.width(), 4) + ' ' +
+                number(r.height(), 4) + " re";
     }
 
     static QByteArray rgb(const QColor &c)

@@ -17,7 +17,8 @@ namespace {
 // The media box as Qt's PDF engine writes it: a standard paper's size in whole points.
 QSizeF pageSizePt(const Page &page)
 {
-    const QPageLayout layout(QPageSize(page.paperMm, QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF());
+    const QPageLayout layout(QPageSize(page.paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
+                             QMarginsF());
     return layout.fullRectPoints().size();
 }
 
@@ -47,8 +48,8 @@ QString faceKey(const QRawFont &raw)
 } // namespace
 
 Document::Document(QIODevice &device, const QString &title, bool archival)
-    : file_(device), title_(title), archival_(archival), catalog_(file_.reserve()), pageTree_(file_.reserve()),
-      resources_(file_.reserve())
+    : file_(device), title_(title), archival_(archival), catalog_(file_.reserve()),
+      pageTree_(file_.reserve()), resources_(file_.reserve())
 {
 }
 
@@ -60,9 +61,11 @@ void Document::addPage(const Page &page)
     const ContentResources resources{[this](const QRawFont &raw) { return font(raw); },
                                      [this](const QImage &picture) { return image(picture); }};
     const int content = file_.reserve(), object = file_.reserve();
-    file_.writeStream(content, {}, pageContent(page, size.height(), resources), File::Compression::Fast);
-    file_.writeObject(object, "<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 " +
-                                  number(size.width()) + ' ' + number(size.height()) + "] /Resources " +
+    file_.writeStream(content, {}, pageContent(page, size.height(), resources),
+                      File::Compression::Fast);
+    file_.writeObject(object, "<< /Type /Page /Parent " + QByteArray::number(pageTree_) +
+                                  " 0 R /MediaBox [0 0 " + number(size.width()) + ' ' +
+                                  number(size.height()) + "] /Resources " +
                                   QByteArray::number(resources_) + " 0 R /Contents " +
                                   QByteArray::number(content) + " 0 R >>");
     pages_.push_back(object);
@@ -135,7 +138,8 @@ void Document::finish()
     QByteArray catalog = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R";
     if (archival_) {
         const int metadata = file_.reserve(), profile = file_.reserve(), intent = file_.reserve();
-        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info), File::Compression::None);
+        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info),
+                          File::Compression::None);
         file_.writeStream(profile, " /N 3 /Alternate /DeviceRGB", srgbProfile());
         file_.writeObject(intent, outputIntent(profile));
         catalog += " /Metadata " + QByteArray::number(metadata) + " 0 R /OutputIntents [" +
@@ -144,12 +148,13 @@ void Document::finish()
     file_.writeObject(catalog_, catalog + " >>");
     const int infoObject = file_.reserve();
     file_.writeObject(infoObject, infoDictionary(info));
-    const QByteArray id = QCryptographicHash::hash(title_.toUtf8() + info.created.toString(Qt::ISODateWithMs).toUtf8() +
-                                                       QByteArray::number(qsizetype(pages_.size())),
-                                                   QCryptographicHash::Md5)
-                              .toHex();
-    file_.finish(" /Root " + QByteArray::number(catalog_) + " 0 R /Info " + QByteArray::number(infoObject) +
-                 " 0 R /ID [<" + id + "> <" + id + ">]");
+    const QByteArray id =
+        QCryptographicHash::hash(title_.toUtf8() + info.created.toString(Qt::ISODateWithMs).toUtf8() +
+                                     QByteArray::number(qsizetype(pages_.size())),
+                                 QCryptographicHash::Md5)
+            .toHex();
+    file_.finish(" /Root " + QByteArray::number(catalog_) + " 0 R /Info " +
+                 QByteArray::number(infoObject) + " 0 R /ID [<" + id + "> <" + id + ">]");
 }
 
 } // namespace reporting::pdf

@@ -41,8 +41,8 @@ private:
     const bool archival_;
     const int catalog_, pageTree_, resources_;
     std::vector<int> pages_;
-    std::vector<std::pair<QRawFont, Font *>> rawFonts_; // the faces seen, each size apart
-    std::map<QString, std::unique_ptr<Font>> fonts_;    // by face
+    std::vector<std::pair<QRawFont, Font *>> rawFonts_;   // the faces seen, each size apart
+    std::map<QString, std::unique_ptr<Font>> fonts_;      // by face
     std::map<qint64, std::pair<QByteArray, int>> images_; // by QImage::cacheKey: name, object
 };
 

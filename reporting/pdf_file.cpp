@@ -38,15 +38,17 @@ void File::writeObject(int number, const QByteArray &body)
     endObject();
 }
 
-void File::writeStream(int number, const QByteArray &dictionary, const QByteArray &data, Compression compression)
+void File::writeStream(int number, const QByteArray &dictionary, const QByteArray &data,
+                       Compression compression)
 {
     const bool compress = compression != Compression::None;
     // Page contents are written fast: they are most of the work, and already short.
-    const QByteArray bytes = compress ? deflate(data, compression == Compression::Fast ? Z_BEST_SPEED : Z_BEST_COMPRESSION)
-                                      : data;
+    const QByteArray bytes =
+        compress ? deflate(data, compression == Compression::Fast ? Z_BEST_SPEED : Z_BEST_COMPRESSION)
+                 : data;
     beginObject(number);
-    write("<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") +
-          " /Length " + QByteArray::number(bytes.size()) + ">>\nstream\n");
+    write("<<" + dictionary + (compress ? " /Filter /FlateDecode" : "") + " /Length " +
+          QByteArray::number(bytes.size()) + ">>\nstream\n");
     write(bytes);
     write("\nendstream");
     endObject();
@@ -62,8 +64,8 @@ void File::write(const QByteArray &bytes)
 void File::finish(const QByteArray &trailer)
 {
     const qint64 xref = offset_;
-    QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(offsets_.size() + 1)) +
-                       "\n0000000000 65535 f \n";
+    QByteArray table =
+        "xref\n0 " + QByteArray::number(qsizetype(offsets_.size() + 1)) + "\n0000000000 65535 f \n";
     char entry[24];
     for (qint64 offset : offsets_) {
         std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
@@ -78,8 +80,8 @@ QByteArray deflate(const QByteArray &data, int level)
 {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-              uLong(data.size()), level);
+    compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+              reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()), level);
     out.resize(qsizetype(size));
     return out;
 }

@@ -53,7 +53,8 @@ QByteArray fontFileOf(const QRawFont &font)
             tables.emplace_back(tag, std::move(data));
     }
     const auto has = [&](const char *tag) {
-        return std::any_of(tables.begin(), tables.end(), [&](const auto &t) { return qstrcmp(t.first, tag) == 0; });
+        return std::any_of(tables.begin(), tables.end(),
+                           [&](const auto &t) { return qstrcmp(t.first, tag) == 0; });
     };
     if (!has("glyf") || !has("loca") || !has("head") || !has("hhea") || !has("hmtx") || !has("maxp"))
         return {};
@@ -86,8 +87,8 @@ QByteArray fontFileOf(const QRawFont &font)
 
 hb_face_t *faceOf(const QByteArray &fontFile)
 {
-    hb_blob_t *blob = hb_blob_create(fontFile.constData(), unsigned(fontFile.size()), HB_MEMORY_MODE_DUPLICATE,
-                                     nullptr, nullptr);
+    hb_blob_t *blob = hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
+                                     HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
     hb_face_t *face = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
     return face;
@@ -253,29 +254,33 @@ void Font::write(File &file, bool archival)
     if (program.isEmpty()) // the whole face, with the same glyph numbers, if subsetting failed
         program = fontFileOf(font_);
 
-    const QByteArray head = tableOf(face_, "head"), hhea = tableOf(face_, "hhea"), os2 = tableOf(face_, "OS/2"),
-                     post = tableOf(face_, "post");
+    const QByteArray head = tableOf(face_, "head"), hhea = tableOf(face_, "hhea"),
+                     os2 = tableOf(face_, "OS/2"), post = tableOf(face_, "post");
     const auto scaled = [&](int units) { return number(perMille(units, unitsPerEm_), 3); };
     const QByteArray base = baseName();
     const int descendant = file.reserve(), descriptor = file.reserve(), fontFile = file.reserve(),
               unicode = file.reserve(), cidMap = file.reserve(), cidSet = archival ? file.reserve() : 0;
     file.writeObject(object_, "<< /Type /Font /Subtype /Type0 /BaseFont /" + base +
-                                  " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(descendant) +
-                                  " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R >>");
-    file.writeObject(descendant, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + base +
-                                     " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                                     " /FontDescriptor " +
-                                     QByteArray::number(descriptor) + " 0 R /DW 0 /W " + widths() +
-                                     " /CIDToGIDMap " + QByteArray::number(cidMap) + " 0 R >>");
-    const double italicAngle = (post.size() >= 8 ? qFromBigEndian<qint32>(post.constData() + 4) : 0) / 65536.0;
+                                  " /Encoding /Identity-H /DescendantFonts [" +
+                                  QByteArray::number(descendant) + " 0 R] /ToUnicode " +
+                                  QByteArray::number(unicode) + " 0 R >>");
+    file.writeObject(descendant,
+                     "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + base +
+                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                         " /FontDescriptor " +
+                         QByteArray::number(descriptor) + " 0 R /DW 0 /W " + widths() +
+                         " /CIDToGIDMap " + QByteArray::number(cidMap) + " 0 R >>");
+    const double italicAngle =
+        (post.size() >= 8 ? qFromBigEndian<qint32>(post.constData() + 4) : 0) / 65536.0;
     const int capHeight = os2.size() >= 90 && s16(os2, 0) >= 2 ? s16(os2, 88) : s16(hhea, 4);
     const int flags = 4 | (italicAngle != 0 ? 64 : 0); // symbolic, italic
-    QByteArray desc = "<< /Type /FontDescriptor /FontName /" + base + " /Flags " + QByteArray::number(flags) +
-                      " /FontBBox [" + scaled(s16(head, 36)) + ' ' + scaled(s16(head, 38)) + ' ' +
-                      scaled(s16(head, 40)) + ' ' + scaled(s16(head, 42)) + "] /ItalicAngle " +
-                      number(italicAngle, 2) + " /Ascent " + scaled(s16(hhea, 4)) + " /Descent " +
-                      scaled(s16(hhea, 6)) + " /CapHeight " + scaled(capHeight) + " /StemV 80 /FontFile2 " +
-                      QByteArray::number(fontFile) + " 0 R";
+    QByteArray desc = "<< /Type /FontDescriptor /FontName /" + base + " /Flags " +
+                      QByteArray::number(flags) + " /FontBBox [" + scaled(s16(head, 36)) + ' ' +
+                      scaled(s16(head, 38)) + ' ' + scaled(s16(head, 40)) + ' ' +
+                      scaled(s16(head, 42)) + "] /ItalicAngle " + number(italicAngle, 2) + " /Ascent " +
+                      scaled(s16(hhea, 4)) + " /Descent " + scaled(s16(hhea, 6)) + " /CapHeight " +
+                      scaled(capHeight) + " /StemV 80 /FontFile2 " + QByteArray::number(fontFile) +
+                      " 0 R";
     if (archival)
         desc += " /CIDSet " + QByteArray::number(cidSet) + " 0 R";
     file.writeObject(descriptor, desc + " >>");

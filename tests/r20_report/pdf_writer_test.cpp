@@ -32,8 +32,9 @@ void writeWithQtEngine(const std::vector<Page> &pages, const QString &path, bool
     writer.setPdfVersion(pdfA ? QPagedPaintDevice::PdfVersion_A1b : QPagedPaintDevice::PdfVersion_1_4);
     QPainter painter;
     for (const Page &page : pages) {
-        writer.setPageLayout(QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
-                                         page.marginsMm, QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter),
+                                         QPageLayout::Portrait, page.marginsMm,
+                                         QPageLayout::Millimeter));
         if (!painter.isActive())
             ASSERT_TRUE(painter.begin(&writer));
         else
@@ -58,13 +59,14 @@ struct Word {
 
 std::vector<Word> words(const QString &pdf)
 {
-    static const QRegularExpression word(
-        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    static const QRegularExpression word("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" "
+                                         "xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
     std::vector<Word> out;
     for (auto it = word.globalMatch(pdftotext({"-bbox"}, pdf)); it.hasNext();) {
         const auto m = it.next();
-        out.push_back({m.captured(5), {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                                       m.captured(4).toDouble()}});
+        out.push_back({m.captured(5),
+                       {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                        m.captured(4).toDouble()}});
     }
     return out;
 }
@@ -123,9 +125,21 @@ protected:
     }
 
     db::DataSet rows = productRows({
-        {.op = 1001, .product = 1234, .description = "PICANHA", .pieces = 10, .boxes = 2, .weight = 25.5},
-        {.op = 1001, .product = 1300, .description = "AÇÚCAR ÂNGULO Ó Produção Descrição", .weight = 1234.5},
-        {.op = 1001, .qualification = "UE", .destination = "ALEMANHA", .product = 1400, .description = "FILE MIGNON"},
+        {.op = 1001,
+         .product = 1234,
+         .description = "PICANHA",
+         .pieces = 10,
+         .boxes = 2,
+         .weight = 25.5},
+        {.op = 1001,
+         .product = 1300,
+         .description = "AÇÚCAR ÂNGULO Ó Produção Descrição",
+         .weight = 1234.5},
+        {.op = 1001,
+         .qualification = "UE",
+         .destination = "ALEMANHA",
+         .product = 1400,
+         .description = "FILE MIGNON"},
         {.op = 1002, .product = 1234, .description = "PICANHA", .pieces = 7, .boxes = 1, .weight = 8},
     });
     FakeServices fake;
@@ -142,39 +156,45 @@ TEST_F(PdfWriter, TextPositionsPictureAndSizeMatchQtsEngine)
     const struct {
         const char *name;
         bool pdfA, grouped, yield;
-    } cases[] = {{"plain", false, false, false}, {"archival, grouped entries", true, true, false},
+    } cases[] = {{"plain", false, false, false},
+                 {"archival, grouped entries", true, true, false},
                  {"yield", false, false, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         context.filters.groupEntriesByQualification = c.grouped;
         context.filters.showYield = c.yield;
         const std::vector<Page> laidOut = pages();
-        const QString qt = dir.filePath(QStringLiteral("qt.pdf")), own = dir.filePath(QStringLiteral("own.pdf"));
+        const QString qt = dir.filePath(QStringLiteral("qt.pdf")),
+                      own = dir.filePath(QStringLiteral("own.pdf"));
         writeWithQtEngine(laidOut, qt, c.pdfA);
         writeWithOwnWriter(laidOut, own, c.pdfA);
 
         const QString text = pdfText(own);
         EXPECT_EQ(text, pdfText(qt));
-        EXPECT_TRUE(text.contains("AÇÚCAR ÂNGULO Ó Produção")) // cut at its column << text.toStdString();
+        EXPECT_TRUE(
+            text.contains("AÇÚCAR ÂNGULO Ó Produção")) // cut at its column << text.toStdString();
         const std::vector<Word> expected = words(qt), got = words(own);
         ASSERT_EQ(got.size(), expected.size());
         ASSERT_GT(got.size(), 50u);
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].text, expected[i].text);
             for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(got[i].box[k], expected[i].box[k], kBoxTolerancePt) << got[i].text.toStdString();
+                EXPECT_NEAR(got[i].box[k], expected[i].box[k], kBoxTolerancePt)
+                    << got[i].text.toStdString();
         }
         EXPECT_LE(QFileInfo(own).size(), QFileInfo(qt).size());
 
         const QString fonts = run("pdffonts", {own});
-        EXPECT_TRUE(fonts.contains(QRegularExpression("\\+LiberationSans-Bold\\s+CID TrueType\\s+Identity-H\\s+yes "
-                                                      "yes yes")))
+        EXPECT_TRUE(fonts.contains(
+            QRegularExpression("\\+LiberationSans-Bold\\s+CID TrueType\\s+Identity-H\\s+yes "
+                               "yes yes")))
             << fonts.toStdString();
         EXPECT_FALSE(fonts.contains(QRegularExpression("\\bno\\s+\\S+\\s+\\S+\\s+\\d+\\s+0\\s*$",
                                                        QRegularExpression::MultilineOption)))
             << fonts.toStdString();
         const QString info = run("pdfinfo", {own});
-        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
+            << info.toStdString();
         EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Report")));
         EXPECT_EQ(info.contains(QRegularExpression("Metadata Stream:\\s+yes")), c.pdfA);
 
@@ -199,11 +219,17 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
     first.items = {
         TextItem{{20, 20, 170, 8}, QStringLiteral("Ação → ✓ Ωμέγα Привет €£ naïve ﬁnal"), plain},
         TextItem{{20, 30, 170, 10}, QStringLiteral("Centro"), big, Align::Center, QColor(200, 0, 0)},
-        TextItem{{20, 45, 30, 6}, QStringLiteral("Cortado à direita no fim da caixa"), plain, Align::Right,
-                 Qt::black, {}, true},
+        TextItem{{20, 45, 30, 6},
+                 QStringLiteral("Cortado à direita no fim da caixa"),
+                 plain,
+                 Align::Right,
+                 Qt::black,
+                 {},
+                 true},
         LineItem{{20, 60}, {190, 60}, 2.5, QColor(128, 128, 128)},
         RectItem{{20, 70, 50, 20}, QColor(0, 120, 60)},
-        ImageItem{{80, 70, 40, 20}, [] {
+        ImageItem{{80, 70, 40, 20},
+                  [] {
                       QImage image(40, 20, QImage::Format_RGB32);
                       image.fill(QColor(250, 200, 0));
                       return image;
@@ -213,7 +239,8 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
     second.number = 2;
     second.paperMm = QSizeF(297, 210);
     const std::vector<Page> laidOut{first, second};
-    const QString qt = dir.filePath(QStringLiteral("qt.pdf")), own = dir.filePath(QStringLiteral("own.pdf"));
+    const QString qt = dir.filePath(QStringLiteral("qt.pdf")),
+                  own = dir.filePath(QStringLiteral("own.pdf"));
     writeWithQtEngine(laidOut, qt, false);
     writeWithOwnWriter(laidOut, own, false);
 
@@ -223,10 +250,13 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_EQ(got[i].text, expected[i].text);
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(got[i].box[k], expected[i].box[k], kBoxTolerancePt) << got[i].text.toStdString();
+            EXPECT_NEAR(got[i].box[k], expected[i].box[k], kBoxTolerancePt)
+                << got[i].text.toStdString();
     }
     const auto sizes = [](const QString &pdf) {
-        return run("pdfinfo", {"-f", "1", "-l", "2", pdf}).split(u'\n').filter(QStringLiteral(" size:"));
+        return run("pdfinfo", {"-f", "1", "-l", "2", pdf})
+            .split(u'\n')
+            .filter(QStringLiteral(" size:"));
     };
     EXPECT_EQ(sizes(own), sizes(qt));
     EXPECT_EQ(sizes(own).size(), 2);
