@@ -86,20 +86,6 @@ QByteArray deflate(const QByteArray &data, int level)
     return out;
 }
 
-QByteArray literal(const QByteArray &text)
-{
-    QByteArray out;
-    out.reserve(text.size() + 2);
-    out += '(';
-    for (char c : text) {
-        if (c == '\\' || c == '(' || c == ')')
-            out += '\\';
-        out += c;
-    }
-    out += ')';
-    return out;
-}
-
 QByteArray number(double value, int decimals)
 {
     static constexpr long long kScale[] = {1, 10, 100, 1000, 10000, 100000};

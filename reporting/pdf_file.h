@@ -37,8 +37,6 @@ private:
 
 // Deflated with zlib (the FlateDecode filter) at zlib's `level`.
 QByteArray deflate(const QByteArray &data, int level);
-// A PDF literal string: the text between parentheses, with \, ( and ) escaped.
-QByteArray literal(const QByteArray &text);
 // A number with at most `decimals` decimals and no trailing zeros ("12.5", "0", "-3.25").
 QByteArray number(double value, int decimals = 3);
 
