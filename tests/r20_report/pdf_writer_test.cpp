@@ -171,8 +171,8 @@ TEST_F(PdfWriter, TextPositionsPictureAndSizeMatchQtsEngine)
 
         const QString text = pdfText(own);
         EXPECT_EQ(text, pdfText(qt));
-        EXPECT_TRUE(
-            text.contains("AÇÚCAR ÂNGULO Ó Produção")) // cut at its column << text.toStdString();
+        // The description is cut at its column.
+        EXPECT_TRUE(text.contains("AÇÚCAR ÂNGULO Ó Produção")) << text.toStdString();
         const std::vector<Word> expected = words(qt), got = words(own);
         ASSERT_EQ(got.size(), expected.size());
         ASSERT_GT(got.size(), 50u);
@@ -214,10 +214,13 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
     Page first;
     first.number = 1;
     first.paperMm = QSizeF(210, 297);
-    first.marginsMm = QMarginsF(10, 10, 10, 10);
+    // Margins of whole points (36 pt) as the report's: Qt's engine rounds the margins to whole
+    // points and so shifted everything by up to half a point; the writer puts items where the
+    // page model says.
+    first.marginsMm = QMarginsF(12.7, 12.7, 12.7, 12.7);
     const Font plain{QStringLiteral("Arial"), 10}, big{QStringLiteral("Arial"), 18, true, true};
     first.items = {
-        TextItem{{20, 20, 170, 8}, QStringLiteral("Ação → ✓ Ωμέγα Привет €£ naïve ﬁnal"), plain},
+        TextItem{{20, 20, 170, 8}, QStringLiteral("Ação → Ωμέγα Привет €£ naïve ﬁnal"), plain},
         TextItem{{20, 30, 170, 10}, QStringLiteral("Centro"), big, Align::Center, QColor(200, 0, 0)},
         TextItem{{20, 45, 30, 6},
                  QStringLiteral("Cortado à direita no fim da caixa"),
@@ -228,6 +231,8 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
                  true},
         LineItem{{20, 60}, {190, 60}, 2.5, QColor(128, 128, 128)},
         RectItem{{20, 70, 50, 20}, QColor(0, 120, 60)},
+        // A character Liberation Sans lacks: drawn from a fallback face, a line of mixed faces.
+        TextItem{{20, 100, 170, 8}, QStringLiteral("Conferido ✓ assinado"), plain},
         ImageItem{{80, 70, 40, 20},
                   [] {
                       QImage image(40, 20, QImage::Format_RGB32);
@@ -256,7 +261,7 @@ TEST_F(PdfWriter, AnyPageOfThePageModelMatchesQtsEngine)
     const auto sizes = [](const QString &pdf) {
         return run("pdfinfo", {"-f", "1", "-l", "2", pdf})
             .split(u'\n')
-            .filter(QStringLiteral(" size:"));
+            .filter(QRegularExpression(QStringLiteral("^Page +\\d+ size:")));
     };
     EXPECT_EQ(sizes(own), sizes(qt));
     EXPECT_EQ(sizes(own).size(), 2);
