@@ -2,29 +2,16 @@
 
 #include "reporting/background_sink.h"
 #include "reporting/error.h"
-#include "reporting/painter.h"
-
-#include <QPageLayout>
-#include <QPdfWriter>
+#include "reporting/pdf_archive.h"
+#include "reporting/pdf_document.h"
 
 namespace reporting {
 
-namespace {
-
-QPageLayout pageLayoutOf(const Page &page)
+PdfOutput::PdfOutput(const QString &path, PdfOptions options)
+    : file_(path), document_(std::make_unique<pdf::Document>(file_, options.title, options.pdfA))
 {
-    return QPageLayout(QPageSize(page.paperMm, QPageSize::Millimeter), QPageLayout::Portrait,
-                       page.marginsMm, QPageLayout::Millimeter);
-}
-
-} // namespace
-
-PdfOutput::PdfOutput(const QString &path, PdfOptions options) : path_(path), file_(path)
-{
-    writer_ = std::make_unique<QPdfWriter>(&file_);
-    writer_->setTitle(options.title);
-    writer_->setPdfVersion(options.pdfA ? QPagedPaintDevice::PdfVersion_A1b
-                                        : QPagedPaintDevice::PdfVersion_1_4);
+    if (options.pdfA && pdf::srgbProfile().isEmpty()) // PDF/A needs the output intent's profile
+        throw Error(errors::Message::CannotWriteFile, {path});
 }
 
 PdfOutput::~PdfOutput()
@@ -34,28 +21,12 @@ PdfOutput::~PdfOutput()
 
 void PdfOutput::abandon()
 {
-    if (painter_.isActive())
-        painter_.end();
     file_.discard();
-}
-
-void PdfOutput::begin(const Page &page)
-{
-    writer_->setPageLayout(pageLayoutOf(page));
-    if (!painter_.begin(writer_.get()))
-        throw Error(errors::Message::CannotWriteFile, {path_});
 }
 
 void PdfOutput::addPage(Page page)
 {
-    if (pages_ == 0) {
-        begin(page);
-    } else {
-        if (!(writer_->pageLayout() == pageLayoutOf(page)))
-            writer_->setPageLayout(pageLayoutOf(page));
-        writer_->newPage();
-    }
-    paintPage(painter_, page, mappingFor(*writer_));
+    document_->addPage(page);
     ++pages_;
 }
 
@@ -66,7 +37,7 @@ void PdfOutput::finish()
         blank.paperMm = QSizeF(210, 297);
         addPage(blank);
     }
-    painter_.end();
+    document_->finish();
     file_.commit();
 }
 

@@ -1,21 +1,23 @@
 #pragma once
-// Writes pages into a PDF file as they come: A4 pages (or the pages' own paper), fonts embedded,
-// optionally as PDF/A-1b. The file appears only when the document is complete, put in place by
-// files::OutputFile.
+// Writes pages into a PDF file as they come: A4 pages (or the pages' own paper), fonts embedded
+// as subsets, optionally as PDF/A-1b. The file appears only when the document is complete, put
+// in place by files::OutputFile. The page model is written straight to PDF (reporting/pdf_*);
+// the printer still paints through QPainter.
 
 #include "files/output_file.h"
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
 
-#include <QPainter>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QPdfWriter;
-
 namespace reporting {
+
+namespace pdf {
+class Document;
+}
 
 struct PdfOptions {
     bool pdfA = false; // PDF/A-1b instead of plain PDF 1.4
@@ -37,12 +39,8 @@ public:
     int pageCount() const { return pages_; }
 
 private:
-    void begin(const Page &page);
-
-    QString path_;
     files::OutputFile file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    QPainter painter_;
+    std::unique_ptr<pdf::Document> document_;
     int pages_ = 0;
 };
 

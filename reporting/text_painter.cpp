@@ -104,13 +104,14 @@ const LaidOutLine &laidOut(const QPaintDevice *device, const TextItem &t)
 
 } // namespace
 
-void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
+PlacedLine placeTextLine(const QPaintDevice *device, const QRectF &box, const TextItem &t)
 {
-    const QPaintDevice *device = painter.device();
     const QPaintDevice *layoutOn = layoutDeviceFor(device);
     const LaidOutLine &line = laidOut(layoutOn, t);
+    PlacedLine placed;
     if (line.runs.isEmpty())
-        return;
+        return placed;
+    placed.runs = &line.runs;
     // Layout pixels to device pixels: 1 unless the line was laid out for a finer device.
     const qreal sx = layoutOn == device ? 1.0 : qreal(device ? device->logicalDpiX() : 96) / kLayoutDpi;
     const qreal sy = layoutOn == device ? 1.0 : qreal(device ? device->logicalDpiY() : 96) / kLayoutDpi;
@@ -120,25 +121,36 @@ void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
             return box.width() - width;
         return t.align == Align::Center ? (box.width() - width) / 2 : 0.0;
     };
-    painter.setPen(t.color);
     // Cut at the box only when the text runs over it, as drawText does.
     const QRectF bounds(box.x() + aligned(line.naturalWidth * sx), box.y(), line.naturalWidth * sx,
                         line.height * sy);
-    const bool clip = t.clip && !box.contains(bounds);
-    const bool scaled = sx != 1.0 || sy != 1.0;
-    if (clip || scaled)
+    placed.clip = t.clip && !box.contains(bounds);
+    placed.origin = QPointF(box.x() + aligned(line.advance * sx), box.y());
+    placed.scaleX = sx;
+    placed.scaleY = sy;
+    return placed;
+}
+
+void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &t)
+{
+    const PlacedLine line = placeTextLine(painter.device(), box, t);
+    if (!line.runs || line.runs->isEmpty())
+        return;
+    painter.setPen(t.color);
+    const bool scaled = line.scaleX != 1.0 || line.scaleY != 1.0;
+    if (line.clip || scaled)
         painter.save();
-    if (clip)
+    if (line.clip)
         painter.setClipRect(box, Qt::IntersectClip);
-    QPointF origin(box.x() + aligned(line.advance * sx), box.y());
+    QPointF origin = line.origin;
     if (scaled) {
         painter.translate(origin);
-        painter.scale(sx, sy);
+        painter.scale(line.scaleX, line.scaleY);
         origin = QPointF(0, 0);
     }
-    for (const QGlyphRun &run : line.runs)
+    for (const QGlyphRun &run : *line.runs)
         painter.drawGlyphRun(origin, run);
-    if (clip || scaled)
+    if (line.clip || scaled)
         painter.restore();
 }
 

@@ -8,11 +8,26 @@
 
 #include "reporting/page_model.h"
 
+#include <QGlyphRun>
+#include <QList>
+
 class QPainter;
+class QPaintDevice;
 
 namespace reporting {
 
 // `box` is in device pixels; the painter's font and pen are set here.
 void drawTextLine(QPainter &painter, const QRectF &box, const TextItem &text);
+
+// Where drawTextLine puts a line on a device: its glyph runs (positions relative to `origin`,
+// baselines included), drawn at `origin` scaled by `scaleX`, `scaleY`, and cut at the box when
+// `clip`. The runs stay valid until the next call on the same thread.
+struct PlacedLine {
+    const QList<QGlyphRun> *runs = nullptr; // null or empty: nothing to draw
+    QPointF origin;
+    qreal scaleX = 1, scaleY = 1;
+    bool clip = false;
+};
+PlacedLine placeTextLine(const QPaintDevice *device, const QRectF &box, const TextItem &text);
 
 } // namespace reporting

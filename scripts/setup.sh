@@ -12,7 +12,7 @@ targets=("${@:2}")
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev libssl-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev libxlsxwriter-dev libharfbuzz-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils unzip
   locales qt6-translations-l10n python3-openpyxl
 )

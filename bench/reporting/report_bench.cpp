@@ -1,15 +1,19 @@
 // Pages per second and memory of the R20 report over a synthetic data set of about 1,000 pages:
-// layout alone, the PDF writer alone (pages laid out beforehand), and the export as the module
-// runs it (layout and PDF side by side on two threads). The export samples the resident memory
+// layout alone, the PDF writer alone (pages laid out beforehand) next to Qt's PDF engine
+// painting the same pages, and the export as the module runs it (layout and PDF side by side on
+// two threads). The export samples the resident memory
 // as pages are written, to show it does not grow with the pages already written.
 
 #include "reports/r20/report_generator.h"
 
 #include "bench/support/memory.h"
+#include "reporting/painter.h"
 #include "reporting/pdf_output.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -170,9 +174,37 @@ void BM_PdfWriter(benchmark::State &state)
     state.counters["pages"] = double(pages.size());
     state.counters["pages_per_s"] =
         benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QFile::remove(path);
 }
 // After the export, so that its memory figures do not include these pages.
 BENCHMARK(BM_PdfWriter)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same pages painted with QPainter on QPdfWriter: how the module wrote its PDFs before it
+// had a writer of its own, and what the printer path still does.
+void BM_QtPdfEngine(benchmark::State &state)
+{
+    db::DataSet rows = mainRows();
+    r20::ReportContext context;
+    const std::vector<reporting::Page> pages = r20::ReportGenerator(services()).pages(rows, context);
+    const QString path = QDir::temp().filePath("r20_bench_qt.pdf");
+    for (auto _ : state) {
+        QPdfWriter writer(path);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         pages.front().marginsMm, QPageLayout::Millimeter));
+        QPainter painter(&writer);
+        for (const reporting::Page &page : pages) {
+            if (page.number > 1)
+                writer.newPage();
+            reporting::paintPage(painter, page, reporting::mappingFor(writer));
+        }
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    QFile::remove(path);
+}
+BENCHMARK(BM_QtPdfEngine)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
