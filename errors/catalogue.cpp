@@ -120,6 +120,9 @@ const char *utf8Text(Message id)
     case Message::FileNotRegular: return "%1 não é um arquivo comum.";
     case Message::FileTooLarge: return "O arquivo %1 passa de %2 bytes.";
     case Message::CannotReadFile: return "Não foi possível ler o arquivo %1: %2";
+    case Message::DatabaseCallTimedOut:
+        return "O banco de dados não respondeu a tempo à consulta %1 (%2), que foi interrompida. "
+               "Uma tabela pode estar bloqueada por outro programa: tente de novo mais tarde.";
     }
     return nullptr;
 }

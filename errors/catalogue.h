@@ -111,6 +111,8 @@ enum class Message : int {
     FileNotRegular = 1712,
     FileTooLarge = 1713,
     CannotReadFile = 1714,
+    // The database's failures (16xx), continued: a statement that did not answer in time.
+    DatabaseCallTimedOut = 1610,
 };
 
 // The range every number lies in.
