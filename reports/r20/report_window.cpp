@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace r20 {
