@@ -68,7 +68,12 @@ void RequestProgress::run(const std::function<void()> &work, const std::function
     });
     const int untilShown = kShowAfterMs - int(started_.elapsed());
     if (untilShown > 0) {
-        QTimer::singleShot(untilShown, &loop, &QEventLoop::quit);
+        // A timer of this function's own: a single shot timer would outlive the loop, and
+        // nothing of the module may stay queued in the host once it is unloaded.
+        QTimer shown;
+        shown.setSingleShot(true);
+        QObject::connect(&shown, &QTimer::timeout, &loop, &QEventLoop::quit);
+        shown.start(untilShown);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     if (!finished && !cancelled_)
