@@ -5,7 +5,8 @@
 //   BM_LoadAndUnload/100: load, DBSyncXE, show, close, LibExit, unload, 100 times.
 // Each prints the process's figures after the 50th (or 10th) and after the last cycle: the
 // resident memory should stay within 2 MB, the rest should not move. The load benchmark also
-// prints the first and the second load's time (dlopen and DBSyncXE).
+// prints the first and the second load's time (dlopen and DBSyncXE). R20_SOAK_PIXMAP_CACHE_KB
+// sets the host's pixmap cache limit for the first benchmark.
 
 #include "bench/support/memory.h"
 #include "tests/module/soak_cycle.h"
@@ -13,6 +14,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QPixmapCache>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <iostream>
@@ -21,9 +25,16 @@ namespace {
 
 using testsupport::ProcessFigures;
 
+// Bytes malloc has handed out and not had back: live heap, apart from what the allocator keeps.
+double heapInUseMb()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
 void report(const char *when, double residentMb, const ProcessFigures &f)
 {
-    std::cout << when << ": resident " << residentMb << " MB, " << f << std::endl;
+    std::cout << when << ": resident " << residentMb << " MB (heap in use " << heapInUseMb() << " MB), "
+              << f << std::endl;
 }
 
 void counters(benchmark::State &state, double settledMb, double lastMb, const ProcessFigures &settled,
@@ -44,6 +55,10 @@ void BM_DayAtThePlant(benchmark::State &state)
     constexpr int kSettled = 50;
     for (auto _ : state) {
         testsupport::DemoDatabase demo;
+        // The growth after the first fifty cycles is Qt's pixmap cache filling up to its limit
+        // (10 MiB unless the host sets one) with the style's pixmaps; this shows it.
+        if (qEnvironmentVariableIsSet("R20_SOAK_PIXMAP_CACHE_KB"))
+            QPixmapCache::setCacheLimit(qEnvironmentVariableIntValue("R20_SOAK_PIXMAP_CACHE_KB"));
         testsupport::LoadedModule module(R20_PROBE_FILE);
         module.DBSyncXE(demo.connectionText());
         auto openStatements = module.resolve<int (*)()>("r20probe_openStatements");
