@@ -32,9 +32,11 @@ errors::Message databaseMessage(const db::Error &e)
 ErrorBoxText databaseBox(const db::Error &e)
 {
     const errors::Message id = databaseMessage(e);
-    const QStringList details = id == errors::Message::DatabaseCallTimedOut
-                                    ? QStringList{e.statementName().isEmpty() ? QStringLiteral("—") : e.statementName(), e.codeText()}
-                                    : QStringList{e.codeText()};
+    const QStringList details =
+        id == errors::Message::DatabaseCallTimedOut
+            ? QStringList{e.statementName().isEmpty() ? QStringLiteral("—") : e.statementName(),
+                          e.codeText()}
+            : QStringList{e.codeText()};
     ErrorBoxText box{errors::text(id, details), errors::reference(id)};
     qWarning("%s %s [%s]: %s", qUtf8Printable(box.reference), qUtf8Printable(e.codeText()),
              qUtf8Printable(e.context()), qUtf8Printable(e.message()));

@@ -60,7 +60,8 @@ void BM_CancelledMonth(benchmark::State &state, Cancel how)
     int runs = 0;
     for (auto _ : state) {
         bool finishedFirst = false;
-        const double ms = cancelledRequest(how, std::chrono::milliseconds(state.range(0)), &finishedFirst);
+        const double ms =
+            cancelledRequest(how, std::chrono::milliseconds(state.range(0)), &finishedFirst);
         if (finishedFirst) {
             state.SkipWithError("the request ended before Cancel");
             return;
@@ -74,9 +75,17 @@ void BM_CancelledMonth(benchmark::State &state, Cancel how)
 }
 
 BENCHMARK_CAPTURE(BM_CancelledMonth, between_statements, Cancel::BetweenStatements)
-    ->Arg(50)->Arg(150)->Arg(300)->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(300)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CancelledMonth, interrupt, Cancel::Interrupt)
-    ->Arg(50)->Arg(150)->Arg(300)->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(300)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -302,9 +302,9 @@ TEST(Connection, InterruptStopsTheRunningStatementFromAnotherThread)
     using namespace std::chrono;
     SqliteFixture fx;
     const auto c = fx.connect();
-    const QString endless = QStringLiteral(
-        "WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N) "
-        "SELECT COUNT(*) FROM N");
+    const QString endless =
+        QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N) "
+                       "SELECT COUNT(*) FROM N");
     std::exception_ptr failure;
     std::thread worker([&] {
         try {

@@ -45,8 +45,8 @@ public:
     }
     ~SlowParameters()
     {
-        db::sqlite::Database(file_).exec(QStringLiteral(
-            "DROP VIEW PARAMETROS; ALTER TABLE PARAMETROS_AGORA RENAME TO PARAMETROS;"));
+        db::sqlite::Database(file_).exec(
+            QStringLiteral("DROP VIEW PARAMETROS; ALTER TABLE PARAMETROS_AGORA RENAME TO PARAMETROS;"));
     }
 
 private:
@@ -123,7 +123,9 @@ TEST_F(ReportWindowCancelTest, CancelOrClosingStopsTheRunningStatement)
     } cases[] = {
         {"Cancelar",
          [](auto &window) {
-             window.template findChild<QProgressDialog *>()->template findChild<QPushButton *>()->click();
+             window.template findChild<QProgressDialog *>()
+                 ->template findChild<QPushButton *>()
+                 ->click();
          }},
         {"closing the window", [](auto &window) { window.close(); }},
     };
