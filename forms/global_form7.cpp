@@ -43,14 +43,9 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setFont(msSansSerif(8));
-    // Only where the platform's text is not black already: a palette of the window's own gives
-    // each child a palette of its own, and the style's cached pixmaps, keyed by palette, would
-    // be drawn anew for every window shown, filling Qt's pixmap cache over a day.
-    if (palette().color(QPalette::WindowText) != QColor(Qt::black)) {
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Qt::black);
-        setPalette(palette);
-    }
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    setPalette(palette);
 
     Panel_ToolBar = whitePanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
