@@ -177,12 +177,14 @@ void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &fi
 {
     const r20::RequestYield yield = r20::requestYield(result, filters);
     CsvFile csv(QDir(dirPath).filePath(QStringLiteral("rendimento.csv")),
-                {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("ENTRADA_KG"),
-                 QStringLiteral("PRODUCAO_KG"), QStringLiteral("RENDIMENTO_PCT")});
+                {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("LINHA"),
+                 QStringLiteral("ENTRADA_KG"), QStringLiteral("PRODUCAO_KG"),
+                 QStringLiteral("RENDIMENTO_PCT")});
     for (const r20::SectionYield &s : yield.sections)
         csv.line({field(db::Value::real(s.op)),
                   s.productionDate.isValid() ? s.productionDate.toString(Qt::ISODate) : QString(),
-                  QString::number(s.entered, 'f', 3), QString::number(s.produced, 'f', 3),
+                  field(db::Value::text(s.line)), QString::number(s.entered, 'f', 3),
+                  QString::number(s.produced, 'f', 3),
                   s.percent ? QString::number(*s.percent, 'f', 1) : QString()});
     csv.commit();
 }

@@ -24,7 +24,7 @@ void openConnection(data::TGlobal_Library &library, const QString &file);
 // items, one a line or comma-separated, joined with commas. The file must be a regular file
 // of at most kMaxListFileBytes; errors::ModuleError otherwise. Lists of thousands of orders
 // pass the command line's limit on one argument (128 KiB on Linux).
-inline constexpr qint64 kMaxListFileBytes = 4 * 1024 * 1024;
+inline constexpr qint64 kMaxListFileBytes = qint64(4) * 1024 * 1024;
 QString listArgument(const QString &value);
 
 // The filter options, shared by the commands that run the report's request, with

@@ -21,9 +21,10 @@ void TDateEdit::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+// Skips QDateTimeEdit's own, which moves between the date's parts: Tab leaves the box.
 bool TDateEdit::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }
 
 } // namespace controls

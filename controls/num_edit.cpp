@@ -326,7 +326,7 @@ void TNumEdit::ToggleSign(QChar &key)
         after.remove(0, 1);
     if (after != before)
         setText(after);
-    setCursorPosition(std::max<qsizetype>(0, position + after.size() - before.size()));
+    setCursorPosition(int(std::max<qsizetype>(0, position + after.size() - before.size())));
     key = QChar();
 }
 

@@ -224,7 +224,8 @@ ColumnPlan planColumn(const QString &name, ub2 dataType, ub2 dataSize, int preci
         p.lob = dataType == SQLT_CLOB || dataType == SQLT_BLOB;
         if (p.lob) {
             p.defineType = dataType;
-            p.elementSize = sizeof(OCILobLocator *);
+            // The define buffer holds one locator pointer per row.
+            p.elementSize = sizeof(OCILobLocator *); // NOLINT(bugprone-sizeof-expression)
         } else if (p.fieldType == FieldType::Blob) {
             p.defineType = SQLT_BIN;
             p.elementSize = std::max<int>(dataSize, 1);

@@ -39,18 +39,19 @@
 //
 // OrderSections (5), NUMERO and DATA: the order sections of the request's main rows, each
 //   order with the production date of its first row (DATA null when that row has none).
-//   Written by the request after the main rows are read; read only by the set-based entries
+//   Written by the request after the main rows are read; read by the set-based entries
 //   statements, which join it in place of the per-order binds, so the entries of every
-//   section come back from one statement per data set.
+//   section come back from one statement per data set, and by Q_LinhasDasOrdens, the line of
+//   each order for the yield's table.
 //
 // Order and failures
 // ------------------
 // A request writes 1, reads the issue-date setting, fills 1 from the period when needed, then
-// writes 3, 2, 4, reads the main rows, writes 5 and reads the entries. Every statement is
-// committed on its own. A failure ends the request where it happens: the keys written before
-// stay as written and the later ones keep the previous request's rows. Nothing reads a key
-// that the same request has not rewritten first, so stale rows never reach a report; the next
-// request rewrites them all.
+// writes 3, 2, 4, reads the main rows, writes 5, reads the entries and the orders' lines. Every
+// statement is committed on its own. A failure ends the request where it happens: the keys written
+// before stay as written and the later ones keep the previous request's rows. Nothing reads a key that
+// the same request has not rewritten first, so stale rows never reach a report; the next request
+// rewrites them all.
 
 #include <cstdint>
 

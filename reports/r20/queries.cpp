@@ -57,5 +57,9 @@ QString linhaProducao()
 {
     return statement(QStringLiteral("q_linha_producao"));
 }
+QString linhasDasOrdens()
+{
+    return statement(QStringLiteral("q_linhas_das_ordens"));
+}
 
 } // namespace r20::queries

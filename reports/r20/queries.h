@@ -15,6 +15,7 @@ QString entradasSemSaidas();            // Q_EntradasSemSaidas: orders with entr
 QString ordensDoPeriodo();              // key 1 from the production lots of the line and period
 QString dataEmissao();                  // the company's issue-date setting
 QString linhaProducao();                // Q_LinhaProducao: the line list of the filter form
+QString linhasDasOrdens();              // Q_LinhasDasOrdens: the line of every order of key 5
 
 // The text of reports/r20/queries/<name>.sql. Throws errors::ModuleError when it is missing.
 QString statement(const QString &name);

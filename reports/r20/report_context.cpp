@@ -71,7 +71,8 @@ ReportServices reportServices(const ReportResult &result, db::Connection &connec
     return {[&connection] { return data::LogotipoEmpresa(connection); },
             [&result](double op, const QDate &productionDate) {
                 return result.entries(op, productionDate);
-            }};
+            },
+            [&result](double op) { return result.line(op); }};
 }
 
 } // namespace r20

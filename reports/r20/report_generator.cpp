@@ -127,7 +127,8 @@ void ReportGenerator::showEmptyRequest(bool empty)
 // on pages of its own. Without it the report is as designed.
 void ReportGenerator::showYield(bool on, const QLocale &locale)
 {
-    yield_ = on ? requestYield(*rows_, services_.loadEntries, context_->filters) : RequestYield{};
+    yield_ = on ? requestYield(*rows_, services_.loadEntries, services_.lineOf, context_->filters)
+                : RequestYield{};
     sectionsStarted_ = 0;
     const bool summary = on && !rows_->isEmpty();
     if (summary)

@@ -52,6 +52,7 @@ using EntriesLoader = std::function<EntriesData(double op, const QDate &producti
 struct ReportServices {
     LogoLoader loadLogo;
     EntriesLoader loadEntries;
+    LineOf lineOf; // the yield's table prints each order's line
 };
 
 class ReportGenerator {

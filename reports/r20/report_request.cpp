@@ -136,13 +136,33 @@ FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filte
     return flags;
 }
 
+// The line of every order of key 5, once the entries have written the sections there.
+OrderLines readOrderLines(db::Connection &connection, const std::vector<OrderSection> &sections)
+{
+    OrderLines lines;
+    if (sections.empty())
+        return lines;
+    const db::DataSet rows = db::runningStatement(QStringLiteral("Q_LinhasDasOrdens"), [&] {
+        return connection.query(queries::linhasDasOrdens());
+    });
+    for (int r = 0; r < rows.recordCount(); ++r)
+        lines.emplace(rows.at(r, 0).toDouble(), rows.at(r, 1).toString());
+    return lines;
+}
+
 } // namespace
 
 ReportResult::ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
-                           SectionEntries entries)
+                           SectionEntries entries, OrderLines lines)
     : flags_(flags), rows_(std::move(rows)), sections_(std::move(sections)),
-      entries_(std::move(entries))
+      entries_(std::move(entries)), lines_(std::move(lines))
 {
+}
+
+QString ReportResult::line(double op) const
+{
+    const auto it = lines_.find(op);
+    return it == lines_.end() ? QString() : it->second;
 }
 
 EntriesData ReportResult::entries(double op, const QDate &productionDate) const
@@ -166,7 +186,9 @@ ReportResult runRequest(db::Connection &connection, const ReportFilters &filters
     std::vector<OrderSection> sections = orderSections(rows);
     SectionEntries entries;
     entries.read(connection, sections, entriesParams(filters, flags, 0, QDate()));
-    return ReportResult(flags, std::move(rows), std::move(sections), std::move(entries));
+    OrderLines lines = readOrderLines(connection, sections);
+    return ReportResult(flags, std::move(rows), std::move(sections), std::move(entries),
+                        std::move(lines));
 }
 
 QStringList destinationList(const QString &memoText)

@@ -7,7 +7,8 @@
 //   result.entries(op, productionDate);       // both entries data sets of one order section
 //
 // The request writes the session filter keys (filter_key.h says which and when), reads the
-// main rows, then the entries of every order section with one statement per data set. The
+// main rows, then the entries of every order section with one statement per data set and the
+// production line of every order with one more. The
 // generator, the workbook, the CSV writer and the preview only read the result; the window and
 // the command line only build filters. The number of statements does not grow with the number
 // of orders or sections.
@@ -20,15 +21,19 @@
 #include <QDate>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace r20 {
+
+// The production line of each order of a result, as the line list writes it ("3 - DESOSSA 3").
+using OrderLines = std::map<double, QString>;
 
 class ReportResult {
 public:
     ReportResult() = default;
     ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
-                 SectionEntries entries);
+                 SectionEntries entries, OrderLines lines = {});
 
     // The flags the request derived: the date switches, the list filters that are on and
     // whether the company prints the issue date.
@@ -40,12 +45,15 @@ public:
     // cds_RelEntradas and cds_RelEntrTotalPorHabilit of one section; for an order and date
     // that is no section of the result, both are empty (with their fields).
     EntriesData entries(double op, const QDate &productionDate) const;
+    // The production line of an order of the result; empty for any other.
+    QString line(double op) const;
 
 private:
     FormFlags flags_;
     db::DataSet rows_;
     std::vector<OrderSection> sections_;
     SectionEntries entries_;
+    OrderLines lines_;
 };
 
 // The flags that follow from the filters alone: the two date switches.

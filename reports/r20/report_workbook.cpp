@@ -323,27 +323,30 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
         return yieldPercent(produced, entered) ? db::Value::real(produced / entered)
                                                : db::Value::null();
     };
-    sheet.header({QStringLiteral("O.P."), QStringLiteral("Data Produção"), QStringLiteral("Produto"),
-                  QStringLiteral("Descrição"), QStringLiteral("Entrada (kg)"),
-                  QStringLiteral("Produção (kg)"), QStringLiteral("Rendimento")});
-    constexpr int kChartOrder = 8, kChartPercent = 9;
+    sheet.header({QStringLiteral("O.P."), QStringLiteral("Data Produção"), QStringLiteral("Linha"),
+                  QStringLiteral("Produto"), QStringLiteral("Descrição"),
+                  QStringLiteral("Entrada (kg)"), QStringLiteral("Produção (kg)"),
+                  QStringLiteral("Rendimento")});
+    enum YieldColumn { kOrder, kDay, kLine, kProduct, kDescription, kEntered, kProduced, kShare };
+    constexpr int kChartOrder = 9, kChartPercent = 10;
     sheet.text(0, kChartOrder, QStringLiteral("O.P."), f.bold);
     sheet.text(0, kChartPercent, QStringLiteral("Rendimento"), f.bold);
     int chartRow = 1;
     for (const SectionYield &s : yield.sections) {
-        sheet.value(0, db::Value::real(s.op));
+        sheet.value(kOrder, db::Value::real(s.op));
         if (s.productionDate.isValid())
-            sheet.value(1, db::Value::date(s.productionDate));
-        sheet.number(4, s.entered, f.three);
-        sheet.number(5, s.produced, f.three);
-        sheet.value(6, share(s.produced, s.entered), percent);
+            sheet.value(kDay, db::Value::date(s.productionDate));
+        sheet.value(kLine, db::Value::text(s.line));
+        sheet.number(kEntered, s.entered, f.three);
+        sheet.number(kProduced, s.produced, f.three);
+        sheet.value(kShare, share(s.produced, s.entered), percent);
         sheet.nextRow();
         for (const ProductYield &p : s.products) {
-            sheet.value(0, db::Value::real(s.op));
-            sheet.value(2, db::Value::real(p.code));
-            sheet.value(3, db::Value::text(p.description));
-            sheet.number(5, p.produced, f.three);
-            sheet.value(6, share(p.produced, s.entered), percent);
+            sheet.value(kOrder, db::Value::real(s.op));
+            sheet.value(kProduct, db::Value::real(p.code));
+            sheet.value(kDescription, db::Value::text(p.description));
+            sheet.number(kProduced, p.produced, f.three);
+            sheet.value(kShare, share(p.produced, s.entered), percent);
             sheet.nextRow();
         }
         check(
@@ -355,18 +358,18 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
                   "Rendimento");
         ++chartRow;
     }
-    sheet.text(sheet.row(), 0, QStringLiteral("TOTAL"), f.bold);
-    sheet.number(4, yield.entered, f.totalThree);
-    sheet.number(5, yield.produced, f.totalThree);
-    sheet.value(6, share(yield.produced, yield.entered), totalPercent);
+    sheet.text(sheet.row(), kOrder, QStringLiteral("TOTAL"), f.bold);
+    sheet.number(kEntered, yield.entered, f.totalThree);
+    sheet.number(kProduced, yield.produced, f.totalThree);
+    sheet.value(kShare, share(yield.produced, yield.entered), totalPercent);
     sheet.nextRow();
     sheet.sizeColumns();
     if (yield.sections.empty())
         return;
 
     lxw_chart *chart = created(workbook_add_chart(book, LXW_CHART_BAR), "Rendimento");
-    const QByteArray categories = QStringLiteral("='Rendimento'!$I$2:$I$%1").arg(chartRow).toUtf8();
-    const QByteArray values = QStringLiteral("='Rendimento'!$J$2:$J$%1").arg(chartRow).toUtf8();
+    const QByteArray categories = QStringLiteral("='Rendimento'!$J$2:$J$%1").arg(chartRow).toUtf8();
+    const QByteArray values = QStringLiteral("='Rendimento'!$K$2:$K$%1").arg(chartRow).toUtf8();
     lxw_chart_series *series =
         created(chart_add_series(chart, categories.constData(), values.constData()), "Rendimento");
     chart_series_set_name(series, "Rendimento");
@@ -378,7 +381,7 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
     lxw_chart_options options{};
     options.x_scale = 1.5;
     options.y_scale = std::max(1.0, double(yield.sections.size()) * 18 / 288);
-    check(worksheet_insert_chart_opt(sheet.worksheet(), 0, 11, chart, &options), "Rendimento");
+    check(worksheet_insert_chart_opt(sheet.worksheet(), 0, 12, chart, &options), "Rendimento");
 }
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)

@@ -49,7 +49,7 @@ std::optional<double> yieldPercent(double produced, double entered)
     return produced / entered * 100;
 }
 
-RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries,
+RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, const LineOf &line,
                           const ReportFilters &filters)
 {
     RequestYield y;
@@ -61,6 +61,7 @@ RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries,
         SectionYield section = outputsOf(rows, s.firstRow, end);
         section.op = s.op;
         section.productionDate = s.productionDate;
+        section.line = line ? line(s.op) : QString();
         const EntriesData data = entries ? entries(s.op, s.productionDate) : EntriesData{};
         section.entered =
             sumOf(filters.groupEntriesByQualification ? data.byQualification : data.detailed, u"PESO");
@@ -79,7 +80,7 @@ RequestYield requestYield(const ReportResult &result, const ReportFilters &filte
 {
     return requestYield(
         result.rows(), [&result](double op, const QDate &date) { return result.entries(op, date); },
-        filters);
+        [&result](double op) { return result.line(op); }, filters);
 }
 
 QString weightText(double kg, const QLocale &locale)

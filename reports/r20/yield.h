@@ -41,6 +41,7 @@ struct ProductYield {
 struct SectionYield {
     double op = 0;
     QDate productionDate;             // of the section's first row
+    QString line;                     // the order's production line, "3 - DESOSSA 3"
     double entered = 0, produced = 0; // kg
     std::optional<double> percent;
     std::vector<ProductYield> products; // by product code
@@ -57,10 +58,13 @@ struct RequestYield {
 
 // The entries of an order section, as the report loads them.
 using EntriesOf = std::function<EntriesData(double op, const QDate &productionDate)>;
+// The production line of an order, as the request's result holds it.
+using LineOf = std::function<QString(double op)>;
 
-// Over the main rows (cds_Relatorio, read without moving their cursor) and the entries of each
-// section; the entries list counted is the one the report shows for `filters`.
-RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries,
+// Over the main rows (cds_Relatorio, read without moving their cursor), the entries of each
+// section and the orders' lines; the entries list counted is the one the report shows for
+// `filters`.
+RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, const LineOf &line,
                           const ReportFilters &filters);
 RequestYield requestYield(const ReportResult &result, const ReportFilters &filters);
 

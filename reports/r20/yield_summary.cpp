@@ -1,6 +1,7 @@
 #include "reports/r20/yield_summary.h"
 
 #include "reporting/format.h"
+#include "reporting/text_metrics.h"
 
 #include <QColor>
 
@@ -15,7 +16,14 @@ namespace {
 
 constexpr auto kThree = "#,0.000;-#,0.000";
 constexpr double kWidth = 184.6;
-constexpr double kChartLeft = 120.0, kChartWidth = 62.0;
+
+// The table's columns: left edge and width in mm.
+struct Column {
+    double left, width;
+};
+constexpr Column kOrder{0, 14.0}, kDate{17.0, 18.0}, kLine{37.5, 43.0}, kEntered{81.0, 21.0},
+    kProduced{104.0, 21.0}, kPercent{127.0, 16.0};
+constexpr double kChartLeft = 147.0, kChartWidth = 36.0;
 constexpr double kRowHeight = 4.5;
 const QColor kBandGrey(239, 239, 239);
 const QColor kBar(70, 110, 170);
@@ -55,12 +63,15 @@ Band titleBand()
         {
             label(kTitle, "Rendimento por Ordem de Produção", 0, 1.0, arial(11, true)),
             filledRect("ppShapeRendimentoTitulos", 0, 7.5, kWidth, 6.5, kBandGrey),
-            label("ppLabelRendimentoOP", "O.P.", 0, 9.5, caption, Align::Right, 16.0),
-            label("ppLabelRendimentoData", "Data Produção", 20.0, 9.5, caption),
-            label("ppLabelRendimentoEntradaKg", "Entrada (kg)", 40.0, 9.5, caption, Align::Right, 24.0),
-            label("ppLabelRendimentoProducaoKg", "Produção (kg)", 66.0, 9.5, caption, Align::Right,
-                  24.0),
-            label("ppLabelRendimentoPct", "Rendimento", 92.0, 9.5, caption, Align::Right, 22.0),
+            label("ppLabelRendimentoOP", "O.P.", kOrder.left, 9.5, caption, Align::Right, kOrder.width),
+            label("ppLabelRendimentoData", "Data Produção", kDate.left, 9.5, caption),
+            label("ppLabelRendimentoLinha", "Linha", kLine.left, 9.5, caption),
+            label("ppLabelRendimentoEntradaKg", "Entrada (kg)", kEntered.left, 9.5, caption,
+                  Align::Right, kEntered.width),
+            label("ppLabelRendimentoProducaoKg", "Produção (kg)", kProduced.left, 9.5, caption,
+                  Align::Right, kProduced.width),
+            label("ppLabelRendimentoPct", "Rendimento", kPercent.left, 9.5, caption, Align::Right,
+                  kPercent.width),
             label("ppLabelRendimentoZero", "0 %", kChartLeft, 9.5, caption),
             label(kScaleEnd, "100 %", kChartLeft, 9.5, caption, Align::Right, kChartWidth),
         });
@@ -69,18 +80,22 @@ Band titleBand()
 Band rowBand()
 {
     const Font f = arial(7);
-    Band b = band(
-        "ppDetailBandRendimento", kRowHeight,
-        {
-            field("ppDBTextRendimentoOP", "OP", 0, 0.6, 16.0, f, Align::Right),
-            field("ppDBTextRendimentoData", "DATA_PRODUCAO", 20.0, 0.6, 18.0, f),
-            field("ppDBTextRendimentoEntrada", "ENTRADA", 40.0, 0.6, 24.0, f, Align::Right, kThree),
-            field("ppDBTextRendimentoProducao", "PRODUCAO", 66.0, 0.6, 24.0, f, Align::Right, kThree),
-            field("ppDBTextRendimentoPct", "RENDIMENTO_TEXTO", 92.0, 0.6, 22.0, f, Align::Right),
-            colouredVline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
-            filledRect(kBarName, kChartLeft, 0.8, 0, 2.9, kBar),
-            colouredVline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
-        });
+    Band b =
+        band("ppDetailBandRendimento", kRowHeight,
+             {
+                 field("ppDBTextRendimentoOP", "OP", kOrder.left, 0.6, kOrder.width, f, Align::Right),
+                 field("ppDBTextRendimentoData", "DATA_PRODUCAO", kDate.left, 0.6, kDate.width, f),
+                 field("ppDBTextRendimentoLinha", "LINHA", kLine.left, 0.6, kLine.width, f),
+                 field("ppDBTextRendimentoEntrada", "ENTRADA", kEntered.left, 0.6, kEntered.width, f,
+                       Align::Right, kThree),
+                 field("ppDBTextRendimentoProducao", "PRODUCAO", kProduced.left, 0.6, kProduced.width,
+                       f, Align::Right, kThree),
+                 field("ppDBTextRendimentoPct", "RENDIMENTO_TEXTO", kPercent.left, 0.6, kPercent.width,
+                       f, Align::Right),
+                 colouredVline("ppLineRendimentoEixo", kChartLeft, 0, kRowHeight, kAxis),
+                 filledRect(kBarName, kChartLeft, 0.8, 0, 2.9, kBar),
+                 colouredVline(kOverallLine, kChartLeft, 0, kRowHeight, kOverall, 1.0),
+             });
     b.fixedHeight = true;
     return b;
 }
@@ -88,32 +103,47 @@ Band rowBand()
 Band totalsBand()
 {
     const Font total = arial(7, true);
-    return band("ppSummaryBandRendimento", 9.0,
-                {
-                    hline("ppLineRendimentoTotal", 0, 0.5, kWidth),
-                    label("ppLabelRendimentoTOTAL", "TOTAL", 0.8, 1.2, total),
-                    label(kEnteredTotal, "", 40.0, 1.2, total, Align::Right, 24.0),
-                    label(kProducedTotal, "", 66.0, 1.2, total, Align::Right, 24.0),
-                    label(kPercentTotal, "", 92.0, 1.2, total, Align::Right, 22.0),
-                    coloured(hline("ppLineRendimentoLegenda", kChartLeft, 2.6, 6.0, 1.0), kOverall),
-                    label(kOverallCaption, "", kChartLeft + 7.5, 1.2, arial(7)),
-                    hline("ppLineRendimentoFim", 0, 5.0, kWidth),
-                });
+    return band(
+        "ppSummaryBandRendimento", 9.0,
+        {
+            hline("ppLineRendimentoTotal", 0, 0.5, kWidth),
+            label("ppLabelRendimentoTOTAL", "TOTAL", 0.8, 1.2, total),
+            label(kEnteredTotal, "", kEntered.left, 1.2, total, Align::Right, kEntered.width),
+            label(kProducedTotal, "", kProduced.left, 1.2, total, Align::Right, kProduced.width),
+            label(kPercentTotal, "", kPercent.left, 1.2, total, Align::Right, kPercent.width),
+            coloured(hline("ppLineRendimentoLegenda", kChartLeft, 2.6, 6.0, 1.0), kOverall),
+            label(kOverallCaption, "", kChartLeft + 7.5, 1.2, arial(7)),
+            hline("ppLineRendimentoFim", 0, 5.0, kWidth),
+        });
+}
+
+// The text cut to the column with "…", so a long line name never runs into the kilograms.
+QString fitted(TextMetrics &metrics, const QString &text, double width)
+{
+    const Font f = arial(7);
+    if (metrics.width(f, text) <= width)
+        return text;
+    QString cut = text;
+    while (!cut.isEmpty() && metrics.width(f, cut + u'…') > width)
+        cut.chop(1);
+    return cut.trimmed() + u'…';
 }
 
 db::DataSet yieldRows(const RequestYield &yield, const QLocale &locale)
 {
+    TextMetrics metrics;
     std::vector<db::DataSet::Row> rows;
     for (const SectionYield &s : yield.sections)
         rows.push_back(
             {db::Value::real(s.op),
              s.productionDate.isValid() ? db::Value::date(s.productionDate) : db::Value::null(),
-             db::Value::real(s.entered), db::Value::real(s.produced),
-             s.percent ? db::Value::real(*s.percent) : db::Value::null(),
+             db::Value::text(fitted(metrics, s.line, kLine.width)), db::Value::real(s.entered),
+             db::Value::real(s.produced), s.percent ? db::Value::real(*s.percent) : db::Value::null(),
              db::Value::text(percentText(s.percent, locale))});
     using db::FieldType;
     return db::DataSet({{"OP", FieldType::Double},
                         {"DATA_PRODUCAO", FieldType::DateTime},
+                        {"LINHA", FieldType::String},
                         {"ENTRADA", FieldType::Double},
                         {"PRODUCAO", FieldType::Double},
                         {"RENDIMENTO", FieldType::Double},

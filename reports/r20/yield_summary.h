@@ -1,6 +1,6 @@
 #pragma once
 // The yield summary that ends the report with the yield option: "Rendimento por Ordem de
-// Produção", a table of the order sections (order, production date, entrada, produção,
+// Produção", a table of the order sections (order, production date, line, entrada, produção,
 // rendimento) with a horizontal bar per order on the right, the request's overall rendimento as
 // a red line across the bars, and the totals. It is a child report over rows of its own, drawn
 // with the engine's lines, filled boxes and texts, so it pages, previews and prints like the

@@ -231,8 +231,9 @@ TEST_F(RequestTest, StatementsDoNotGrowWithTheOrders)
     }));
     EXPECT_EQ(period, onePeriod);
     EXPECT_EQ(typed, typedOne);
-    // Clear and insert of keys 1 to 5, company and issue date, main rows, two entries sets.
-    EXPECT_EQ(period, 15);
+    // Clear and insert of keys 1 to 5, company and issue date, main rows, two entries sets, the
+    // orders' lines.
+    EXPECT_EQ(period, 16);
     EXPECT_EQ(sortedKey(1), QStringList{"100"});
 }
 

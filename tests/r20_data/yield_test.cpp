@@ -6,7 +6,8 @@
 //        -> 172,5 / 250 = 69,0 %; shares 24,0 % and 45,0 %
 //   101  entries 80 kg, no outputs (reported with a zero row) -> 0 / 80 = 0,0 %
 //   102  outputs 40 kg (UE), no entries -> "—"
-//   103  entries 100 kg; outputs 30 kg on D and 20 kg on D+1, one section -> 50 / 100 = 50,0 %
+//   103  on line 11, the others on line 10; entries 100 kg; outputs 30 kg on D and 20 kg on
+//        D+1, one section -> 50 / 100 = 50,0 %
 //   request: 262,5 / 430 = 61,0465… -> 61,0 %
 
 #include "plant.h"
@@ -45,7 +46,7 @@ protected:
         p.order(102);
         p.item(1020, 102, 101);
         p.lot(3, 1020, kD, 2, 40);
-        p.order(103);
+        p.order(103, 11);
         p.item(1030, 103, 101);
         p.lot(4, 1030, kD, 1, 30);
         p.lot(5, 1030, kD.addDays(1), 1, 20);
@@ -195,20 +196,23 @@ TEST_F(YieldTest, CsvAndWorkbookCarryTheYieldAndANativeChart)
     QFile csv(out.filePath("rendimento.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(csv.readAll()).split(u'\n'),
-              QStringList({"OP,DATA_PRODUCAO,ENTRADA_KG,PRODUCAO_KG,RENDIMENTO_PCT",
-                           "100,2024-05-06,250.000,172.500,69.0", "101,2024-05-06,80.000,0.000,0.0",
-                           "102,2024-05-06,0.000,40.000,", "103,2024-05-06,100.000,50.000,50.0", ""}));
+              QStringList({"OP,DATA_PRODUCAO,LINHA,ENTRADA_KG,PRODUCAO_KG,RENDIMENTO_PCT",
+                           "100,2024-05-06,10 - DESOSSA A,250.000,172.500,69.0",
+                           "101,2024-05-06,10 - DESOSSA A,80.000,0.000,0.0",
+                           "102,2024-05-06,10 - DESOSSA A,0.000,40.000,",
+                           "103,2024-05-06,11 - DESOSSA B,100.000,50.000,50.0", ""}));
 
     const QString workbook = QString::fromUtf8(unzipped(book, "xl/workbook.xml"));
     EXPECT_TRUE(workbook.contains(R"(name="Rendimento")")) << workbook.toStdString();
     const QString sheet = QString::fromUtf8(unzipped(book, "xl/worksheets/sheet5.xml"));
-    const QRegularExpressionMatch g2 =
-        QRegularExpression(R"(<c r="G2"[^>]*><v>([^<]+)</v>)").match(sheet);
-    EXPECT_NEAR(g2.captured(1).toDouble(), 0.69, 1e-12) << sheet.toStdString(); // 69,0 % as a fraction
+    const QRegularExpressionMatch h2 =
+        QRegularExpression(R"(<c r="H2"[^>]*><v>([^<]+)</v>)").match(sheet);
+    EXPECT_NEAR(h2.captured(1).toDouble(), 0.69, 1e-12) << sheet.toStdString(); // 69,0 % as a fraction
+    EXPECT_TRUE(QString::fromUtf8(unzipped(book, "xl/sharedStrings.xml")).contains("11 - DESOSSA B"));
     EXPECT_TRUE(sheet.contains("<drawing ")) << sheet.toStdString();
     EXPECT_TRUE(QString::fromUtf8(unzipped(book, "xl/styles.xml")).contains(R"(formatCode="0.0%")"));
     const QString chart = QString::fromUtf8(unzipped(book, "xl/charts/chart1.xml"));
     EXPECT_TRUE(chart.contains(R"(<c:barDir val="bar"/>)")) << chart.toStdString();
-    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$I$2:$I$5</c:f>")) << chart.toStdString();
-    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$J$2:$J$5</c:f>"));
+    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$J$2:$J$5</c:f>")) << chart.toStdString();
+    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$K$2:$K$5</c:f>"));
 }

@@ -89,6 +89,7 @@ r20::ReportServices FakeServices::services()
         const auto &rows = entries[int(op)];
         return r20::EntriesData{detailedEntries(rows), groupedEntries(rows)};
     };
+    s.lineOf = [this](double op) { return lines[int(op)]; };
     return s;
 }
 

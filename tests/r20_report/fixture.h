@@ -43,6 +43,7 @@ struct FakeServices {
     bool logoFails = false;
     int logoCalls = 0;
     std::map<int, std::vector<EntryRow>> entries; // by order
+    std::map<int, QString> lines;                 // production line by order
     std::vector<std::pair<double, QDate>> loads;
 
     r20::ReportServices services();

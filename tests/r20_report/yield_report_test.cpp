@@ -6,6 +6,7 @@
 #include "tests/support/pdf_text.h"
 
 #include "reporting/page_model.h"
+#include "reporting/text_metrics.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -108,10 +109,13 @@ TEST_F(YieldReport, WithoutTheOptionTheReportIsTheTextItWasBefore)
 }
 
 // Order 1001: 161,25 of 602,75 kg = 26,75 %; order 1002 (two dates, one section): 12 of 20 kg
-// = 60 %; the request: 173,25 of 622,75 kg = 27,82 %.
+// = 60 %; the request: 173,25 of 622,75 kg = 27,82 %. Order 1002's line is too long for its
+// column and is cut with "…".
 TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn)
 {
     context.filters.showYield = true;
+    fake.lines[1001] = "1 - DESOSSA 1";
+    fake.lines[1002] = "12 - DESOSSA DE TRASEIROS DA LINHA NOVA DO FRIGORIFICO";
     const QString path = dir.filePath("yield.pdf");
     r20::ReportGenerator(fake.services()).exportPdf(path, rows, context, false, fixedOptions());
     const QStringList pages = pdfPages(path);
@@ -126,11 +130,14 @@ TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn
     const QString &summary = pages[2];
     EXPECT_TRUE(has(summary, "Linha de Produção: <Todas>")); // the page header, as on every page
     EXPECT_TRUE(has(summary, "Rendimento por Ordem de Produção\\s*\\n")) << summary.toStdString();
-    EXPECT_TRUE(has(summary, "O\\.P\\.\\s+Data Produção\\s+Entrada \\(kg\\)\\s+Produção "
+    EXPECT_TRUE(has(summary, "O\\.P\\.\\s+Data Produção\\s+Linha\\s+Entrada \\(kg\\)\\s+Produção "
                              "\\(kg\\)\\s+Rendimento\\s+0\\s?%\\s+100\\s?%"))
         << summary.toStdString();
-    EXPECT_TRUE(has(summary, "1001\\s+04/03/2024\\s+602\\.750\\s+161\\.250\\s+26\\.8 %"));
-    EXPECT_TRUE(has(summary, "1002\\s+04/03/2024\\s+20\\.000\\s+12\\.000\\s+60\\.0 %"));
+    EXPECT_TRUE(
+        has(summary, "1001\\s+04/03/2024\\s+1 - DESOSSA 1\\s+602\\.750\\s+161\\.250\\s+26\\.8 %"));
+    EXPECT_TRUE(has(
+        summary, "1002\\s+04/03/2024\\s+12 - DESOSSA DE [A-Z ]*…\\s+20\\.000\\s+12\\.000\\s+60\\.0 %"))
+        << summary.toStdString();
     EXPECT_TRUE(
         has(summary, "TOTAL\\s+622\\.750\\s+173\\.250\\s+27\\.8 %\\s+Rendimento geral: 27\\.8 %"));
     EXPECT_TRUE(has(summary, "Pag\\.:\\s+3"));
@@ -139,6 +146,13 @@ TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn
     const std::vector<reporting::Page> model =
         r20::ReportGenerator(fake.services()).pages(rows, context, fixedOptions());
     ASSERT_EQ(model.size(), 3u);
+    const double entryColumn =
+        std::get<reporting::TextItem>(*model[2].itemsOf("ppDBTextRendimentoEntrada")[0]).box.left();
+    for (const reporting::PageItem *item : model[2].itemsOf("ppDBTextRendimentoLinha")) {
+        const auto &line = std::get<reporting::TextItem>(*item);
+        EXPECT_LE(reporting::TextMetrics().width(line.font, line.text), entryColumn - line.box.left())
+            << line.text.toStdString();
+    }
     std::vector<double> bars, lines;
     for (const reporting::PageItem *item : model[2].itemsOf("ppShapeRendimentoBarra"))
         bars.push_back(std::get<reporting::RectItem>(*item).box.width());
