@@ -1,5 +1,6 @@
 #include "data/global_library.h"
 
+#include "data/call_timeout.h"
 #include "data/notification_log.h"
 #include "data/role_password.h"
 #include "data/shared_queries.h"
@@ -21,6 +22,7 @@ TGlobal_Library::TGlobal_Library(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Global_Library"));
     DBXConnection.afterConnect = [this](db::Connection &c) { DBXConnectionAfterConnect(c); };
+    DBXConnection.setCallTimeoutMs(callTimeoutMs());
 }
 
 TGlobal_Library::~TGlobal_Library()

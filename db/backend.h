@@ -22,6 +22,10 @@ struct ConnectParams {
     // A console's session: statements may only read. The embedded backend refuses writes,
     // ATTACH, DETACH, VACUUM, pragmas and transactions; on Oracle the user's own rights decide.
     bool readOnly = false;
+    // Oracle: the longest one round trip to the server may take, in milliseconds (0: no limit);
+    // a call that takes longer fails with ORA-03156. Clients before Oracle 18 have no such
+    // limit and ignore it. The embedded backend has nothing to wait for.
+    int callTimeoutMs = 0;
 };
 
 class Backend {
@@ -33,6 +37,14 @@ public:
     virtual void executeBatch(const QString &sql, const std::vector<Params> &rows) = 0;
     // Runs a query and returns all of its rows, with the connection's type mapping applied.
     virtual DataSet query(const QString &sql, const Params &params) = 0;
+
+    // The only call another thread may make while a statement runs: the running statement, and
+    // any started before resume(), fail with a db::Error of category Cancelled.
+    virtual void interrupt() = 0;
+    // Statements run normally again (called while none runs).
+    virtual void resume() = 0;
+    // Statements prepared and not yet released.
+    virtual int openStatements() const = 0;
 };
 
 // Opens a backend for the parameters, chosen by the form of `database`.

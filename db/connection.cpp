@@ -46,6 +46,12 @@ void Connection::setReadOnly(bool readOnly)
     params_.readOnly = readOnly;
 }
 
+void Connection::setCallTimeoutMs(int milliseconds)
+{
+    close();
+    params_.callTimeoutMs = milliseconds;
+}
+
 QString Connection::extra(const QString &name) const
 {
     for (const auto &[key, value] : params_.extra)
@@ -56,6 +62,7 @@ QString Connection::extra(const QString &name) const
 
 void Connection::open()
 {
+    const std::lock_guard use(use_);
     if (backend_)
         return;
     // The password is needed for this connect only: whatever happens, it leaves memory here.
@@ -63,14 +70,69 @@ void Connection::open()
         QString &password;
         ~Forget() { wipe(password); }
     } forget{params_.password};
-    backend_ = during(Action::Connect, [&] { return openBackend(params_); });
+    std::unique_ptr<Backend> opened = during(Action::Connect, [&] { return openBackend(params_); });
+    {
+        const std::lock_guard lock(backendLock_);
+        backend_ = std::move(opened);
+    }
+    interrupted_ = false;
     if (afterConnect)
         afterConnect(*this);
 }
 
 void Connection::close()
 {
-    backend_.reset();
+    const std::lock_guard use(use_);
+    std::unique_ptr<Backend> closing;
+    {
+        const std::lock_guard lock(backendLock_);
+        closing = std::move(backend_);
+    }
+}
+
+int Connection::openStatements() const
+{
+    const std::lock_guard use(use_);
+    return backend_ ? backend_->openStatements() : 0;
+}
+
+void Connection::interrupt()
+{
+    const std::lock_guard lock(backendLock_);
+    interrupted_ = true;
+    if (backend_)
+        backend_->interrupt();
+}
+
+void Connection::resume()
+{
+    const std::lock_guard use(use_);
+    const std::lock_guard lock(backendLock_);
+    interrupted_ = false;
+    if (backend_)
+        backend_->resume();
+}
+
+namespace {
+
+Error cancelled()
+{
+    return Error(QStringLiteral("The statement was cancelled"), 0, CodeFamily::Oracle,
+                 Category::Cancelled);
+}
+
+} // namespace
+
+// Runs one statement while no other runs; after interrupt() none is sent.
+template <class Step>
+auto Connection::sending(Step &&step) -> decltype(step(std::declval<Backend &>()))
+{
+    const std::lock_guard use(use_);
+    Backend &b = requireOpen();
+    if (interrupted_)
+        throw cancelled();
+    aboutToSend();
+    return during(Action::Execute, [&] { return step(b); });
 }
 
 Backend &Connection::requireOpen()
@@ -89,25 +151,19 @@ void Connection::aboutToSend()
 
 void Connection::execute(const QString &sql, const Params &params)
 {
-    Backend &b = requireOpen();
-    aboutToSend();
-    during(Action::Execute, [&] { b.execute(sql, params); });
+    sending([&](Backend &b) { b.execute(sql, params); });
 }
 
 void Connection::executeBatch(const QString &sql, const std::vector<Params> &rows)
 {
     if (rows.empty())
         return;
-    Backend &b = requireOpen();
-    aboutToSend();
-    during(Action::Execute, [&] { b.executeBatch(sql, rows); });
+    sending([&](Backend &b) { b.executeBatch(sql, rows); });
 }
 
 DataSet Connection::query(const QString &sql, const Params &params)
 {
-    Backend &b = requireOpen();
-    aboutToSend();
-    return during(Action::Execute, [&] { return b.query(sql, params); });
+    return sending([&](Backend &b) { return b.query(sql, params); });
 }
 
 } // namespace db

@@ -2,11 +2,18 @@
 // Connection: the module's one database connection. It opens a backend with its connect
 // parameters, runs the after-connect hook on every open, commits each statement on its own
 // and counts the statements it sends.
+//
+// Threads: one statement runs at a time; a statement sent from a second thread waits for the
+// running one. interrupt() may be called from any thread at any time: it is how the window's
+// Cancel stops a request that runs on a worker thread.
 
 #include "db/backend.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -27,6 +34,8 @@ public:
     QString extra(const QString &name) const; // empty when absent
     // See ConnectParams::readOnly; closes an open connection like any parameter change.
     void setReadOnly(bool readOnly);
+    // See ConnectParams::callTimeoutMs; closes an open connection like any parameter change.
+    void setCallTimeoutMs(int milliseconds);
     const QString &database() const { return params_.database; }
     const QString &userName() const { return params_.userName; }
 
@@ -44,6 +53,16 @@ public:
 
     // Statements sent since the connection object was made (each batch counts once).
     long long statementCount() const { return statements_; }
+    // Statements the backend holds open now; 0 when closed. A figure for benchmarks and
+    // tests: between requests it is 0.
+    int openStatements() const;
+
+    // Stops the statement that runs now and refuses every later one (each fails with a
+    // db::Error of category Cancelled) until resume(). Safe from any thread.
+    void interrupt();
+    // Lets statements run again; open() does too.
+    void resume();
+    bool interrupted() const { return interrupted_; }
 
     std::function<void(Connection &)> afterConnect;
     // Called before each statement is sent, with its number as statementCount() gives it. A
@@ -54,10 +73,15 @@ private:
     void aboutToSend();
 
     Backend &requireOpen();
+    template <class Step>
+    auto sending(Step &&step) -> decltype(step(std::declval<Backend &>()));
 
     ConnectParams params_;
     std::unique_ptr<Backend> backend_;
-    long long statements_ = 0;
+    std::atomic<long long> statements_ = 0;
+    std::atomic<bool> interrupted_ = false;
+    mutable std::recursive_mutex use_; // held while a statement runs, an open or a close
+    mutable std::mutex backendLock_;   // guards backend_ against interrupt() from another thread
 };
 
 } // namespace db

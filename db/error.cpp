@@ -86,6 +86,10 @@ Category oracleCategory(int oraCode)
     case 2291: // parent key not found
     case 2292: // child record found
         return Category::Constraint;
+    case 1013: // user requested cancel of current operation (OCIBreak)
+        return Category::Cancelled;
+    case 3156: // OCI call timed out (OCI_ATTR_CALL_TIMEOUT)
+        return Category::TimedOut;
     default: return Category::Other;
     }
 }

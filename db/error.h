@@ -23,6 +23,8 @@ enum class Category {
     Unreachable,  // the connection was lost, or could not be opened
     LoginRefused, // wrong user or password, locked account, no right to log on
     Constraint,   // a write broke a unique, foreign-key or not-null rule
+    Cancelled,    // the statement was interrupted (Connection::interrupt)
+    TimedOut,     // the statement did not answer within the connection's call timeout
 };
 
 // How the backend numbers its errors.

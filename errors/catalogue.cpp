@@ -124,6 +124,9 @@ const char *utf8Text(Message id)
     case Message::PageWhilePagesArrive: return "Página %1 - Gerando páginas... %2";
     case Message::WaitingForPage: return "Aguardando a página %1 - Gerando páginas... %2";
     case Message::WaitingForLastPage: return "Aguardando a última página - Gerando páginas... %1";
+    case Message::DatabaseCallTimedOut:
+        return "O banco de dados não respondeu a tempo à consulta %1 (%2), que foi interrompida. "
+               "Uma tabela pode estar bloqueada por outro programa: tente de novo mais tarde.";
     }
     return nullptr;
 }

@@ -115,6 +115,8 @@ enum class Message : int {
     PageWhilePagesArrive = 1113,
     WaitingForPage = 1114,
     WaitingForLastPage = 1115,
+    // The database's failures (16xx), continued: a statement that did not answer in time.
+    DatabaseCallTimedOut = 1610,
 };
 
 // The range every number lies in.

@@ -20,6 +20,8 @@ errors::Message databaseMessage(const db::Error &e)
     case db::Category::Unreachable: return Message::DatabaseUnreachable;
     case db::Category::LoginRefused: return Message::DatabaseLoginRefused;
     case db::Category::Constraint: return Message::DatabaseConstraint;
+    case db::Category::TimedOut: return Message::DatabaseCallTimedOut;
+    case db::Category::Cancelled:
     case db::Category::Other: break;
     }
     return e.code() == 0 ? Message::DatabaseErrorWithoutCode : Message::DatabaseError;
@@ -30,7 +32,12 @@ errors::Message databaseMessage(const db::Error &e)
 ErrorBoxText databaseBox(const db::Error &e)
 {
     const errors::Message id = databaseMessage(e);
-    ErrorBoxText box{errors::text(id, {e.codeText()}), errors::reference(id)};
+    const QStringList details =
+        id == errors::Message::DatabaseCallTimedOut
+            ? QStringList{e.statementName().isEmpty() ? QStringLiteral("—") : e.statementName(),
+                          e.codeText()}
+            : QStringList{e.codeText()};
+    ErrorBoxText box{errors::text(id, details), errors::reference(id)};
     qWarning("%s %s [%s]: %s", qUtf8Printable(box.reference), qUtf8Printable(e.codeText()),
              qUtf8Printable(e.context()), qUtf8Printable(e.message()));
     return box;
@@ -45,6 +52,8 @@ std::optional<ErrorBoxText> errorBoxText(std::exception_ptr error)
     } catch (const SilentAbort &) {
         return std::nullopt;
     } catch (const db::Error &e) {
+        if (e.category() == db::Category::Cancelled)
+            return std::nullopt; // the user's own Cancel: nothing to report
         return databaseBox(e);
     } catch (const errors::ModuleError &e) {
         return ErrorBoxText{e.message(), e.reference()};

@@ -1,12 +1,14 @@
 #include "reporting/text_painter.h"
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <cmath>
 
@@ -89,9 +91,25 @@ const QPaintDevice *layoutDeviceFor(const QPaintDevice *device)
     return &layoutDevice();
 }
 
+using LineCache = QCache<LineKey, LaidOutLine>;
+
+// One cache per painting thread (glyph runs stay with the thread whose fonts made them). The
+// GUI thread's is a plain static: a thread_local object with a destructor keeps the library
+// loaded for as long as its thread lives, and the host's GUI thread outlives every unload of
+// the module. Other threads (a PDF painted beside the layout) end before the unload.
+LineCache &lineCache()
+{
+    static LineCache gui(kCachedLines);
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return gui;
+    static thread_local LineCache own(kCachedLines);
+    return own;
+}
+
 const LaidOutLine &laidOut(const QPaintDevice *device, const TextItem &t)
 {
-    static thread_local QCache<LineKey, LaidOutLine> cache(kCachedLines);
+    LineCache &cache = lineCache();
     LineKey key{t.font, device->logicalDpiX(), device->logicalDpiY(), t.text};
     if (const LaidOutLine *hit = cache.object(key))
         return *hit;

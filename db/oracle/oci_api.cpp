@@ -120,6 +120,9 @@ std::optional<Api> resolveAll(void *lib, QStringList &missing)
     resolve(lib, "OCIParamGet", a.ParamGet, missing);
     resolve(lib, "OCILobGetLength2", a.LobGetLength2, missing);
     resolve(lib, "OCILobRead2", a.LobRead2, missing);
+    resolve(lib, "OCIAttrSet", a.AttrSet, missing);
+    resolve(lib, "OCIBreak", a.Break, missing);
+    resolve(lib, "OCIReset", a.Reset, missing);
     if (!missing.isEmpty())
         return std::nullopt;
     return a;

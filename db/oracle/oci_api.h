@@ -69,6 +69,7 @@ constexpr ub4 OCI_ATTR_SCALE = 6;          // sb1
 constexpr ub4 OCI_ATTR_PARAM_COUNT = 18;   // ub4
 constexpr ub4 OCI_ATTR_STMT_TYPE = 24;     // ub2
 constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197; // ub4
+constexpr ub4 OCI_ATTR_CALL_TIMEOUT = 531; // ub4 milliseconds, on the service context (18c+)
 
 constexpr ub2 OCI_STMT_SELECT = 1;
 
@@ -144,6 +145,12 @@ struct Api {
     sword (*LobRead2)(OCISvcCtx *svc, OCIError *err, OCILobLocator *lob, ub8 *byteAmount,
                       ub8 *charAmount, ub8 offset, void *buf, ub8 bufLen, ub1 piece, void *ctx,
                       OCICallbackLobRead2 callback, ub2 charsetId, ub1 charsetForm);
+    sword (*AttrSet)(void *handle, ub4 handleType, void *value, ub4 size, ub4 attr, OCIError *err);
+    // Stops the call running on the service context; in a threaded environment another thread
+    // may call it. The interrupted call fails with ORA-01013, and OCIReset then clears the
+    // break on the connection.
+    sword (*Break)(void *handle, OCIError *err);
+    sword (*Reset)(void *handle, OCIError *err);
 };
 
 // One place to look for the client library, in the order tried.

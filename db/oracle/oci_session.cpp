@@ -20,7 +20,8 @@ const OraText *text(const QByteArray &bytes)
 
 } // namespace
 
-Session::Session(const QString &database, const QString &userName, const QString &password)
+Session::Session(const QString &database, const QString &userName, const QString &password,
+                 int callTimeoutMs)
     : api_(oci::api())
 {
     try {
@@ -36,6 +37,10 @@ Session::Session(const QString &database, const QString &userName, const QString
         if (api_.HandleAlloc(env_, &err, OCI_HTYPE_ERROR, 0, nullptr) != OCI_SUCCESS)
             throw Error(errors::text(errors::Message::OracleErrorHandleFailed));
         err_ = static_cast<OCIError *>(err);
+        void *breakErr = nullptr;
+        if (api_.HandleAlloc(env_, &breakErr, OCI_HTYPE_ERROR, 0, nullptr) != OCI_SUCCESS)
+            throw Error(errors::text(errors::Message::OracleErrorHandleFailed));
+        breakErr_ = static_cast<OCIError *>(breakErr);
 
         const QByteArray db = database.toUtf8();
         const QByteArray user = userName.toUtf8();
@@ -48,6 +53,7 @@ Session::Session(const QString &database, const QString &userName, const QString
             svc_ = nullptr;
             fail(logon, err_, OCI_HTYPE_ERROR);
         }
+        setCallTimeout(callTimeoutMs);
     } catch (...) {
         release();
         throw;
@@ -57,6 +63,28 @@ Session::Session(const QString &database, const QString &userName, const QString
 Session::~Session()
 {
     release();
+}
+
+void Session::setCallTimeout(int callTimeoutMs)
+{
+    if (callTimeoutMs <= 0)
+        return;
+    ub4 ms = ub4(callTimeoutMs);
+    // A client before 18c refuses the attribute (ORA-24315): it then waits as long as the
+    // server takes, as every client did before.
+    api_.AttrSet(svc_, OCI_HTYPE_SVCCTX, &ms, 0, OCI_ATTR_CALL_TIMEOUT, err_);
+}
+
+void Session::interrupt()
+{
+    interrupted_ = true;
+    if (svc_ && !lost())
+        api_.Break(svc_, breakErr_);
+}
+
+void Session::resume()
+{
+    interrupted_ = false;
 }
 
 void Session::release()
@@ -69,14 +97,17 @@ void Session::release()
         api_.HandleFree(env_, OCI_HTYPE_ENV);
     svc_ = nullptr;
     err_ = nullptr;
+    breakErr_ = nullptr;
     env_ = nullptr;
 }
 
 void Session::check(sword status)
 {
-    if (status == OCI_SUCCESS || status == OCI_SUCCESS_WITH_INFO)
-        return;
-    fail(status, err_, OCI_HTYPE_ERROR);
+    if (status != OCI_SUCCESS && status != OCI_SUCCESS_WITH_INFO)
+        fail(status, err_, OCI_HTYPE_ERROR);
+    // A break that came between two calls stops the statement at the next one.
+    if (interrupted_)
+        throw Error(QStringLiteral("ORA-01013: user requested cancel of current operation"), 1013);
 }
 
 void Session::fail(sword status, void *handle, ub4 handleType)
@@ -91,6 +122,8 @@ void Session::fail(sword status, void *handle, ub4 handleType)
         message = errors::text(errors::Message::OracleCallFailed, {QString::number(status)});
     if (isConnectionLost(code))
         lostCode_ = code;
+    if (code == 1013 && svc_)
+        api_.Reset(svc_, err_); // the connection takes calls again after a break
     throw Error(message, code);
 }
 

@@ -7,13 +7,17 @@
 
 #include <QString>
 
+#include <atomic>
+
 namespace db::oracle {
 
 class Session {
 public:
     // Logs on to the net service name. The password is used for the logon call only: the
     // bytes handed to the client are wiped right after, and no error text carries it.
-    Session(const QString &database, const QString &userName, const QString &password);
+    // A call timeout above 0 limits every round trip (clients before 18c lack it: no limit).
+    Session(const QString &database, const QString &userName, const QString &password,
+            int callTimeoutMs = 0);
     ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
@@ -31,7 +35,18 @@ public:
     // Undoes the open transaction (what a failed batch left); errors are not reported.
     void rollback();
 
+    // From another thread: breaks the running call (it fails with ORA-01013) and makes every
+    // later check fail the same way until resume().
+    void interrupt();
+    void resume();
+
+    // Statements prepared on the session and not yet released.
+    int openStatements() const { return openStatements_; }
+    void statementOpened() { ++openStatements_; }
+    void statementReleased() { --openStatements_; }
+
 private:
+    void setCallTimeout(int callTimeoutMs);
     [[noreturn]] void fail(oci::sword status, void *handle, oci::ub4 handleType);
     void release();
 
@@ -39,7 +54,10 @@ private:
     oci::OCIEnv *env_ = nullptr;
     oci::OCIError *err_ = nullptr;
     oci::OCISvcCtx *svc_ = nullptr;
+    oci::OCIError *breakErr_ = nullptr; // the interrupting thread's own error handle
     int lostCode_ = 0;
+    std::atomic<bool> interrupted_ = false;
+    int openStatements_ = 0;
 };
 
 } // namespace db::oracle

@@ -71,6 +71,7 @@ Statement::Statement(Session &session, const QString &sql)
             s_.check(api.AttrGet(stmt_, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, s_.err()));
             isQuery_ = type == OCI_STMT_SELECT;
         });
+        s_.statementOpened();
     } catch (...) {
         if (stmt_)
             api.StmtRelease(stmt_, s_.err(), nullptr, 0, OCI_STRLS_CACHE_DELETE);
@@ -86,6 +87,7 @@ Statement::~Statement()
         return;
     // A statement that failed is not kept for reuse, nor one whose text holds a password.
     const bool failed = std::uncaught_exceptions() > exceptionsAtStart_;
+    s_.statementReleased();
     s_.api().StmtRelease(stmt_, s_.err(), nullptr, 0,
                          failed || holdsSecret_ ? OCI_STRLS_CACHE_DELETE : OCI_DEFAULT);
 }

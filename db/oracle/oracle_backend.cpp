@@ -12,7 +12,10 @@ namespace {
 
 class OracleBackend final : public Backend {
 public:
-    explicit OracleBackend(const ConnectParams &p) : session_(p.database, p.userName, p.password) {}
+    explicit OracleBackend(const ConnectParams &p)
+        : session_(p.database, p.userName, p.password, p.callTimeoutMs)
+    {
+    }
 
     void execute(const QString &sql, const Params &params) override
     {
@@ -52,6 +55,10 @@ public:
         st.bind({&params});
         return st.query();
     }
+
+    void interrupt() override { session_.interrupt(); }
+    void resume() override { session_.resume(); }
+    int openStatements() const override { return session_.openStatements(); }
 
 private:
     Session session_;

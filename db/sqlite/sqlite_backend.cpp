@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -133,8 +134,13 @@ public:
     void execute(const QString &sql, const Params &params) override;
     void executeBatch(const QString &sql, const std::vector<Params> &rows) override;
     DataSet query(const QString &sql, const Params &params) override;
+    void interrupt() override;
+    void resume() override;
+    int openStatements() const override;
 
 private:
+    static int stopWhenInterrupted(void *backend);
+
     void login(const ConnectParams &params, QList<int> *companies);
     void createSessionSchema(const QList<int> &companies);
     void setRole(const QString &role, const QString &password);
@@ -148,7 +154,11 @@ private:
     Database db_{QString()};
     std::unique_ptr<ReadOnlySession> readOnly_; // set for a console's session
     bool schemasAttached_ = false;
+    std::atomic<bool> interrupted_ = false;
 };
+
+// VM instructions between two looks at the interrupt flag: about a tenth of a millisecond.
+constexpr int kInterruptCheckSteps = 10000;
 
 SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
     : folder_(QFileInfo(folder).absoluteFilePath())
@@ -164,6 +174,10 @@ SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
     registerOracleFunctions(db_.handle());
     registerSessionRoutines(db_.handle(), &state_);
     createSessionSchema(companies);
+    // sqlite3_interrupt stops only what runs at that moment; the flag also stops a statement
+    // that starts just after it.
+    sqlite3_progress_handler(db_.handle(), kInterruptCheckSteps, &SqliteBackend::stopWhenInterrupted,
+                             this);
     if (params.readOnly)
         readOnly_ = std::make_unique<ReadOnlySession>(db_.handle());
 }
@@ -316,6 +330,31 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
     Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     bindAll(st, params);
     return during(Action::Fetch, [&] { return naming([&] { return readResult(st, sql); }); });
+}
+
+int SqliteBackend::stopWhenInterrupted(void *backend)
+{
+    return static_cast<SqliteBackend *>(backend)->interrupted_ ? 1 : 0;
+}
+
+void SqliteBackend::interrupt()
+{
+    interrupted_ = true;
+    sqlite3_interrupt(db_.handle());
+}
+
+void SqliteBackend::resume()
+{
+    interrupted_ = false;
+}
+
+int SqliteBackend::openStatements() const
+{
+    int count = 0;
+    for (sqlite3_stmt *st = sqlite3_next_stmt(db_.handle(), nullptr); st;
+         st = sqlite3_next_stmt(db_.handle(), st))
+        ++count;
+    return count;
 }
 
 } // namespace

@@ -19,6 +19,7 @@ Error sqliteError(const QString &message, int rc)
     case SQLITE_CONSTRAINT: category = Category::Constraint; break;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR: category = Category::Unreachable; break;
+    case SQLITE_INTERRUPT: category = Category::Cancelled; break;
     default: break;
     }
     return Error(message, rc, CodeFamily::Sqlite, category);

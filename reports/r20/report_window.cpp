@@ -22,17 +22,42 @@
 #include "reporting/printer_output.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace r20 {
 
 namespace {
+
+// One request at a time on a connection: two windows on the module's one connection would
+// rewrite each other's filter keys between statements.
+class OneRequestPerConnection {
+public:
+    explicit OneRequestPerConnection(const db::Connection &connection) : connection_(&connection)
+    {
+        if (!running().insert(connection_).second)
+            forms::abortSilently();
+    }
+    ~OneRequestPerConnection() { running().erase(connection_); }
+    OneRequestPerConnection(const OneRequestPerConnection &) = delete;
+    OneRequestPerConnection &operator=(const OneRequestPerConnection &) = delete;
+
+private:
+    static std::set<const db::Connection *> &running()
+    {
+        static std::set<const db::Connection *> connections;
+        return connections;
+    }
+    const db::Connection *connection_;
+};
 
 db::Connection &moduleConnection(db::Connection *given)
 {
@@ -141,6 +166,17 @@ ReportContext TF_RRastreabilidadeSinteseDesossaV6::context() const
     return c;
 }
 
+void TF_RRastreabilidadeSinteseDesossaV6::closeEvent(QCloseEvent *event)
+{
+    if (request_) {
+        closeWhenDone_ = true;
+        request_->cancel();
+        event->ignore();
+        return;
+    }
+    TCF_Print_Form7::closeEvent(event);
+}
+
 void TF_RRastreabilidadeSinteseDesossaV6::B_VisualizaClick(QObject *sender)
 {
     runReport(sender);
@@ -159,7 +195,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::runReport(QObject *sender)
         forms::abortSilently(); // the lookup has just said so; nothing is reported
     RequestProgress progress(this);
     progress.step(errors::text(errors::Message::SelectingReportData));
-    result_ = runRequest(connection_, filters());
+    result_ = request(progress);
     const ReportContext reportContext = context();
     if (sender != B_Imprime) {
         progress.takePages(); // none: this closes the dialog before the preview opens
@@ -188,6 +224,29 @@ TF_RRastreabilidadeSinteseDesossaV6::previewOf(const ReportContext &reportContex
             QStringLiteral("R20"),
             [this, reportContext](const QString &path) { writeWorkbook(path, result_, reportContext); },
             reportFileName(reportContext.filters, QString())};
+}
+
+// The request's statements, on a worker thread; Cancel and closing the window interrupt the
+// one that runs. The filter keys are left as a failed request leaves them (filter_key.h).
+ReportResult TF_RRastreabilidadeSinteseDesossaV6::request(RequestProgress &progress)
+{
+    const OneRequestPerConnection one(connection_);
+    const ReportFilters requestFilters = filters();
+    ReportResult result;
+    request_ = &progress;
+    struct Done {
+        TF_RRastreabilidadeSinteseDesossaV6 &window;
+        ~Done()
+        {
+            window.request_ = nullptr;
+            window.connection_.resume();
+            if (std::exchange(window.closeWhenDone_, false))
+                QMetaObject::invokeMethod(&window, &QWidget::close, Qt::QueuedConnection);
+        }
+    } done{*this};
+    progress.run([&] { result = runRequest(connection_, requestFilters); },
+                 [this] { connection_.interrupt(); });
+    return result;
 }
 
 } // namespace r20

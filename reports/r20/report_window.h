@@ -34,6 +34,7 @@ class TNumEdit;
 namespace r20 {
 
 class ReportGenerator;
+class RequestProgress;
 struct ReportContext;
 
 // Runs the multi-choice search over `sql`; no list when the user cancels.
@@ -81,6 +82,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // During a request: interrupts its statement and closes once it has ended.
+    void closeEvent(QCloseEvent *event) override;
     void B_VisualizaClick(QObject *sender) override;
     void B_ImprimeClick(QObject *sender) override;
 
@@ -104,6 +107,7 @@ private:
     ReportContext context() const;
     void runReport(QObject *sender);
     preview::PreviewReport previewOf(const ReportContext &reportContext);
+    ReportResult request(RequestProgress &progress);
 
     db::Connection &connection_;
     db::DataSet cds_LinhaProducao;
@@ -111,6 +115,8 @@ private:
     ReportResult result_;                     // the last request's
     std::unique_ptr<ReportGenerator> report_; // one per window: the logo is read once
     QPrinter printer_;
+    RequestProgress *request_ = nullptr; // while a request's statements run
+    bool closeWhenDone_ = false;
 };
 
 } // namespace r20

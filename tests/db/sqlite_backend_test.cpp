@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace db;
 
 namespace {
@@ -289,4 +292,42 @@ TEST(Connection, ParameterChangeClosesAndEachStatementIsCounted)
     c->execute(QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + SqliteFixture::kRolePassword);
     EXPECT_EQ(c->query("SELECT * FROM TULMO.CLAUSULA_IN").recordCount(), 0);
     EXPECT_THROW(Connection().query("SELECT 1 FROM DUAL"), Error);
+}
+
+// Cancel from the window: a statement that would run for minutes stops within half a second of
+// interrupt() from another thread, a statement sent in between is refused, and the connection
+// works again once resumed.
+TEST(Connection, InterruptStopsTheRunningStatementFromAnotherThread)
+{
+    using namespace std::chrono;
+    SqliteFixture fx;
+    const auto c = fx.connect();
+    const QString endless =
+        QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N) "
+                       "SELECT COUNT(*) FROM N");
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            c->query(endless);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(100));
+    const auto cancelledAt = steady_clock::now();
+    c->interrupt();
+    worker.join();
+    EXPECT_LT(steady_clock::now() - cancelledAt, milliseconds(500));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error &e) {
+        EXPECT_EQ(e.category(), Category::Cancelled) << qPrintable(e.message());
+    }
+    EXPECT_EQ(c->openStatements(), 0);
+    const long long sent = c->statementCount();
+    EXPECT_THROW(c->query(QStringLiteral("SELECT 1 FROM DUAL")), Error);
+    EXPECT_EQ(c->statementCount(), sent);
+    c->resume();
+    EXPECT_EQ(c->query(QStringLiteral("SELECT 1 AS X FROM DUAL")).value(0).toInt64(), 1);
 }

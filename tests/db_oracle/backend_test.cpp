@@ -13,7 +13,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 using namespace db;
@@ -342,4 +344,70 @@ TEST_F(OracleBackend, EachOracleCodeLandsInItsCategory)
         fake->failCode = 0;
         conn.close();
     }
+}
+
+// Cancel from the window: another thread breaks the call the server does not answer, the
+// client is reset, and the connection takes the next statement once resumed.
+TEST_F(OracleBackend, InterruptBreaksTheRunningCallFromAnotherThread)
+{
+    conn.open();
+    fake->hangOn = "SLOW_VIEW";
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            conn.query(QStringLiteral("SELECT * FROM SLOW_VIEW"));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    while (fake->hanging.value == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto cancelledAt = std::chrono::steady_clock::now();
+    conn.interrupt();
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, std::chrono::milliseconds(500));
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Error &e) {
+        EXPECT_EQ(e.category(), Category::Cancelled);
+        EXPECT_EQ(e.code(), 1013);
+    }
+    EXPECT_EQ(fake->breaks.value, 1);
+    EXPECT_EQ(fake->resets, 1);
+    EXPECT_EQ(conn.openStatements(), 0);
+    // Until resumed, nothing more is sent; then the session works as before.
+    const size_t executed = fake->executions.size();
+    EXPECT_THROW(conn.execute(QStringLiteral("BEGIN NULL; END;")), Error);
+    EXPECT_EQ(fake->executions.size(), executed);
+    conn.resume();
+    conn.execute(QStringLiteral("BEGIN NULL; END;"));
+    EXPECT_EQ(fake->executions.size(), executed + 1);
+}
+
+// A statement that never answers ends with the call timeout, named as a timeout; a client
+// without the attribute (before 18c) connects all the same.
+TEST_F(OracleBackend, CallTimeoutEndsAStatementThatNeverAnswers)
+{
+    conn.setCallTimeoutMs(50);
+    conn.open();
+    EXPECT_EQ(fake->callTimeoutMs, 50u);
+    fake->hangOn = "LOCKED_TABLE";
+    try {
+        runningStatement(QStringLiteral("Q_Relatorio"),
+                         [&] { conn.execute(QStringLiteral("UPDATE LOCKED_TABLE SET X = 1")); });
+        ADD_FAILURE() << "the statement did not time out";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.category(), Category::TimedOut);
+        EXPECT_EQ(e.statementName(), QStringLiteral("Q_Relatorio"));
+    }
+    conn.execute(QStringLiteral("BEGIN NULL; END;"));
+
+    conn.close();
+    fake->reset();
+    fake->oldClient = true;
+    conn.setPassword(QStringLiteral("tiger"));
+    conn.open();
+    EXPECT_EQ(fake->callTimeoutMs, 0u);
+    conn.execute(QStringLiteral("BEGIN NULL; END;"));
 }

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <chrono>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -249,12 +251,34 @@ FAKE_EXPORT sword OCIStmtRelease(OCIStmt *stmt, OCIError *, const OraText *, ub4
     return OCI_SUCCESS;
 }
 
+// An execute the server never answers: it ends with a break or with the call timeout.
+sword hang(OCIError *err)
+{
+    using namespace std::chrono;
+    const int breaksBefore = state.breaks.value;
+    const auto start = steady_clock::now();
+    state.hanging.value = 1;
+    for (;;) {
+        std::this_thread::sleep_for(milliseconds(1));
+        if (state.breaks.value != breaksBefore) {
+            state.hanging.value = 0;
+            return fail(err, 1013, "ORA-01013: user requested cancel of current operation");
+        }
+        if (state.callTimeoutMs && steady_clock::now() - start >= milliseconds(state.callTimeoutMs)) {
+            state.hanging.value = 0;
+            return fail(err, 3156, "ORA-03156: OCI call timed out");
+        }
+    }
+}
+
 FAKE_EXPORT sword OCIStmtExecute(OCISvcCtx *, OCIStmt *stmt, OCIError *err, ub4 iters, ub4,
                                  const OCISnapshot *, OCISnapshot *, ub4 mode)
 {
     auto *s = reinterpret_cast<Stmt *>(stmt);
     if (state.linkLost)
         return notConnected(err);
+    if (!state.hangOn.empty() && s->sql.find(state.hangOn) != std::string::npos)
+        return hang(err);
     if (state.failCode && state.executions.size() == state.failAfter) {
         const int code = std::exchange(state.failCode, 0);
         return fail(err, code, state.failText);
@@ -364,6 +388,31 @@ FAKE_EXPORT sword OCIAttrGet(const void *handle, ub4 handleType, void *value, ub
     return fail(err, 24315, "ORA-24315: illegal attribute type");
 }
 
+FAKE_EXPORT sword OCIAttrSet(void *handle, ub4 handleType, void *value, ub4, ub4 attr, OCIError *err)
+{
+    if (handleType == OCI_HTYPE_SVCCTX && handle && attr == OCI_ATTR_CALL_TIMEOUT && !state.oldClient) {
+        state.callTimeoutMs = *static_cast<ub4 *>(value);
+        return OCI_SUCCESS;
+    }
+    return fail(err, 24315, "ORA-24315: illegal attribute type");
+}
+
+FAKE_EXPORT sword OCIBreak(void *handle, OCIError *)
+{
+    if (!handle)
+        return OCI_INVALID_HANDLE;
+    ++state.breaks.value;
+    return OCI_SUCCESS;
+}
+
+FAKE_EXPORT sword OCIReset(void *handle, OCIError *)
+{
+    if (!handle)
+        return OCI_INVALID_HANDLE;
+    ++state.resets;
+    return OCI_SUCCESS;
+}
+
 FAKE_EXPORT sword OCIParamGet(const void *, ub4, OCIError *err, void **param, ub4 position)
 {
     if (position < 1 || position > state.columns.size())
@@ -420,3 +469,6 @@ SAME(OCIAttrGet, AttrGet);
 SAME(OCIParamGet, ParamGet);
 SAME(OCILobGetLength2, LobGetLength2);
 SAME(OCILobRead2, LobRead2);
+SAME(OCIAttrSet, AttrSet);
+SAME(OCIBreak, Break);
+SAME(OCIReset, Reset);

@@ -6,10 +6,23 @@
 // Tests reach its state through the exported function fakeOci() (dlopen the same file the
 // backend loads; the loader hands back the same instance).
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A counter that two threads share (a test thread breaks what the backend's thread waits on).
+struct SharedCount {
+    std::atomic<int> value = 0;
+    SharedCount() = default;
+    SharedCount(const SharedCount &other) : value(other.value.load()) {}
+    SharedCount &operator=(const SharedCount &other)
+    {
+        value = other.value.load();
+        return *this;
+    }
+};
 
 struct FakeCell {
     enum Kind { Null, Number, Text, Date, Bytes } kind = Null;
@@ -57,6 +70,10 @@ struct FakeOci {
     // and every later call of the session with ORA-03114, until the next logon.
     size_t loseAtFetch = 0;
     bool linkLost = false;
+    // An execute whose text holds this (when not empty) waits for the server forever: until
+    // OCIBreak (ORA-01013) or the call timeout (ORA-03156).
+    std::string hangOn;
+    bool oldClient = false; // refuses OCI_ATTR_CALL_TIMEOUT, as clients before 18c do
 
     // Record.
     std::string user, database;
@@ -67,6 +84,10 @@ struct FakeOci {
     int prepares = 0, releases = 0, releasesDropped = 0, logoffs = 0, rollbacks = 0;
     std::vector<size_t> rollbackAt; // executions recorded before each rollback
     int liveEnvs = 0, liveDescriptors = 0;
+    std::uint32_t callTimeoutMs = 0; // as last set on a service context
+    SharedCount hanging;             // 1 while an execute waits for the server
+    SharedCount breaks;              // OCIBreak calls, from any thread
+    int resets = 0;
 
     void reset() { *this = FakeOci(); }
 };

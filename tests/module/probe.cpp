@@ -25,3 +25,12 @@ __attribute__((visibility("default"))) int r20probe_queryRows(const char *sql)
     return data::Global_Library->DBXConnection.query(QString::fromUtf8(sql)).recordCount();
 }
 }
+
+extern "C" {
+
+// Statements the module's connection holds open now (0 between requests).
+__attribute__((visibility("default"))) int r20probe_openStatements()
+{
+    return data::Global_Library ? data::Global_Library->DBXConnection.openStatements() : 0;
+}
+}
