@@ -36,7 +36,7 @@ int parseCode(const QString &option, const QString &text)
 // A comma-separated list whose items are all non-empty.
 QStringList parseList(const QString &option, const QString &text)
 {
-    const QStringList items = text.split(u',');
+    QStringList items = text.split(u',');
     for (const QString &item : items)
         if (item.trimmed().isEmpty())
             usage(QStringLiteral("%1 needs a comma-separated list without empty items").arg(option));

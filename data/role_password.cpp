@@ -43,7 +43,7 @@ bool looksLikeSettings(const QByteArray &bytes)
 
 QString settingsFilePath()
 {
-    const QString named = qEnvironmentVariable("R20_SETTINGS");
+    QString named = qEnvironmentVariable("R20_SETTINGS");
     if (!named.isEmpty())
         return named;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -88,7 +88,7 @@ void checkSettingsFile(const QString &settingsFile)
         throw errors::ModuleError(Message::SettingsFileOtherOwner, {settingsFile});
     // A settings file is small; anything else is not read whole.
     QFile file(settingsFile);
-    if (!S_ISREG(st.st_mode) || st.st_size > 1024 * 1024 || !file.open(QIODevice::ReadOnly) ||
+    if (!S_ISREG(st.st_mode) || st.st_size > off_t(1024) * 1024 || !file.open(QIODevice::ReadOnly) ||
         !looksLikeSettings(file.readAll()))
         throw errors::ModuleError(Message::SettingsFileNotSettings, {settingsFile});
 }

@@ -35,11 +35,9 @@ qsizetype numberLength(QStringView s, qsizetype i)
     qsizetype j = i;
     while (j < s.size() && s[j].isDigit())
         ++j;
-    if (j < s.size() && s[j] == u'.' && j + 1 < s.size() && s[j + 1].isDigit()) {
-        ++j;
-        while (j < s.size() && s[j].isDigit())
-            ++j;
-    } else if (j == i) { // ".5"
+    // The fraction of "1.5", or the whole of ".5".
+    const bool fraction = j < s.size() && s[j] == u'.' && j + 1 < s.size() && s[j + 1].isDigit();
+    if (fraction || j == i) {
         ++j;
         while (j < s.size() && s[j].isDigit())
             ++j;

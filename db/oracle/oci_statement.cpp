@@ -178,6 +178,7 @@ DataSet Statement::fetchAll()
             break;
     }
     std::vector<Field> fields;
+    fields.reserve(columns.size());
     for (const Column &c : columns)
         fields.push_back({c.name, c.plan.fieldType});
     return DataSet(std::move(fields), std::move(rows));

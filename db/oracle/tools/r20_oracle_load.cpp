@@ -23,7 +23,7 @@ namespace {
 
 QString readPassword()
 {
-    const QString fromEnv = qEnvironmentVariable("R20_ORACLE_PASSWORD");
+    QString fromEnv = qEnvironmentVariable("R20_ORACLE_PASSWORD");
     if (!fromEnv.isEmpty())
         return fromEnv;
     const bool tty = isatty(STDIN_FILENO);
