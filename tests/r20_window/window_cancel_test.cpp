@@ -156,8 +156,9 @@ TEST_F(ReportWindowCancelTest, CancelOrClosingStopsTheRunningStatement)
         EXPECT_EQ(plant_->connection().openStatements(), 0);
 
         QCoreApplication::processEvents(); // the close asked for during the request
-        if (!w().isVisible())
+        if (!w().isVisible()) {
             ASSERT_TRUE(showActive(window_.get()));
+        }
         w().B_Visualiza->click();
         EXPECT_EQ(previews_, 2);
         EXPECT_EQ(plant_->key(3), QStringList{QStringLiteral("MI")});
