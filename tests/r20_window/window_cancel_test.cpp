@@ -73,13 +73,20 @@ protected:
             ++previews_;
             if (inPreview_) {
                 preview::TCF_Preview7 preview;
-                preview.ChoosePrinter = [](QPrinter &, int) { return false; };
-                preview.ChooseSaveFile = [](const QString &) { return QString(); };
-                QTimer::singleShot(0, &preview, [&] {
+                int asked = 0; // the dialog was really put to the user, and cancelled
+                preview.ChoosePrinter = [&](QPrinter &, int) { return ++asked, false; };
+                preview.ChooseSaveFile = [&](const QString &) { return ++asked, QString(); };
+                QTimer poll; // the commands wait for the last page to be laid out
+                QObject::connect(&poll, &QTimer::timeout, &preview, [&] {
+                    if (!preview.B_SalvaPdf->isEnabled())
+                        return;
+                    poll.stop();
                     inPreview_(preview);
                     preview.close();
                 });
+                poll.start(10);
                 preview.Execute(std::move(report));
+                EXPECT_EQ(asked, 1);
             }
         };
         window_->choosePrinter = [](QPrinter &, int, QWidget *) { return false; };

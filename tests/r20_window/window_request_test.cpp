@@ -161,7 +161,7 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         preview::TCF_Preview7 *preview = openPreview();
-        if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
+        if (!preview || !preview->isVisible() || !preview->B_SalvaPdf->isEnabled()) // laid out
             return;
         status = preview->L_Status->text();
         preview->B_Sair->click();
@@ -184,7 +184,7 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         preview::TCF_Preview7 *preview = openPreview();
-        if (!preview || !preview->isVisible() || preview->L_Status->text().startsWith("Gerando"))
+        if (!preview || !preview->isVisible() || !preview->B_SalvaPdf->isEnabled()) // laid out
             return;
         poll.stop();
         preview->ChooseSaveFile = [&](const QString &suggested) {
