@@ -1,5 +1,7 @@
 #include "forms/global_form7.h"
 
+#include "forms/colours.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,16 +15,6 @@ constexpr int stripHeight = 37;
 constexpr int topMarginHeight = 5;
 constexpr int toolBarHeight = 30;
 constexpr int bevelHeight = 3;
-
-QFrame *whitePanel(QWidget *parent)
-{
-    auto *panel = new QFrame(parent);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
-    return panel;
-}
 
 } // namespace
 
@@ -43,13 +35,11 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setFont(msSansSerif(8));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    setOwnColour(this, QPalette::WindowText, Qt::black);
 
-    Panel_ToolBar = whitePanel(this);
+    Panel_ToolBar = new WhitePanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    Panel_TopToolBar = whitePanel(Panel_ToolBar);
+    Panel_TopToolBar = new WhitePanel(Panel_ToolBar);
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
     ToolBar1 = new QWidget(Panel_ToolBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -61,7 +51,7 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
     Template_Separator1 = new QWidget(ToolBar1);
     Template_Separator1->setFixedSize(4, 26);
     addToToolBar(Template_Separator1);
-    Panel_Separator_1 = whitePanel(ToolBar1);
+    Panel_Separator_1 = new WhitePanel(ToolBar1);
     Panel_Separator_1->setFixedSize(1, 26);
     addToToolBar(Panel_Separator_1);
 

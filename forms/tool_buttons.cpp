@@ -1,9 +1,13 @@
 #include "forms/tool_buttons.h"
 
+#include "forms/colours.h"
 #include "forms/global_form7.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QToolButton>
 
 namespace forms {
@@ -59,9 +63,25 @@ void drawGlyph(QPainter &p, Glyph kind)
     }
 }
 
-} // namespace
+// Its caption in navy, painted from the shared navy palette (see colours.h).
+class CommandButton final : public QToolButton {
+public:
+    using QToolButton::QToolButton;
 
-QIcon glyph(Glyph kind, int size)
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QPalette::ColorGroup group = option.palette.currentColorGroup();
+        option.palette = tinted(option.palette, QPalette::ButtonText, navy);
+        option.palette.setCurrentColorGroup(group);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+};
+
+QIcon drawnGlyph(Glyph kind, int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -76,28 +96,46 @@ QIcon glyph(Glyph kind, int size)
     return QIcon(pixmap);
 }
 
-QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QSize size, int glyphSize)
+void setUpGlyphButton(QToolButton *button, const QString &toolTip, Glyph kind, QSize size,
+                      int glyphSize)
 {
-    auto *button = new QToolButton(parent);
     button->setToolTip(toolTip);
     button->setIcon(glyph(kind, glyphSize));
     button->setIconSize(QSize(glyphSize, glyphSize));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(size);
+}
+
+} // namespace
+
+// One icon per glyph and size for the process: the style caches an icon's disabled and
+// pressed forms under its pixmap's key, which a new pixmap per window would renew each time.
+QIcon glyph(Glyph kind, int size)
+{
+    static QHash<std::pair<int, int>, QIcon> drawn;
+    const std::pair<int, int> key{int(kind), size};
+    auto found = drawn.constFind(key);
+    if (found == drawn.constEnd())
+        found = drawn.insert(key, drawnGlyph(kind, size));
+    return *found;
+}
+
+QToolButton *glyphButton(QWidget *parent, const QString &toolTip, Glyph kind, QSize size, int glyphSize)
+{
+    auto *button = new QToolButton(parent);
+    setUpGlyphButton(button, toolTip, kind, size, glyphSize);
     return button;
 }
 
 QToolButton *commandButton(QWidget *parent, const QString &caption, const QString &toolTip, Glyph kind,
                            QSize size, int glyphSize)
 {
-    QToolButton *button = glyphButton(parent, toolTip, kind, size, glyphSize);
+    auto *button = new CommandButton(parent);
+    setUpGlyphButton(button, toolTip, kind, size, glyphSize);
     button->setText(caption);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFont(msSansSerif(8, true));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, navy);
-    button->setPalette(palette);
     return button;
 }
 

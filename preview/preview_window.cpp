@@ -3,6 +3,7 @@
 #include "controls/num_edit.h"
 #include "data/remembered.h"
 #include "errors/error.h"
+#include "forms/colours.h"
 #include "preview/background_layout.h"
 #include "preview/find_bar.h"
 #include "forms/focus.h"
@@ -69,9 +70,7 @@ QLabel *groupCaption(const QString &text, QFrame *group)
     auto *caption = new QLabel(text, group);
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     caption->setGeometry(0, 3, group->width(), 15);
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, navy);
-    caption->setPalette(palette);
+    forms::setOwnColour(caption, QPalette::WindowText, navy);
     return caption;
 }
 
@@ -106,7 +105,7 @@ QString safeFileName(const QString &name)
 // The folder a file was last saved to, while it exists; the documents folder otherwise.
 QString saveFolder(const QString &folderKey)
 {
-    const QString last = data::remembered(folderKey).toString();
+    QString last = data::remembered(folderKey).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir())
         return last;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -215,9 +214,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     L_Status = new QLabel(QStringLiteral("..."), Panel1);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setFont(forms::msSansSerif(8, true));
-    QPalette black = L_Status->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    L_Status->setPalette(black);
+    forms::setOwnColour(L_Status, QPalette::WindowText, Qt::black);
     auto *statusRow = new QHBoxLayout(Panel1);
     statusRow->setContentsMargins(4, 0, 4, 0);
     statusRow->addWidget(L_Status);
@@ -528,7 +525,7 @@ void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
 }
 
 // An error of the layout closes the window and Execute rethrows it.
-void TCF_Preview7::layoutFinished(std::exception_ptr error)
+void TCF_Preview7::layoutFinished(const std::exception_ptr &error)
 {
     if (error) {
         generationError_ = error;

@@ -153,7 +153,7 @@ private:
     bool somethingOpen() const; // the zoom list or the find bar
     QString suggestedPath(const QString &suffix, const QString &folderKey) const;
     void pagesArrived(std::vector<reporting::Page> batch);
-    void layoutFinished(std::exception_ptr error);
+    void layoutFinished(const std::exception_ptr &error);
     void stopLayout();
     void enableFinishedPageCommands(bool enabled); // print and save as PDF
 

@@ -3,6 +3,7 @@
 #include "data/global_library.h"
 #include "data/remembered.h"
 #include "errors/error.h"
+#include "forms/colours.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
 
@@ -89,12 +90,8 @@ void SearchDialog::hideEvent(QHideEvent *event)
 
 void SearchDialog::createToolBar()
 {
-    Panel_ToolBar = new QFrame(this);
+    Panel_ToolBar = new forms::WhitePanel(this);
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
-    QPalette white = Panel_ToolBar->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel_ToolBar->setPalette(white);
-    Panel_ToolBar->setAutoFillBackground(true);
     B_OK = toolButton(Panel_ToolBar, QStringLiteral("B_OK"), QStringLiteral("&OK"),
                       QStyle::SP_DialogApplyButton);
     B_Cancela = toolButton(Panel_ToolBar, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"),

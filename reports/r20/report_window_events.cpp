@@ -3,6 +3,7 @@
 
 #include "reports/r20/report_window.h"
 
+#include "forms/colours.h"
 #include "reports/r20/filter_key.h"
 #include "reports/r20/report_context.h"
 #include "reports/r20/report_request.h"
@@ -72,9 +73,7 @@ void setEnabledRange(QDateEdit *from, QDateEdit *to, bool on)
     const QColor background = on ? QColor(Qt::white) : QPalette().color(QPalette::Button);
     for (QDateEdit *edit : {from, to}) {
         edit->setEnabled(on);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, background);
-        edit->setPalette(palette);
+        forms::setOwnColour(edit, QPalette::Base, background);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "controls/date_edit.h"
 #include "controls/num_edit.h"
 #include "data/module_format.h"
+#include "forms/colours.h"
 #include "plaintext/module_locale.h"
 
 #include <QCheckBox>
@@ -71,9 +72,7 @@ QLabel *statusLabel(QWidget *parent, const char *name, const QString &text, int 
 {
     auto *label = place<QLabel>(parent, name, left, top);
     label->setFont(forms::msSansSerif(8, true));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
+    forms::setOwnColour(label, QPalette::WindowText, kNavy);
     label->setText(text);
     label->adjustSize();
     return label;

@@ -6,6 +6,8 @@
 #include "tests/support/qt_print.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSet>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
@@ -35,6 +37,31 @@ inline bool showActive(QWidget *window)
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// The cache keys of the palettes a window's widgets paint with.
+inline QSet<qint64> paletteKeys(QWidget *window)
+{
+    QSet<qint64> keys{window->palette().cacheKey()};
+    for (QWidget *child : window->findChildren<QWidget *>())
+        keys.insert(child->palette().cacheKey());
+    return keys;
+}
+
+// The widgets of `window` whose palette is none of `seen`, by object and class name. The style
+// caches the pixmaps it draws under the palette's key, so a palette new in every window adds
+// pixmaps to the process's cache each time one opens. Labels are left out: the style draws
+// their text without a cache.
+inline QStringList withNewPalettes(QWidget *window, const QSet<qint64> &seen)
+{
+    QStringList fresh;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *widget : widgets)
+        if (!qobject_cast<QLabel *>(widget) && !seen.contains(widget->palette().cacheKey()))
+            fresh << widget->objectName() + u':' +
+                         QString::fromLatin1(widget->metaObject()->className());
+    return fresh;
 }
 
 // Types a sequence: plain characters, or a named key in brackets: [BS] [Del] [Home] [End]

@@ -51,6 +51,19 @@ TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
     EXPECT_FALSE(window.isVisible()); // closed, not freed: the caller owns it
 }
 
+// Each preview is drawn with the palettes the first one was: no style pixmaps added per report.
+TEST(PreviewWindow, ASecondPreviewPaintsWithTheFirstPreviewsPalettes)
+{
+    QSet<qint64> first;
+    {
+        preview::TCF_Preview7 window;
+        executeWith(window, sampleReport(3), [&] { first = testsupport::paletteKeys(&window); });
+    }
+    preview::TCF_Preview7 window;
+    executeWith(window, sampleReport(3),
+                [&] { EXPECT_EQ(testsupport::withNewPalettes(&window, first), QStringList()); });
+}
+
 TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 {
     preview::TCF_Preview7 window;

@@ -404,3 +404,18 @@ TEST_F(ReportWindowTest, OrderSearchThroughTheModulesDialog)
     EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "100\n101\n102");
     EXPECT_EQ(w().lblOrdemProducao->text(), "");
 }
+
+// Each window is drawn with the palettes the first one was: no style pixmaps added per window.
+TEST_F(ReportWindowTest, ASecondWindowPaintsWithTheFirstWindowsPalettes)
+{
+    for (bool rangesOn : {true, false}) {
+        SCOPED_TRACE(rangesOn ? "date ranges on" : "slaughter range switched off");
+        const QSet<qint64> first = paletteKeys(window_.get());
+        window_ =
+            std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
+        ASSERT_TRUE(testsupport::showActive(window_.get()));
+        if (!rangesOn)
+            w().cbFiltrarDataAbate->click();
+        EXPECT_EQ(withNewPalettes(window_.get(), first), QStringList());
+    }
+}
