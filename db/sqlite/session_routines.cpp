@@ -56,8 +56,21 @@ void fnSetNls(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_null(ctx);
 }
 
+// "CCSSSSDDMMYY" of a day's fields.
+Value traceabilityCode(const Value &company, const Value &sif, const DateTime::IsoFields &day)
+{
+    char ddmmyy[16];
+    std::snprintf(ddmmyy, sizeof ddmmyy, "%02d%02d%02d", day.day, day.month, day.year % 100);
+    return Value::text(digits(company, 2) + digits(sif, 4) + QLatin1String(ddmmyy));
+}
+
+// The entries call this for every weighing: a stored date is read from SQLite's bytes.
 void fnFormata(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    DateTime::IsoFields day;
+    if (storedDate(argv[2], &day))
+        return resultValue(
+            ctx, traceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]), day));
     resultValue(ctx, formatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
                                             fromSqliteValue(argv[2])));
 }
@@ -76,11 +89,8 @@ Value formatTraceabilityCode(const Value &company, const Value &sif, const Value
     DateTime day;
     if (!DateTime::fromIso(date.toString(), &day))
         day = date.toDateTime();
-    // TO_CHAR(day, 'DDMMYY'), written directly: the entries call this for every weighing.
     const QDate d = day.parts().date;
-    char ddmmyy[16];
-    std::snprintf(ddmmyy, sizeof ddmmyy, "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
-    return Value::text(digits(company, 2) + digits(sif, 4) + QLatin1String(ddmmyy));
+    return traceabilityCode(company, sif, {d.year(), d.month(), d.day()});
 }
 
 Value reformatTraceabilityCode(const Value &, const Value &code)
