@@ -3,6 +3,9 @@
 -- Branch A: production lots of the orders of key 1 on deboning lines.
 -- Branch B: orders with entries and no outputs (key 4), one zero row per planned product.
 -- Key 1 is read through SELECT DISTINCT: an order listed twice must not count its lots twice.
+-- The lots are read order by order from key 1 (CROSS JOIN, an inner join to Oracle, keeps the
+-- orders in the outer loop on the embedded database), by the index on the order and production
+-- date; the embedded planner otherwise reads every lot with no goods receipt (nearly all) first.
 -- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
 -- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
 -- duplicates (DISTINCT); the branches never share an order.
