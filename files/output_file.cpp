@@ -16,7 +16,7 @@ namespace files {
 
 namespace {
 
-constexpr qsizetype kBufferSize = 64 * 1024;
+constexpr qsizetype kBufferSize = qsizetype(64) * 1024;
 
 [[noreturn]] void cannotCreate(const QString &path, int error)
 {

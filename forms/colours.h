@@ -26,8 +26,8 @@ const QPalette &tinted(const QPalette &base, QPalette::ColorRole role, const QCo
 
 // Gives `widget` `colour` for `role`: its inherited palette when that already shows the colour
 // in the widget's present state (a disabled field's face is the button face), a palette of its
-// own only when it differs. Call it again when the state changes. For widgets the style draws without cached
-// pixmaps (labels), or that differ only on the user's say (a range switched off).
+// own only when it differs. Call it again when the state changes. For widgets the style draws without
+// cached pixmaps (labels), or that differ only on the user's say (a range switched off).
 void setOwnColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour);
 
 // A frame with a white face, painted by itself so that the buttons on it keep the inherited

@@ -38,7 +38,7 @@ R20_EXPORT void R20_CALL LibExit();
 namespace r20module {
 // The longest connection text DBSyncXE takes, in bytes before the terminating NUL; a longer
 // one is refused (a real one is a few hundred bytes).
-inline constexpr std::size_t kMaxConnectionTextBytes = 64 * 1024;
+inline constexpr std::size_t kMaxConnectionTextBytes = std::size_t(64) * 1024;
 
 using DBSyncXE_t = void(R20_CALL *)(std::int32_t, std::int32_t, const char *);
 using SetEmpresa_t = void(R20_CALL *)(double);

@@ -83,7 +83,7 @@ private:
         const QSizeF paper = page.paperMm.isEmpty() ? kA4 : page.paperMm;
         const double dpi = PageThumbnails::kPictureWidth / paper.width() * kMmPerInch;
         auto *made = new QPixmap(QPixmap::fromImage(framed(reporting::renderPageImage(page, dpi))));
-        const QPixmap copy = *made;
+        QPixmap copy = *made;
         pictures_.insert(row, made);
         return copy;
     }

@@ -35,7 +35,7 @@ Measured measureText(const Element &e, const Measure &m)
         const QStringList lines = m.metrics.wrap(e.font, text, e.width);
         for (int i = 0; i < lines.size(); ++i)
             run.lines.push_back(textItem(e, QRectF(e.left, i * lh, e.width, lh), lines[i]));
-        out.height = std::max(e.height, lines.size() * lh);
+        out.height = std::max(e.height, double(lines.size()) * lh);
         out.content.runs.push_back(std::move(run));
         return out;
     }
@@ -212,10 +212,10 @@ Block Block::splitAt(double room)
         if (firstOver == run.lines.end())
             continue;
         TextRun tail{run.top, run.lineHeight, {firstOver, run.lines.end()}};
-        const double dy = -(firstOver - run.lines.begin()) * run.lineHeight;
+        const double dy = -double(firstOver - run.lines.begin()) * run.lineHeight;
         for (PageItem &item : tail.lines)
             translate(item, 0, dy);
-        rest.height = std::max(rest.height, run.top + tail.lines.size() * run.lineHeight);
+        rest.height = std::max(rest.height, run.top + double(tail.lines.size()) * run.lineHeight);
         run.lines.erase(firstOver, run.lines.end());
         rest.runs.push_back(std::move(tail));
     }

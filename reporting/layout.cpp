@@ -297,7 +297,10 @@ double Run::measureRun(size_t level, int begin, int end)
     auto add = [&](Band &band) {
         if (band.visible && band.beforePrint)
             band.beforePrint();
-        height += holdsSubReport(band) ? kUnmeasurable : measure(band).height;
+        if (holdsSubReport(band))
+            height = kUnmeasurable;
+        else
+            height += measure(band).height;
     };
     Group &g = r_.groups[level];
     r_.data->moveTo(begin);

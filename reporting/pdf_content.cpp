@@ -40,7 +40,7 @@ class Content {
 public:
     Content(double pageHeightPt, const ContentResources &resources) : resources_(resources)
     {
-        out_.reserve(16 * 1024);
+        out_.reserve(qsizetype(16) * 1024);
         out_ += "1 0 0 -1 0 " + number(pageHeightPt) + " cm\n";
     }
 

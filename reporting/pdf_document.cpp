@@ -88,7 +88,7 @@ QByteArray Document::image(const QImage &picture)
     const auto seen = images_.find(picture.cacheKey());
     if (seen != images_.end())
         return seen->second.first;
-    const QByteArray name = "/Im" + QByteArray::number(qsizetype(images_.size() + 1));
+    QByteArray name = "/Im" + QByteArray::number(qsizetype(images_.size()) + 1);
     const int object = file_.reserve();
     QByteArray mask;
     QImage colours = picture;

@@ -65,14 +65,14 @@ void File::finish(const QByteArray &trailer)
 {
     const qint64 xref = offset_;
     QByteArray table =
-        "xref\n0 " + QByteArray::number(qsizetype(offsets_.size() + 1)) + "\n0000000000 65535 f \n";
+        "xref\n0 " + QByteArray::number(qsizetype(offsets_.size()) + 1) + "\n0000000000 65535 f \n";
     char entry[24];
     for (qint64 offset : offsets_) {
         std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(offset));
         table += entry;
     }
     write(table);
-    write("trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size() + 1)) + trailer +
+    write("trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size()) + 1) + trailer +
           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
 }
 

@@ -124,7 +124,7 @@ QByteArray tableOf(hb_face_t *face, const char *tag)
 
 qint16 s16(const QByteArray &table, int offset)
 {
-    return offset + 2 <= table.size() ? qFromBigEndian<qint16>(table.constData() + offset) : 0;
+    return offset + 2 <= table.size() ? qFromBigEndian<qint16>(table.constData() + offset) : qint16(0);
 }
 
 // Design units to thousandths of the font size.
@@ -148,8 +148,8 @@ std::unique_ptr<Font> Font::embed(const QRawFont &font, File &file, QByteArray r
     return std::unique_ptr<Font>(new Font(face, font, file.reserve(), std::move(resourceName)));
 }
 
-Font::Font(hb_face_t *face, QRawFont font, int objectNumber, QByteArray resourceName)
-    : face_(face), hbFont_(hb_font_create(face)), font_(std::move(font)), object_(objectNumber),
+Font::Font(hb_face_t *face, const QRawFont &font, int objectNumber, QByteArray resourceName)
+    : face_(face), hbFont_(hb_font_create(face)), font_(font), object_(objectNumber),
       name_(std::move(resourceName)), unitsPerEm_(hb_face_get_upem(face))
 {
 }

@@ -37,7 +37,7 @@ public:
     void write(File &file, bool archival);
 
 private:
-    Font(hb_face_t *face, QRawFont font, int objectNumber, QByteArray resourceName);
+    Font(hb_face_t *face, const QRawFont &font, int objectNumber, QByteArray resourceName);
     QByteArray baseName() const;
     QByteArray widths() const;
     QByteArray toUnicode() const;

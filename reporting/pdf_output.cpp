@@ -7,7 +7,7 @@
 
 namespace reporting {
 
-PdfOutput::PdfOutput(const QString &path, PdfOptions options)
+PdfOutput::PdfOutput(const QString &path, const PdfOptions &options)
     : file_(path), document_(std::make_unique<pdf::Document>(file_, options.title, options.pdfA))
 {
     if (options.pdfA && pdf::srgbProfile().isEmpty()) // PDF/A needs the output intent's profile

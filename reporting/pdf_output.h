@@ -27,7 +27,7 @@ struct PdfOptions {
 class PdfOutput : public PageSink {
 public:
     // Throws errors::ModuleError when the file cannot be created.
-    PdfOutput(const QString &path, PdfOptions options = {});
+    PdfOutput(const QString &path, const PdfOptions &options = {});
     ~PdfOutput() override;
 
     void addPage(Page page) override;

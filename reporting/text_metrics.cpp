@@ -2,6 +2,7 @@
 
 #include "plaintext/lines.h"
 
+#include <cmath>
 #include <QFont>
 #include <QRegularExpression>
 
@@ -22,7 +23,7 @@ QString trimEnd(QString s)
 
 TextMetrics::TextMetrics() : device_(1, 1, QImage::Format_RGB32)
 {
-    const int dotsPerMeter = int(kDpi / 0.0254 + 0.5);
+    const int dotsPerMeter = int(std::lround(kDpi / 0.0254));
     device_.setDotsPerMeterX(dotsPerMeter);
     device_.setDotsPerMeterY(dotsPerMeter);
 }

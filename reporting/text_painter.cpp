@@ -116,7 +116,7 @@ const LaidOutLine &laidOut(const QPaintDevice *device, const TextItem &t)
     // The font as QPainter::setFont binds it to the device, so sizes follow its resolution.
     const QFont font(toQFont(t.font), device);
     auto *line = new LaidOutLine(layOut(t.text, font));
-    cache.insert(std::move(key), line);
+    cache.insert(key, line);
     return *line;
 }
 

@@ -129,8 +129,8 @@ void BM_ExecuteToFirstPaint(benchmark::State &state)
         });
         clock.start();
         window.Execute(report().preview());
-        state.SetIterationTime(paintedAt / 1e9);
-        shownMs = shownAt / 1e6;
+        state.SetIterationTime(double(paintedAt) / 1e9);
+        shownMs = double(shownAt) / 1e6;
     }
     state.counters["pages_laid_out_when_painted"] = pagesThen;
     state.counters["page_1_arrived_ms"] = shownMs;
@@ -153,7 +153,7 @@ void BM_ExecuteToLastPage(benchmark::State &state)
         clock.start();
         window.Execute(report().preview());
         pages = window.ppViewer1->pageCount();
-        state.SetIterationTime(doneAt / 1e9);
+        state.SetIterationTime(double(doneAt) / 1e9);
     }
     state.counters["pages"] = pages;
 }
@@ -207,7 +207,7 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
                 viewer->viewport()->repaint();
                 window.Thumbnails->viewport()->repaint();
                 ++steps;
-                if (viewer->currentPage() == 100 && !rssAt100)
+                if (viewer->currentPage() == 100 && rssAt100 == 0)
                     rssAt100 = bench::residentMb();
             }
             rssLast = bench::residentMb();

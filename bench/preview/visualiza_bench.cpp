@@ -64,19 +64,20 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
     // Each run: the request alone, then "Visualiza" on the same filters, so that both see the
     // same load of the machine.
     double requestMs = 0, overRequestMs = 0, toPreviewMs = 0, arrivedMs = 0;
+    const auto meanMs = [&state](qint64 ns) { return double(ns) / 1e6 / double(state.max_iterations); };
     for (auto _ : state) {
         QElapsedTimer alone;
         alone.start();
         benchmark::DoNotOptimize(r20::runRequest(large.connection(), filters));
-        const double request = alone.nsecsElapsed() / 1e6;
+        const qint64 request = alone.nsecsElapsed();
         paintedAt = arrivedAt = 0;
         clock.start();
         window.B_Visualiza->click();
-        state.SetIterationTime(paintedAt / 1e9);
-        requestMs += request / double(state.max_iterations);
-        overRequestMs += (paintedAt / 1e6 - request) / double(state.max_iterations);
-        toPreviewMs += previewAt / 1e6 / double(state.max_iterations);
-        arrivedMs += arrivedAt / 1e6 / double(state.max_iterations);
+        state.SetIterationTime(double(paintedAt) / 1e9);
+        requestMs += meanMs(request);
+        overRequestMs += meanMs(paintedAt - request);
+        toPreviewMs += meanMs(previewAt);
+        arrivedMs += meanMs(arrivedAt);
     }
     state.counters["pages_when_closed"] = pages;
     state.counters["request_alone_ms"] = requestMs;

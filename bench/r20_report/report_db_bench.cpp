@@ -45,28 +45,28 @@ void run(benchmark::State &state, Report report)
 
 void BM_Layout(benchmark::State &state)
 {
-    run(state,
-        [](const r20::ReportResult &result, const r20::ReportContext &context, r20::ReportServices s) {
-            r20::ReportGenerator generator(std::move(s));
-            db::DataSet rows = result.rows();
-            return double(generator.pages(rows, context).size());
-        });
+    run(state, [](const r20::ReportResult &result, const r20::ReportContext &context,
+                  const r20::ReportServices &s) {
+        r20::ReportGenerator generator(std::move(s));
+        db::DataSet rows = result.rows();
+        return double(generator.pages(rows, context).size());
+    });
 }
 
 void BM_LayoutAndPdf(benchmark::State &state)
 {
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
-    run(state,
-        [&](const r20::ReportResult &result, const r20::ReportContext &context, r20::ReportServices s) {
-            db::DataSet rows = result.rows();
-            r20::exportPdf(pdf, rows, context, s);
-            QFile written(pdf);
-            written.open(QIODevice::ReadOnly);
-            const QByteArray bytes = written.readAll();
-            state.counters["pdf_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
-            return double(bytes.count("/Type /Page\n"));
-        });
+    run(state, [&](const r20::ReportResult &result, const r20::ReportContext &context,
+                   const r20::ReportServices &s) {
+        db::DataSet rows = result.rows();
+        r20::exportPdf(pdf, rows, context, s);
+        QFile written(pdf);
+        written.open(QIODevice::ReadOnly);
+        const QByteArray bytes = written.readAll();
+        state.counters["pdf_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
+        return double(bytes.count("/Type /Page\n"));
+    });
 }
 
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(1);

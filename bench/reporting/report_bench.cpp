@@ -127,7 +127,7 @@ void BM_Layout(benchmark::State &state)
     }
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["peak_rss_mb"] = bench::residentMb();
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -151,7 +151,7 @@ void BM_LayoutAndPdf(benchmark::State &state)
     }
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages) * state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["rss_mb_after_100_pages"] = rssAt100;
     state.counters["rss_mb_after_last_page"] = rssLast;
     state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
@@ -172,8 +172,8 @@ void BM_PdfWriter(benchmark::State &state)
         pdf.finish();
     }
     state.counters["pages"] = double(pages.size());
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(
+        double(pages.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QFile::remove(path);
 }
@@ -200,8 +200,8 @@ void BM_QtPdfEngine(benchmark::State &state)
         }
     }
     state.counters["pages"] = double(pages.size());
-    state.counters["pages_per_s"] =
-        benchmark::Counter(double(pages.size()) * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = benchmark::Counter(
+        double(pages.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["pdf_mb"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     QFile::remove(path);
 }

@@ -456,7 +456,7 @@ bool oracleLike(const QList<uint> &text, const QList<uint> &pattern, char32_t es
         if (s < steps.size() && steps[s].kind == AnyRun) {
             starStep = s++;
             starText = t;
-        } else if (s < steps.size() && (steps[s].kind == One || steps[s].c == text[t])) {
+        } else if (s < steps.size() && (steps[s].kind == One || steps[s].c == text[qsizetype(t)])) {
             ++s;
             ++t;
         } else if (starStep != SIZE_MAX) {

@@ -81,7 +81,7 @@ QString unreadableSchemaFile(const QString &folder)
 {
     for (const char *probe : {"SELECT count(*) FROM sqlite_master", "PRAGMA quick_check(1)"}) {
         for (const QString &schema : schemaNames()) {
-            const QString path = schemaFilePath(folder, schema);
+            QString path = schemaFilePath(folder, schema);
             try {
                 Database file(path, false, true);
                 sqlite3_busy_timeout(file.handle(), 0);

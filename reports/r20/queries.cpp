@@ -16,7 +16,7 @@ QString statement(const QString &name)
     QFile file(QStringLiteral(":/r20/queries/%1.sql").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         throw errors::ModuleError(errors::Message::StatementMissing, {name});
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
     cache.insert(name, text);
     return text;
 }

@@ -61,7 +61,7 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
         // Nothing written; a part written (for the workbook, a sheet cut inside libxlsxwriter's
         // own temporary files); all but the last block written.
         std::vector<int> limits{0, 4};
-        if (size > 24 * 1024)
+        if (size > 24LL * 1024)
             limits.push_back(20);
         limits.push_back(int(size / 1024) - 1);
         for (const int blocks : limits) {

@@ -475,7 +475,7 @@ TEST_F(NumEditWindow, UnfocusedItPaintsTheFormattedValueAligned)
         } else if (row.alignment == TAlignment::taRightJustify) {
             EXPECT_GT(ink.right, width - 10);
         } else {
-            EXPECT_NEAR((ink.left + ink.right) / 2, width / 2, 3);
+            EXPECT_NEAR((ink.left + ink.right) / 2.0, width / 2.0, 3);
         }
     }
 

@@ -320,6 +320,7 @@ TYPED_TEST_P(BackendContract, BatchIsAllOrNothing)
     c->execute(QStringLiteral("DELETE TULMO.CLAUSULA_IN WHERE CHAVE = :Chave"),
                {{QStringLiteral("Chave"), db::Value::int32(kKey)}});
     std::vector<db::Params> rows;
+    rows.reserve(1500);
     for (int i = 0; i < 1500; ++i)
         rows.push_back({{QStringLiteral("CHAVE"), db::Value::int32(kKey)},
                         {QStringLiteral("DADOS"), db::Value::text(QString::number(i))}});

@@ -306,7 +306,7 @@ TEST(SqliteBackend, LikeUpperAndLowerFollowOracle)
 TEST(SqliteBackend, SysdateFollowsTheFolderClockOffsetInWholeSeconds)
 {
     SqliteFixture fx;
-    db::sqlite::setClockOffset(fx.folder(), 3 * 3600);
+    db::sqlite::setClockOffset(fx.folder(), qint64(3) * 3600);
     auto c = fx.connect(false);
     const DateTime server = c->query("SELECT SYSDATE \"Data\" FROM DUAL").value(u"Data").toDateTime();
     const double hours = (server.days - DateTime::now().days) * 24;

@@ -164,6 +164,7 @@ TEST_F(OracleBackend, BatchSendsRowsAsArraysInBlocksOfAThousand)
 {
     conn.open();
     std::vector<Params> rows;
+    rows.reserve(2500);
     for (int i = 0; i < 2500; ++i)
         rows.push_back({{QStringLiteral("CHAVE"), Value::int32(4)},
                         {QStringLiteral("DADOS"), i % 7 == 3 ? Value::null() : Value::int32(i)}});
@@ -210,6 +211,7 @@ TEST_F(OracleBackend, QueryFetchesRowsInBlocksAndKeepsTheirOrder)
     for (int count : {0, 1, 256, 600}) {
         SCOPED_TRACE(count);
         std::vector<std::vector<FakeCell>> rows;
+        rows.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             rows.push_back({FakeCell::num(i)});
         serve({{"ID", SQLT_NUM, 22, 9, 0}}, std::move(rows));

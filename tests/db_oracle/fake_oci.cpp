@@ -122,7 +122,8 @@ bool put(const DefineInfo &d, ub4 r, const FakeCell &cell)
         if (cell.kind != (d.type == SQLT_CHR ? FakeCell::Text : FakeCell::Bytes))
             return false;
         const size_t n = std::min<size_t>(cell.bytes.size(), size_t(d.size));
-        std::memcpy(slot, cell.bytes.data(), n);
+        // A fetch buffer holds its length apart (d.len), never a terminator.
+        std::memcpy(slot, cell.bytes.data(), n); // NOLINT(bugprone-not-null-terminated-result)
         d.len[r] = ub4(n);
         if (n < cell.bytes.size())
             d.ind[r] = sb2(cell.bytes.size()); // truncated: the indicator has the full length
@@ -449,6 +450,8 @@ FAKE_EXPORT sword OCILobRead2(OCISvcCtx *, OCIError *, OCILobLocator *lob, ub8 *
 }
 
 // The backend's declarations and these definitions must agree.
+// `member` names a member: it cannot stand in parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define SAME(fn, member) static_assert(std::is_same_v<decltype(&fn), decltype(Api::member)>)
 SAME(OCIEnvNlsCreate, EnvNlsCreate);
 SAME(OCIHandleAlloc, HandleAlloc);

@@ -31,6 +31,7 @@ TEST(FaultOracleLostConnection, LostInAFetchThenEveryCallFailsAtOnceUntilDBSyncX
     FakeOci *fake = reinterpret_cast<FakeOci *(*)()>(dlsym(lib, "fakeOci"))();
     fake->reset();
     std::vector<std::vector<FakeCell>> rows;
+    rows.reserve(600);
     for (int i = 0; i < 600; ++i)
         rows.push_back({FakeCell::num(i)});
     fake->columns = {{"ID", 2, 22, 9, 0}};

@@ -266,6 +266,7 @@ TEST_F(DemoDatabase, ReachesEveryCaseOfTheReport)
         "SELECT COUNT(*) FROM " + boxes + " WHERE i.RASTREABILIDADE IS NOT NULL",
         "SELECT COUNT(*) FROM " + boxes + " WHERE i.DATA_ABATE IS NULL",
         // lots left out of the outputs: returns and goods receipt
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one statement over two lines
         "SELECT COUNT(*) FROM TULMO_PCP.LOTE_ENTRADA WHERE ESPECIE_MOVIMENTO = 'DEV' AND "
         "ID_ITEM_LOTE_DEVOLUCAO IS NOT NULL",
         "SELECT COUNT(*) FROM " + weighed +

@@ -102,7 +102,7 @@ TEST(SecurityOutputFile, AnUncommittedFileLeavesTheEarlierOneAndNothingElse)
     put(dir.filePath("r20.csv"), "earlier", 0644);
     {
         files::OutputFile out(dir.filePath("r20.csv"));
-        out.write(QByteArray(200 * 1024, 'x')); // beyond the buffer: on disk already
+        out.write(QByteArray(qsizetype(200) * 1024, 'x')); // beyond the buffer: on disk already
     }
     EXPECT_EQ(contents(dir.filePath("r20.csv")), "earlier");
     EXPECT_EQ(leftovers(dir.path(), {"r20.csv"}), QStringList());

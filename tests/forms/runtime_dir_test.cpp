@@ -31,7 +31,7 @@ QString provided(const QString &tmp, const QString &user)
     qputenv("USER", user.toUtf8());
     qunsetenv("XDG_RUNTIME_DIR");
     forms::provideRuntimeDir();
-    const QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString set = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const char *names[] = {"TMPDIR", "USER", "XDG_RUNTIME_DIR"};
     for (int i = 0; i < 3; ++i) {
         if (saved[i].isNull())

@@ -29,7 +29,7 @@ protected:
         f.write(text.toLocal8Bit());
     }
 
-    HostOutput run(QStringList args)
+    HostOutput run(const QStringList &args)
     {
         QProcess host;
         // As on a machine without a user session: Qt's start-up must stay quiet all the same.
@@ -91,7 +91,7 @@ TEST_F(HostRun, WholeSequenceWithCompanyAndModalShows)
 
 TEST_F(HostRun, NonModalShowsMakeNoClockCheck)
 {
-    fx.db.setClockOffset(-5 * 3600);
+    fx.db.setClockOffset(qint64(-5) * 3600);
     const HostOutput r = run({"--show", "non-modal", "--shows", "2", "--auto-close", "100"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("show 2 non-modal returned\nreleased\nunloaded\n"), std::string::npos);

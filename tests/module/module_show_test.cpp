@@ -70,7 +70,7 @@ TEST_F(ModuleShow, ModalShowWithoutConnectionRaisesAndFreesTheWindow)
 
 TEST_F(ModuleShow, NonModalShowsAtOnceWithoutClockCheckAndOnlyHidesOnClose)
 {
-    connectWithClockOffset(5 * 3600);
+    connectWithClockOffset(qint64(5) * 3600);
     ModalWatcher watcher;
     module->show(false);
     module->show(false);

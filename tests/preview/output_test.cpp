@@ -71,7 +71,7 @@ TEST(PreviewPrint, CancelledPrintDialogPrintsNothing)
 TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("saída.pdf"));
+    QString path = dir.filePath(QStringLiteral("saída.pdf"));
     preview::TCF_Preview7 window;
     QString suggested;
     window.ChooseSaveFile = [&](const QString &offered) {
@@ -113,7 +113,7 @@ TEST(PreviewSavePdf, TheNextSuggestionIsTheReportsFileNameInTheFolderLastSavedTo
 TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("missing/Report.pdf"));
+    QString path = dir.filePath(QStringLiteral("missing/Report.pdf"));
     preview::TCF_Preview7 window;
     window.ChooseSaveFile = [&](const QString &) { return path; };
     testsupport::MessageLog log;

@@ -163,8 +163,10 @@ QStringList ungroupedColumns(Toks item, std::vector<Toks> grouped)
             continue;
         for (std::size_t i = 0; i < item.size();) {
             if (sameAt(item, i, expr)) {
-                item.erase(item.begin() + i, item.begin() + i + expr.size());
-                item.insert(item.begin() + i, {db::TokenType::Number, QStringLiteral("GROUPED")});
+                item.erase(item.begin() + std::ptrdiff_t(i),
+                           item.begin() + std::ptrdiff_t(i + expr.size()));
+                item.insert(item.begin() + std::ptrdiff_t(i),
+                            {db::TokenType::Number, QStringLiteral("GROUPED")});
             }
             ++i;
         }

@@ -336,7 +336,7 @@ void Plant::setServerDay(const QDate &day)
 
 QString Plant::writeConnectionFile()
 {
-    const QString path = fixture_->folder() + QStringLiteral("/connection.txt");
+    QString path = fixture_->folder() + QStringLiteral("/connection.txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(fixture_->connectionText(1).toUtf8()) < 0)
         throw std::runtime_error("cannot write the fixture's connection file");

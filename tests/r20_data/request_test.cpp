@@ -183,7 +183,7 @@ TEST_F(RequestTest, OrdersWithoutOutputsOfKey4)
 
 TEST_F(RequestTest, IssueDateFlagFollowsTheCurrentCompany)
 {
-    const auto setting = [](embedded::Cell value) {
+    const auto setting = [](const embedded::Cell &value) {
         auto st = plant_->fixture()
                       .database("TULMO_PEC")
                       .prepare(QStringLiteral(

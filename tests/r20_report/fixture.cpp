@@ -18,6 +18,7 @@ db::Value text(const QString &s)
 db::DataSet productRows(const std::vector<ProductRow> &rows)
 {
     std::vector<db::DataSet::Row> data;
+    data.reserve(rows.size());
     for (const ProductRow &r : rows) {
         data.push_back({
             db::Value::text("Serviço de Inspeção Federal - SIF 4021 - ARAGUAINA"),
@@ -25,7 +26,7 @@ db::DataSet productRows(const std::vector<ProductRow> &rows)
             db::Value::int8(1),
             db::Value::real(r.boxes),
             db::Value::real(r.weight),
-            db::Value::real(r.boxes ? r.weight / r.boxes : 0),
+            db::Value::real(r.boxes != 0 ? r.weight / r.boxes : 0),
             db::Value::text("2,55"),
             db::Value::date(r.production),
             db::Value::int32(r.product),
@@ -52,6 +53,7 @@ db::DataSet productRows(const std::vector<ProductRow> &rows)
 db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
 {
     std::vector<db::DataSet::Row> data;
+    data.reserve(rows.size());
     for (const EntryRow &r : rows)
         data.push_back({db::Value::text(r.description), db::Value::int32(r.op),
                         db::Value::text(r.traceability), db::Value::date(QDate(2024, 3, 1)),
@@ -65,6 +67,7 @@ db::DataSet detailedEntries(const std::vector<EntryRow> &rows)
 db::DataSet groupedEntries(const std::vector<EntryRow> &rows)
 {
     std::vector<db::DataSet::Row> data;
+    data.reserve(rows.size());
     for (const EntryRow &r : rows)
         data.push_back({db::Value::text(r.description), db::Value::text(r.traceability),
                         db::Value::date(QDate(2024, 3, 1)), db::Value::date(QDate(2024, 3, 4)),

@@ -22,7 +22,7 @@ namespace {
 
 class Generation : public testing::Test {
 protected:
-    std::vector<Page> run(std::vector<ProductRow> rows)
+    std::vector<Page> run(const std::vector<ProductRow> &rows)
     {
         db::DataSet data = productRows(rows);
         return generator.pages(data, context, fixedOptions());

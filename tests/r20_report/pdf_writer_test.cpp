@@ -99,7 +99,7 @@ std::pair<double, double> pictureDifference(const QString &a, const QString &b, 
                 ++pixels;
             }
     }
-    return {pixels ? sum / pixels : 255, pixels ? differing / pixels : 1};
+    return {pixels != 0 ? sum / pixels : 255, pixels != 0 ? differing / pixels : 1};
 }
 
 class PdfWriter : public testing::Test {

@@ -39,7 +39,9 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
 
     r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &connection);
     std::vector<std::vector<reporting::Page>> previews;
-    window.showPreview = [&](preview::PreviewReport report) { previews.push_back(report.pages()); };
+    window.showPreview = [&](const preview::PreviewReport &report) {
+        previews.push_back(report.pages());
+    };
     ASSERT_TRUE(testsupport::showActive(&window));
     window.edtDestinos->setPlainText(QStringLiteral("UE"));
 

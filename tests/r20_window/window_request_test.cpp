@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(out_.isValid());
         window_ =
             std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
-        window_->showPreview = [this](preview::PreviewReport report) {
+        window_->showPreview = [this](const preview::PreviewReport &report) {
             previews_.push_back(report.pages());
             if (exportWorkbookTo_.size())
                 report.exportWorkbook(exportWorkbookTo_);

@@ -68,7 +68,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
         search::TF_PesquisaGlobal7Report dialog(&plant.connection());
         search::F_PesquisaGlobal7Report = &dialog;
         r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant.connection());
-        window.showPreview = [&](preview::PreviewReport report) {
+        window.showPreview = [&](const preview::PreviewReport &report) {
             seen += pagesText(report.pages());
             report.exportWorkbook(out.filePath("r20.xlsx"));
         };

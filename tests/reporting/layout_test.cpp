@@ -28,8 +28,9 @@ constexpr double kPaper = 100, kMargin = 5, kHeader = 10, kFooter = 8, kRow = 6;
 constexpr double kBodyTop = kMargin + kHeader;             // 15
 constexpr double kBodyBottom = kPaper - kMargin - kFooter; // 87
 
-std::vector<db::Value> row(double op, QString qual, QString dest, QString prod, double qty,
-                           QString desc = QStringLiteral("d"), QDate date = QDate(2024, 3, 1))
+std::vector<db::Value> row(double op, const QString &qual, const QString &dest, const QString &prod,
+                           double qty, const QString &desc = QStringLiteral("d"),
+                           QDate date = QDate(2024, 3, 1))
 {
     return {db::Value::real(op),   db::Value::date(date), db::Value::text(qual), db::Value::text(dest),
             db::Value::text(prod), db::Value::text(desc), db::Value::real(qty)};
@@ -40,7 +41,7 @@ db::DataSet mainRows(std::vector<std::vector<db::Value>> rows)
     return table({"OP", "DATE", "QUAL", "DEST", "PROD", "DESC", "QTY"}, std::move(rows));
 }
 
-std::vector<db::Value> entry(QString type, QString item, double n)
+std::vector<db::Value> entry(const QString &type, const QString &item, double n)
 {
     return {db::Value::text(type), db::Value::text(item), db::Value::real(n)};
 }

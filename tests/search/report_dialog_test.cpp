@@ -204,6 +204,8 @@ TEST_F(SearchDialogReport, WordsReachTheDatabaseOnlyAsAParameter)
     };
     std::vector<testsupport::Item> items;
     std::vector<QByteArray> texts;
+    texts.reserve(size_t(words.size()));
+    items.reserve(size_t(words.size()) + 2);
     for (const QString &w : words)
         texts.push_back(w.toUtf8());
     for (int i = 0; i < int(words.size()); ++i)
