@@ -25,7 +25,8 @@ SessionState *state(sqlite3_context *ctx)
 void putDigits(char *out, const Value &v, int width)
 {
     char text[24];
-    const int size = v.isNull() ? 0 : int(std::to_chars(text, text + sizeof text, v.toInt64()).ptr - text);
+    const int size =
+        v.isNull() ? 0 : int(std::to_chars(text, text + sizeof text, v.toInt64()).ptr - text);
     for (int i = 0; i < width; ++i)
         out[i] = size - width + i >= 0 ? text[size - width + i] : '0';
 }
@@ -75,9 +76,9 @@ void fnFormata(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     DateTime::IsoFields day;
     if (!storedDate(argv[2], &day))
-        return resultValue(ctx, formatTraceabilityCode(fromSqliteValue(argv[0]),
-                                                       fromSqliteValue(argv[1]),
-                                                       fromSqliteValue(argv[2])));
+        return resultValue(ctx,
+                           formatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
+                                                  fromSqliteValue(argv[2])));
     char code[32];
     const int size = writeTraceabilityCode(code, fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
                                            day.year, day.month, day.day);
