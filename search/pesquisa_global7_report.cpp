@@ -52,7 +52,7 @@ QIcon markGlyph(bool first, bool second)
     return QIcon(pixmap);
 }
 
-QToolButton *bulkButton(QWidget *parent, const QString &name, const QString &hint, QIcon glyph)
+QToolButton *bulkButton(QWidget *parent, const QString &name, const QString &hint, const QIcon &glyph)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);

@@ -45,12 +45,12 @@ void run(benchmark::State &state, Report report)
 
 void BM_Layout(benchmark::State &state)
 {
-    run(state, [](const r20::ReportResult &result, const r20::ReportContext &context,
-                  const r20::ReportServices &s) {
-        r20::ReportGenerator generator(std::move(s));
-        db::DataSet rows = result.rows();
-        return double(generator.pages(rows, context).size());
-    });
+    run(state,
+        [](const r20::ReportResult &result, const r20::ReportContext &context, r20::ReportServices s) {
+            r20::ReportGenerator generator(std::move(s));
+            db::DataSet rows = result.rows();
+            return double(generator.pages(rows, context).size());
+        });
 }
 
 void BM_LayoutAndPdf(benchmark::State &state)
