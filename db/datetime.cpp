@@ -27,42 +27,69 @@ DateTime DateTime::fromParts(const Parts &parts)
 
 namespace {
 
+// The character at `i` of UTF-16 or byte text.
+int charAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+int charAt(std::string_view text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[size_t(i)]);
+}
+
 // The number of `count` decimal digits at `at`, or -1.
-int number(QStringView text, qsizetype at, int count)
+template <class Text>
+int number(Text text, qsizetype at, int count)
 {
     int n = 0;
     for (qsizetype i = at; i < at + count; ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
+        const int c = charAt(text, i);
+        if (c < '0' || c > '9')
             return -1;
-        n = n * 10 + (text[i].unicode() - u'0');
+        n = n * 10 + (c - '0');
     }
     return n;
 }
 
-} // namespace
-
 // Read digit by digit: dates are read for every value of a result, and going through a local
 // QDateTime costs a time-zone look-up each time.
-bool DateTime::fromIso(QStringView text, DateTime *out)
+template <class Text>
+bool readIsoText(Text text, DateTime::IsoFields *out)
 {
     if (text.size() != 10 && text.size() != 19)
         return false;
-    if (text[4] != u'-' || text[7] != u'-')
+    if (charAt(text, 4) != '-' || charAt(text, 7) != '-')
         return false;
-    const QDate d(number(text, 0, 4), number(text, 5, 2), number(text, 8, 2));
-    if (!d.isValid() || number(text, 0, 4) < 0)
+    DateTime::IsoFields f{number(text, 0, 4), number(text, 5, 2), number(text, 8, 2)};
+    if (f.year < 0 || !QDate::isValid(f.year, f.month, f.day))
         return false;
-    QTime t(0, 0);
     if (text.size() == 19) {
-        if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        if (charAt(text, 10) != ' ' || charAt(text, 13) != ':' || charAt(text, 16) != ':')
             return false;
-        const int h = number(text, 11, 2), m = number(text, 14, 2), sec = number(text, 17, 2);
-        if (h < 0 || m < 0 || sec < 0 || !QTime::isValid(h, m, sec))
+        f.hour = number(text, 11, 2);
+        f.minute = number(text, 14, 2);
+        f.second = number(text, 17, 2);
+        if (f.hour < 0 || f.minute < 0 || f.second < 0 || !QTime::isValid(f.hour, f.minute, f.second))
             return false;
-        t = QTime(h, m, sec);
     }
-    *out = fromParts({d, t});
+    *out = f;
     return true;
+}
+
+} // namespace
+
+bool DateTime::fromIso(QStringView text, DateTime *out)
+{
+    IsoFields f;
+    if (!readIsoText(text, &f))
+        return false;
+    *out = fromParts({QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second)});
+    return true;
+}
+
+bool DateTime::readIso(std::string_view text, IsoFields *out)
+{
+    return readIsoText(text, out);
 }
 
 DateTime DateTime::now()

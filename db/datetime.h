@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string_view>
+
 namespace db {
 
 struct DateTime {
@@ -21,6 +23,11 @@ struct DateTime {
     static DateTime fromQDateTime(const QDateTime &dateTime);
     // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD"; returns false when the text is no such date.
     static bool fromIso(QStringView text, DateTime *out);
+    // The same text as bytes (a stored value), read into its fields without building a date.
+    struct IsoFields {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    };
+    static bool readIso(std::string_view text, IsoFields *out);
     static DateTime now();
 
     QDate date() const;

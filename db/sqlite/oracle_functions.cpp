@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace db::sqlite {
@@ -347,6 +349,16 @@ void fnTrunc(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
+    // A stored date keeps its own day, midnight written after it: the statements truncate a
+    // date in every row they read.
+    DateTime::IsoFields fields;
+    std::string_view text;
+    if (storedDate(argv[0], &fields, &text)) {
+        char day[20];
+        std::memcpy(day, text.data(), 10);
+        std::memcpy(day + 10, " 00:00:00", 9);
+        return sqlite3_result_text(ctx, day, 19, SQLITE_TRANSIENT);
+    }
     DateTime date;
     if (!isNumber(argv[0]) && DateTime::fromIso(fromSqliteValue(argv[0]).toString(), &date))
         return resultValue(ctx, Value::dateTime(date.dateOnly()));

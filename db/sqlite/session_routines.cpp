@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +21,24 @@ SessionState *state(sqlite3_context *ctx)
     return static_cast<SessionState *>(functionData(ctx));
 }
 
-QString digits(const Value &v, int width)
+// The last `width` digits of a whole number, zeros before a shorter one; zeros for null.
+void putDigits(char *out, const Value &v, int width)
 {
-    const QString text = v.isNull() ? QString() : QString::number(v.toInt64());
-    return text.rightJustified(width, u'0').right(width);
+    char text[24];
+    const int size =
+        v.isNull() ? 0 : int(std::to_chars(text, text + sizeof text, v.toInt64()).ptr - text);
+    for (int i = 0; i < width; ++i)
+        out[i] = size - width + i >= 0 ? text[size - width + i] : '0';
+}
+
+// Traceability code "CCSSSSDDMMYY" into `out` (at least 32 bytes); returns its length. Written
+// into a buffer: the entries call the package function for every weighing.
+int writeTraceabilityCode(char *out, const Value &company, const Value &sif, int year, int month,
+                          int day)
+{
+    putDigits(out, company, 2);
+    putDigits(out + 2, sif, 4);
+    return 6 + std::snprintf(out + 6, 26, "%02d%02d%02d", day, month, year % 100);
 }
 
 void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
@@ -56,10 +71,18 @@ void fnSetNls(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_null(ctx);
 }
 
+// A stored date is read from SQLite's own bytes.
 void fnFormata(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    resultValue(ctx, formatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
-                                            fromSqliteValue(argv[2])));
+    DateTime::IsoFields day;
+    if (!storedDate(argv[2], &day))
+        return resultValue(ctx,
+                           formatTraceabilityCode(fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
+                                                  fromSqliteValue(argv[2])));
+    char code[32];
+    const int size = writeTraceabilityCode(code, fromSqliteValue(argv[0]), fromSqliteValue(argv[1]),
+                                           day.year, day.month, day.day);
+    sqlite3_result_text(ctx, code, size, SQLITE_TRANSIENT);
 }
 
 void fnReformata(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -76,11 +99,10 @@ Value formatTraceabilityCode(const Value &company, const Value &sif, const Value
     DateTime day;
     if (!DateTime::fromIso(date.toString(), &day))
         day = date.toDateTime();
-    // TO_CHAR(day, 'DDMMYY'), written directly: the entries call this for every weighing.
     const QDate d = day.parts().date;
-    char ddmmyy[16];
-    std::snprintf(ddmmyy, sizeof ddmmyy, "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
-    return Value::text(digits(company, 2) + digits(sif, 4) + QLatin1String(ddmmyy));
+    char code[32];
+    return Value::text(QString::fromLatin1(
+        code, writeTraceabilityCode(code, company, sif, d.year(), d.month(), d.day())));
 }
 
 Value reformatTraceabilityCode(const Value &, const Value &code)

@@ -19,6 +19,19 @@ Value fromSqliteValue(sqlite3_value *v)
     }
 }
 
+bool storedDate(sqlite3_value *v, DateTime::IsoFields *fields, std::string_view *text)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const std::string_view bytes(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                 size_t(sqlite3_value_bytes(v)));
+    if (!DateTime::readIso(bytes, fields))
+        return false;
+    if (text)
+        *text = bytes;
+    return true;
+}
+
 void resultValue(sqlite3_context *ctx, const Value &v)
 {
     if (v.isNull())

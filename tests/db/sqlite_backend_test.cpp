@@ -189,6 +189,50 @@ TEST(SqliteBackend, OracleFunctionsInStatements)
     EXPECT_THROW(c->query("SELECT TO_NUMBER('abc') FROM DUAL"), Error);
 }
 
+// TRUNC and the traceability code read a stored date ("YYYY-MM-DD[ HH:MM:SS]") straight from
+// its text; the result must be the one the date read as a value gives, and text that is no
+// such date must still take the general path.
+TEST(SqliteBackend, StoredDatesAreTruncatedAndCodedAsDateValues)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const struct {
+        const char *stored;
+        const char *day;  // TRUNC of it
+        const char *code; // the traceability code of company 1, SIF 1234 and it
+    } cases[] = {
+        {"2025-02-24 13:05:09", "2025-02-24 00:00:00", "011234240225"},
+        {"2025-02-24", "2025-02-24 00:00:00", "011234240225"},
+        {"2024-02-29 23:59:59", "2024-02-29 00:00:00", "011234290224"},
+        {"0999-12-31 00:00:01", "0999-12-31 00:00:00", "011234311299"},
+    };
+    for (const auto &k : cases) {
+        const DataSet ds = c->query(
+            QStringLiteral("SELECT TRUNC('%1') D,"
+                           " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(1, 1234, '%1') C"
+                           " FROM DUAL")
+                .arg(QLatin1String(k.stored)));
+        EXPECT_EQ(ds.value(u"D").toDateTime().toIso(), k.day) << k.stored;
+        EXPECT_EQ(ds.value(u"C").toString(), k.code) << k.stored;
+    }
+    // Numbers keep their last digits, zeros stand for null; a date as a day count takes the
+    // general path to the same code.
+    const DataSet codes = c->query(
+        "SELECT TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(-5, 123456, '2025-02-24') A,"
+        " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(NULL, 12, '2025-02-24 08:00:00') B,"
+        " TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(123, NULL, 45712) C"
+        " FROM DUAL");
+    EXPECT_EQ(codes.value(u"A").toString(), "-53456240225");
+    EXPECT_EQ(codes.value(u"B").toString(), "000012240225");
+    EXPECT_EQ(codes.value(u"C").toString(), "230000240225");
+    // Not a stored date: TRUNC reads a number or fails as before.
+    EXPECT_EQ(c->query("SELECT TRUNC('12.7') N FROM DUAL").value(0).toInt32(), 12);
+    for (const char *text : {"2025-02-30 00:00:00", "2025-02-24 24:00:00", "2025-02-24T13:05:09"})
+        EXPECT_THROW(c->query(QStringLiteral("SELECT TRUNC('%1') FROM DUAL").arg(QLatin1String(text))),
+                     Error)
+            << text;
+}
+
 // A stored value the package routines cannot read ends the statement with an error; it must never
 // unwind through SQLite (which would end the host program).
 TEST(SqliteBackend, PackageRoutinesFailTheStatementOnValuesTheyCannotRead)

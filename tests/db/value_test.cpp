@@ -34,6 +34,13 @@ TEST(DateTime, IsoTextIsReadAndWrittenExactly)
         DateTime ignored;
         EXPECT_FALSE(DateTime::fromIso(text, &ignored)) << QString::fromUtf16(text).toStdString();
     }
+    // The same reading over bytes, as SQLite stores text.
+    DateTime::IsoFields f;
+    for (const char *text : {"2025-02-24T03:00:00", "2025-02-30", "0000-01-01", "2025-02-24 03:00"})
+        EXPECT_FALSE(DateTime::readIso(text, &f)) << text;
+    ASSERT_TRUE(DateTime::readIso("0999-12-31 23:59:58", &f));
+    EXPECT_EQ(std::vector<int>({f.year, f.month, f.day, f.hour, f.minute, f.second}),
+              std::vector<int>({999, 12, 31, 23, 59, 58}));
     DateTime d;
     ASSERT_TRUE(DateTime::fromIso(u"0999-12-31 23:59:59", &d));
     EXPECT_EQ(d.toIso(), "0999-12-31 23:59:59");

@@ -3,6 +3,9 @@
 -- Branch A: production lots of the orders of key 1 on deboning lines.
 -- Branch B: orders with entries and no outputs (key 4), one zero row per planned product.
 -- Key 1 is read through SELECT DISTINCT: an order listed twice must not count its lots twice.
+-- The lots are read order by order from key 1 (CROSS JOIN, an inner join to Oracle, keeps the
+-- orders in the outer loop on the embedded database), by the index on the order and production
+-- date; the embedded planner otherwise reads every lot with no goods receipt (nearly all) first.
 -- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
 -- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
 -- duplicates (DISTINCT); the branches never share an order.
@@ -94,7 +97,8 @@ SELECT /*PRG #7867*/
                (SELECT L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao) data_producao,
                        ls.data_lote, ls.sequencia_lote,
                        SUM(L.quantidade) quantidade, COUNT(1) volume, SUM(L.peso) peso
-                  FROM tulmo_pcp.lote_entrada L
+                  FROM (SELECT DISTINCT numero FROM tulmo.clausula_in WHERE chave = 1) K
+                       CROSS JOIN tulmo_pcp.lote_entrada L
                        LEFT JOIN (SELECT pa.id_lote_entrada, ls.data_lote, ls.sequencia_lote
                                     FROM tulmo_pcp.producao_automatica pa,
                                          tulmo_pcp.pre_etiqueta pe,
@@ -102,7 +106,7 @@ SELECT /*PRG #7867*/
                                    WHERE ls.id_lote_separacao = pe.id_lote_separacao
                                      AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
                               ON ls.id_lote_entrada = L.id_lote_entrada
-                 WHERE L.id_tabela_pcp IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 1)
+                 WHERE L.id_tabela_pcp = K.numero
                    AND L.data_producao BETWEEN :data_inicial AND :data_final
                    AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
                         OR :filtrar_data_abate = 0)
