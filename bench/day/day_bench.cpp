@@ -31,18 +31,26 @@ double heapInUseMb()
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-void report(const char *when, double residentMb, const ProcessFigures &f)
+// The process's figures at one moment of the day, printed as they are taken.
+struct Snapshot {
+    double residentMb = 0;
+    ProcessFigures figures;
+};
+
+Snapshot snapshot(const char *when, int (*openStatements)())
 {
-    std::cout << when << ": resident " << residentMb << " MB (heap in use " << heapInUseMb() << " MB), "
-              << f << std::endl;
+    const Snapshot taken{bench::residentMb(), testsupport::processFigures(openStatements)};
+    std::cout << when << ": resident " << taken.residentMb << " MB (heap in use " << heapInUseMb()
+              << " MB), " << taken.figures << std::endl;
+    return taken;
 }
 
-void counters(benchmark::State &state, double settledMb, double lastMb, const ProcessFigures &settled,
-              const ProcessFigures &last)
+void counters(benchmark::State &state, const Snapshot &settledAt, const Snapshot &lastAt)
 {
-    state.counters["rss_settled_MB"] = settledMb;
-    state.counters["rss_last_MB"] = lastMb;
-    state.counters["rss_growth_MB"] = lastMb - settledMb;
+    const ProcessFigures &settled = settledAt.figures, &last = lastAt.figures;
+    state.counters["rss_settled_MB"] = settledAt.residentMb;
+    state.counters["rss_last_MB"] = lastAt.residentMb;
+    state.counters["rss_growth_MB"] = lastAt.residentMb - settledAt.residentMb;
     state.counters["fd_growth"] = last.descriptors - settled.descriptors;
     state.counters["thread_growth"] = last.threads - settled.threads;
     state.counters["widget_growth"] = last.widgets - settled.widgets;
@@ -62,24 +70,17 @@ void BM_DayAtThePlant(benchmark::State &state)
         testsupport::LoadedModule module(R20_PROBE_FILE);
         module.DBSyncXE(demo.connectionText());
         auto openStatements = module.resolve<int (*)()>("r20probe_openStatements");
-        ProcessFigures settled;
-        double settledMb = 0;
+        Snapshot settled;
         for (int cycle = 1; cycle <= cycles; ++cycle) {
             const std::vector<std::string> unexpected = testsupport::soakCycle(module, cycle % 5 == 0);
             if (!unexpected.empty()) {
                 state.SkipWithError(unexpected.front().c_str());
                 return;
             }
-            if (cycle == kSettled) {
-                settled = testsupport::processFigures(openStatements);
-                settledMb = bench::residentMb();
-                report("after cycle 50", settledMb, settled);
-            }
+            if (cycle == kSettled)
+                settled = snapshot("after cycle 50", openStatements);
         }
-        const ProcessFigures last = testsupport::processFigures(openStatements);
-        const double lastMb = bench::residentMb();
-        report("after the last cycle", lastMb, last);
-        counters(state, settledMb, lastMb, settled, last);
+        counters(state, settled, snapshot("after the last cycle", openStatements));
     }
 }
 BENCHMARK(BM_DayAtThePlant)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -90,8 +91,7 @@ void BM_LoadAndUnload(benchmark::State &state)
     constexpr int kSettled = 10;
     for (auto _ : state) {
         testsupport::DemoDatabase demo;
-        ProcessFigures settled;
-        double settledMb = 0;
+        Snapshot settled;
         double firstLoadMs = 0, secondLoadMs = 0, slowestLaterMs = 0;
         for (int cycle = 1; cycle <= cycles; ++cycle) {
             QElapsedTimer load;
@@ -112,18 +112,13 @@ void BM_LoadAndUnload(benchmark::State &state)
                 state.SkipWithError(unexpected.front().c_str());
                 return;
             }
-            if (cycle == kSettled) {
-                settled = testsupport::processFigures(nullptr);
-                settledMb = bench::residentMb();
-                report("after cycle 10", settledMb, settled);
-            }
+            if (cycle == kSettled)
+                settled = snapshot("after cycle 10", nullptr);
         }
-        const ProcessFigures last = testsupport::processFigures(nullptr);
-        const double lastMb = bench::residentMb();
-        report("after the last cycle", lastMb, last);
+        const Snapshot last = snapshot("after the last cycle", nullptr);
         std::cout << "load and connect: first " << firstLoadMs << " ms, second " << secondLoadMs
                   << " ms, slowest later " << slowestLaterMs << " ms" << std::endl;
-        counters(state, settledMb, lastMb, settled, last);
+        counters(state, settled, last);
         state.counters["first_load_ms"] = firstLoadMs;
         state.counters["second_load_ms"] = secondLoadMs;
     }

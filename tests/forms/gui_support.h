@@ -39,12 +39,20 @@ inline bool showActive(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// A window and every widget in it.
+inline QList<QWidget *> widgetsOf(QWidget *window)
+{
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    return widgets;
+}
+
 // The cache keys of the palettes a window's widgets paint with.
 inline QSet<qint64> paletteKeys(QWidget *window)
 {
-    QSet<qint64> keys{window->palette().cacheKey()};
-    for (QWidget *child : window->findChildren<QWidget *>())
-        keys.insert(child->palette().cacheKey());
+    QSet<qint64> keys;
+    for (QWidget *widget : widgetsOf(window))
+        keys.insert(widget->palette().cacheKey());
     return keys;
 }
 
@@ -55,9 +63,7 @@ inline QSet<qint64> paletteKeys(QWidget *window)
 inline QStringList withNewPalettes(QWidget *window, const QSet<qint64> &seen)
 {
     QStringList fresh;
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    widgets.prepend(window);
-    for (QWidget *widget : widgets)
+    for (QWidget *widget : widgetsOf(window))
         if (!qobject_cast<QLabel *>(widget) && !seen.contains(widget->palette().cacheKey()))
             fresh << widget->objectName() + u':' +
                          QString::fromLatin1(widget->metaObject()->className());
