@@ -1,6 +1,5 @@
 #include "data/role_password.h"
 
-#include "db/identifier.h"
 #include "errors/error.h"
 #include "files/private_files.h"
 #include "files/system_reason.h"
@@ -52,9 +51,14 @@ QString settingsFilePath()
 
 bool isValidRolePassword(const QString &password)
 {
-    return db::isPlainName(
-        password,
-        {.lowerCase = false, .underscore = false, .dollarAndHash = false, .refuseReserved = true});
+    constexpr qsizetype kMaxBytes = 1024;
+    return !password.isEmpty() && !password.contains(u'"') && !password.contains(QChar(0)) &&
+           password.toUtf8().size() <= kMaxBytes;
+}
+
+QString roleStatement(const QString &password)
+{
+    return QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY \"") + password + u'"';
 }
 
 QString rolePassword()

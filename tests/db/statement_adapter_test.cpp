@@ -56,6 +56,9 @@ TEST(StatementAdapter, SetRoleIsTakenApartForTheBackend)
     EXPECT_EQ(a.kind, AdaptedStatement::Kind::SetRole);
     EXPECT_EQ(a.role, "TULMO_USER");
     EXPECT_EQ(a.password, "ABC123");
+    // Quoted, as the module sends it: case and symbols kept, nothing inside read as SQL.
+    EXPECT_EQ(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY \"1a;b --'c/*\"").password,
+              "1a;b --'c/*");
     EXPECT_THROW(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY A; DROP TABLE X"), db::Error);
     EXPECT_THROW(adaptStatement("SET ROLE TULMO_USER"), db::Error);
 }
