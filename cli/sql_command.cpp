@@ -2,8 +2,9 @@
 // Connects with the connection text's user and password and prints the query's rows as CSV.
 // The statement is the caller's own, so the session is the user's alone: the module's role is
 // not enabled (no role password is read) and no session set-up runs; the session may only
-// read (on the embedded database writes, ATTACH, DETACH and VACUUM are refused; on Oracle the
-// user's own rights decide). One statement at a time: text after its ';' is refused.
+// read (on the embedded database writes, ATTACH, DETACH and VACUUM are refused; on Oracle only
+// a query runs, in a read-only transaction). One statement at a time: text after its ';' is
+// refused.
 
 #include "cli/commands.h"
 #include "cli/csv.h"

@@ -20,7 +20,8 @@ struct ConnectParams {
     QString password;
     std::map<QString, QString> extra; // e.g. "DEFAULT COMPANY"; names as given
     // A console's session: statements may only read. The embedded backend refuses writes,
-    // ATTACH, DETACH, VACUUM, pragmas and transactions; on Oracle the user's own rights decide.
+    // ATTACH, DETACH, VACUUM, pragmas and transactions; Oracle runs only a query (the statement
+    // type OCI gives it), each in a read-only transaction of its own.
     bool readOnly = false;
     // Oracle: the longest one round trip to the server may take, in milliseconds (0: no limit);
     // a call that takes longer fails with ORA-03156. Clients before Oracle 18 have no such

@@ -61,8 +61,7 @@ void Database::fail(int rc) const
 {
     // Only a read-only session's check refuses statements (at prepare, or VACUUM at its step).
     if ((rc & 0xff) == SQLITE_AUTH)
-        throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"),
-                    1031);
+        throw onlyReadingAllowed();
     throw sqliteError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
 }
 
