@@ -28,10 +28,10 @@ struct ReportFilters {
     bool showYield = false;                   // chkRendimento: yield per order and summary
 };
 
-// The form's state fields, as the request sets them and the report header reads them.
+// What the request derives from the filters and the database, as the statements bind it and
+// the report header reads it. The user's own choices (the date switches among them) live in
+// ReportFilters alone.
 struct FormFlags {
-    std::int16_t filtrarDataProducao = 0;
-    std::int16_t filtrarDataAbate = 0;
     std::int16_t filtrarTipoPeca = 0;
     std::int16_t filtrarDestino = 0;
     std::int16_t filtrarOrdemProducao = 0;

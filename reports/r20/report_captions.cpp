@@ -31,9 +31,9 @@ HeaderCaptions headerCaptions(const ReportContext &context)
     HeaderCaptions c;
     c.line = QStringLiteral("Linha de Produção: ") + context.lineText;
 
-    if (context.flags.filtrarDataProducao == 1)
+    if (context.filters.filterProductionDates)
         c.dates = QStringLiteral("Data Produção: ") + dateRange(f.productionFrom, f.productionTo);
-    if (context.flags.filtrarDataAbate == 1)
+    if (context.filters.filterSlaughterDates)
         c.dates = c.dates.trimmed() + QStringLiteral("   Data Abate: ") +
                   dateRange(f.slaughterFrom, f.slaughterTo);
 

@@ -61,14 +61,9 @@ bool imprimeDataEmissao(db::Connection &connection)
 void insereOrdensDoPeriodo(db::Connection &connection, const ReportFilters &f)
 {
     db::Params params;
-    params.set(QStringLiteral("id_linha_producao"), db::Value::real(f.line));
-    params.set(QStringLiteral("data_producao_inicial"),
-               rangeStart(f.filterProductionDates, f.productionFrom));
-    params.set(QStringLiteral("data_producao_final"),
-               rangeEnd(f.filterProductionDates, f.productionTo));
-    params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates));
-    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
+    params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
+    bindProductionRange(params, f);
+    bindSlaughterRange(params, f);
     clearKey(connection, FilterKey::Orders);
     db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
                          [&] { connection.execute(queries::ordensDoPeriodo(), params); });
@@ -90,17 +85,14 @@ bool insereTiposPeca(db::Connection &connection, const ReportFilters &f)
 }
 
 // Key 4: the orders of the line and period with entries and no outputs, in one statement.
-void insereOrdensSemSaida(db::Connection &connection, const ReportFilters &f, const FormFlags &flags)
+void insereOrdensSemSaida(db::Connection &connection, const ReportFilters &f)
 {
     db::Params params;
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
-    params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
+    bindSlaughterRange(params, f);
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
-    // The production dates bound whatever the state of their switch.
-    params.set(QStringLiteral("DATA_INICIAL"), db::Value::date(f.productionFrom));
-    params.set(QStringLiteral("DATA_FINAL"), dayEnd(f.productionTo));
+    // The orders' own production days, whatever the state of the switch.
+    bindProductionRange(params, f, HonourSwitch::No);
     params.set(QStringLiteral("CHAVE_SEM_SAIDA"),
                db::Value::int32(keyNumber(FilterKey::OrdersWithoutOutputs)));
     clearKey(connection, FilterKey::OrdersWithoutOutputs);
@@ -123,7 +115,7 @@ db::DataSet readRelatorio(db::Connection &connection, const ReportFilters &filte
 // Keys 1 to 4 and the flags they set.
 FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filters)
 {
-    FormFlags flags = dateSwitchFlags(filters);
+    FormFlags flags;
     const bool typedOrders = writeTypedOrders(connection, filters);
     flags.ImprimiDataEmissao = imprimeDataEmissao(connection);
     if (!typedOrders)
@@ -132,7 +124,7 @@ FormFlags writeFilterKeys(db::Connection &connection, const ReportFilters &filte
     flags.filtrarDestino = writeDestinations(connection, filters.destinationsText) ? 1 : 0;
     flags.filtrarTipoPeca = insereTiposPeca(connection, filters) ? 1 : 0;
     if (filters.includeOrdersWithoutOutputs)
-        insereOrdensSemSaida(connection, filters, flags);
+        insereOrdensSemSaida(connection, filters);
     return flags;
 }
 
@@ -168,14 +160,6 @@ QString ReportResult::line(double op) const
 EntriesData ReportResult::entries(double op, const QDate &productionDate) const
 {
     return entries_.find(op, productionDate);
-}
-
-FormFlags dateSwitchFlags(const ReportFilters &filters)
-{
-    FormFlags flags;
-    flags.filtrarDataProducao = filters.filterProductionDates ? 1 : 0;
-    flags.filtrarDataAbate = filters.filterSlaughterDates ? 1 : 0;
-    return flags;
 }
 
 ReportResult runRequest(db::Connection &connection, const ReportFilters &filters)
@@ -217,18 +201,29 @@ db::DataSet loadProductionLines(db::Connection &connection)
                                 [&] { return connection.query(queries::linhaProducao()); });
 }
 
+void bindProductionRange(db::Params &params, const ReportFilters &f, HonourSwitch honour)
+{
+    const bool on = honour == HonourSwitch::No || f.filterProductionDates;
+    params.set(QStringLiteral("data_producao_inicial"), rangeStart(on, f.productionFrom));
+    params.set(QStringLiteral("data_producao_final"), rangeEnd(on, f.productionTo));
+}
+
+void bindSlaughterRange(db::Params &params, const ReportFilters &f)
+{
+    // The flag makes the range inert when off; the bounds are bound either way.
+    params.set(QStringLiteral("filtrar_data_abate"), flag(f.filterSlaughterDates ? 1 : 0));
+    params.set(QStringLiteral("data_abate_inicial"), dayStart(f.slaughterFrom));
+    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
+}
+
 db::Params relatorioParams(const ReportFilters &f, const FormFlags &flags)
 {
     db::Params params;
     params.set(QStringLiteral("AGRUPA_LOTE_EUA"), flag(f.breakByUsLot));
     params.set(QStringLiteral("CODIGO_PRODUTO"), db::Value::real(f.product));
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
-    params.set(QStringLiteral("data_inicial"),
-               rangeStart(flags.filtrarDataProducao == 1, f.productionFrom));
-    params.set(QStringLiteral("data_final"), rangeEnd(flags.filtrarDataProducao == 1, f.productionTo));
-    params.set(QStringLiteral("filtrar_data_abate"), flag(flags.filtrarDataAbate));
-    params.set(QStringLiteral("data_abate_inicial"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("data_abate_final"), dayEnd(f.slaughterTo));
+    bindProductionRange(params, f);
+    bindSlaughterRange(params, f);
     params.set(QStringLiteral("filtrar_tipo_peca"), flag(flags.filtrarTipoPeca));
     params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
     return params;
@@ -244,10 +239,8 @@ db::Params entriesParams(const ReportFilters &f, const FormFlags &flags, double 
     params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::real(f.line));
     params.set(QStringLiteral("AGRUPAR_HABILITACAO"),
                db::Value::real(f.groupEntriesByQualification ? 1 : 0));
-    params.set(QStringLiteral("FILTRAR_DATA_ABATE"), flag(flags.filtrarDataAbate));
-    params.set(QStringLiteral("DATA_ABATE_INICIAL"), db::Value::date(f.slaughterFrom));
-    params.set(QStringLiteral("DATA_ABATE_FINAL"), dayEnd(f.slaughterTo));
-    params.set(QStringLiteral("FILTRAR_DESTINO"), flag(flags.filtrarDestino));
+    bindSlaughterRange(params, f);
+    params.set(QStringLiteral("filtrar_destino"), flag(flags.filtrarDestino));
     return params;
 }
 

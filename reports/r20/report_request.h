@@ -35,8 +35,8 @@ public:
     ReportResult(FormFlags flags, db::DataSet rows, std::vector<OrderSection> sections,
                  SectionEntries entries, OrderLines lines = {});
 
-    // The flags the request derived: the date switches, the list filters that are on and
-    // whether the company prints the issue date.
+    // The flags the request derived: the list filters that are on and whether the company
+    // prints the issue date.
     const FormFlags &flags() const { return flags_; }
     // The main rows (cds_Relatorio), standing on the first row. A copy shares the rows.
     db::DataSet rows() const { return rows_; }
@@ -56,13 +56,19 @@ private:
     OrderLines lines_;
 };
 
-// The flags that follow from the filters alone: the two date switches.
-FormFlags dateSwitchFlags(const ReportFilters &filters);
-
 // Runs the request. Throws InvalidOrderNumber for an order line that is no whole number,
 // db::Error for a database error, errors::ModuleError when a date of the filters is not set.
 // Errors end the request where they happen: keys written before stay written.
 ReportResult runRequest(db::Connection &connection, const ReportFilters &filters);
+
+// Each date range has one bind name in every statement: data_producao_inicial/_final for the
+// production days, filtrar_data_abate with data_abate_inicial/_final for the slaughter days.
+// A production range whose switch is off binds the widest days (day_bounds.h), unless the
+// statement reads the orders' own days whatever the switch says (HonourSwitch::No).
+enum class HonourSwitch { Yes, No };
+void bindProductionRange(db::Params &params, const ReportFilters &filters,
+                         HonourSwitch honour = HonourSwitch::Yes);
+void bindSlaughterRange(db::Params &params, const ReportFilters &filters);
 
 // The parameters of Q_Relatorio.
 db::Params relatorioParams(const ReportFilters &filters, const FormFlags &flags);

@@ -147,11 +147,7 @@ ReportFilters TF_RRastreabilidadeSinteseDesossaV6::filters() const
 
 FormFlags TF_RRastreabilidadeSinteseDesossaV6::flags() const
 {
-    FormFlags f = result_.flags();
-    const FormFlags switches = dateSwitchFlags(filters());
-    f.filtrarDataProducao = switches.filtrarDataProducao;
-    f.filtrarDataAbate = switches.filtrarDataAbate;
-    return f;
+    return result_.flags();
 }
 
 // What the report header prints: the filters and the texts the window shows beside them.

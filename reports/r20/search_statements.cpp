@@ -20,8 +20,8 @@ SearchStatement orderSearchStatement(const QDate &from, const QDate &to, int lin
     statement.params.set(QStringLiteral("data_programacao_inicial"), dayStart(from));
     statement.params.set(QStringLiteral("data_programacao_final"), dayEnd(to));
     if (line != 0) {
-        statement.sql += QStringLiteral("   and t.id_linha_producao = :id_linha_producao\n");
-        statement.params.set(QStringLiteral("id_linha_producao"), db::Value::int32(line));
+        statement.sql += QStringLiteral("   and t.id_linha_producao = :ID_LINHA_PRODUCAO\n");
+        statement.params.set(QStringLiteral("ID_LINHA_PRODUCAO"), db::Value::int32(line));
     }
     statement.sql +=
         QStringLiteral("   and t.Id_Tabela_Pcp not in (select c.numero from tulmo.clausula_in c\n"

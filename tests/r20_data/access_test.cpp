@@ -203,7 +203,7 @@ TEST_F(AccessTest, EveryStatementKeepsToThePermittedCompaniesWhateverTheKeysHold
             for (bool grouped : {false, true}) {
                 r20::ReportFilters filters = filtersFor();
                 filters.groupEntriesByQualification = grouped;
-                const r20::FormFlags flags = r20::dateSwitchFlags(filters);
+                const r20::FormFlags flags;
                 for (const QString &o : s.read(c, filters, flags))
                     orders.insert(o);
             }

@@ -7,6 +7,9 @@
 #include "tests/support/qt_print.h"
 
 #include <QDir>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,21 @@ TEST(OracleRules, EveryReportStatementKeepsThem)
     ASSERT_GE(statements.size(), 13); // nine query files and the four searches
     for (const auto &[name, sql] : statements)
         EXPECT_EQ(oraclerules::findings(sql, dates), QStringList()) << name.toStdString();
+}
+
+// A value is bound under one name in every statement, spelt one way: parameter names ignore
+// case, so two spellings would meet by accident and drift apart unseen.
+TEST(OracleRules, EveryBindNameIsSpeltOneWay)
+{
+    const QRegularExpression bind(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QMap<QString, QSet<QString>> spellings;
+    for (const auto &statement : reportStatements())
+        for (const auto &m : bind.globalMatch(statement.second))
+            spellings[m.captured(1).toUpper()].insert(m.captured(1));
+    for (auto it = spellings.cbegin(); it != spellings.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << QStringList(it.value().begin(), it.value().end())
+                                               .join(u' ')
+                                               .toStdString();
 }
 
 // Small statements that show each fault, and their sound forms.

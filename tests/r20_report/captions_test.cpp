@@ -26,6 +26,7 @@ ReportContext context()
     c.filters.productionTo = kTo;
     c.filters.slaughterFrom = kSlaughterFrom;
     c.filters.slaughterTo = kSlaughterTo;
+    c.filters.filterProductionDates = false; // the cases switch each range on
     return c;
 }
 
@@ -42,12 +43,12 @@ TEST(HeaderCaptions, FollowTheFilterForm)
         {"line", [](ReportContext &c) { c.lineText = "3 - DESOSSA"; }, &HeaderCaptions::line,
          "Linha de Produção: 3 - DESOSSA"},
         {"both date filters off", [](ReportContext &) {}, &HeaderCaptions::dates, ""},
-        {"only production dates", [](ReportContext &c) { c.flags.filtrarDataProducao = 1; },
+        {"only production dates", [](ReportContext &c) { c.filters.filterProductionDates = true; },
          &HeaderCaptions::dates, "Data Produção: " + range(kFrom, kTo)},
-        {"only slaughter dates", [](ReportContext &c) { c.flags.filtrarDataAbate = 1; },
+        {"only slaughter dates", [](ReportContext &c) { c.filters.filterSlaughterDates = true; },
          &HeaderCaptions::dates, "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
         {"both date filters",
-         [](ReportContext &c) { c.flags.filtrarDataProducao = c.flags.filtrarDataAbate = 1; },
+         [](ReportContext &c) { c.filters.filterProductionDates = c.filters.filterSlaughterDates = true; },
          &HeaderCaptions::dates,
          "Data Produção: " + range(kFrom, kTo) +
              "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},

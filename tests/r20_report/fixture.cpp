@@ -104,4 +104,11 @@ reporting::LayoutOptions fixedOptions()
     return o;
 }
 
+r20::ReportContext contextWithoutDateFilters()
+{
+    r20::ReportContext context;
+    context.filters.filterProductionDates = false;
+    return context;
+}
+
 } // namespace testsupport

@@ -37,6 +37,9 @@ struct EntryRow {
 db::DataSet detailedEntries(const std::vector<EntryRow> &rows);
 db::DataSet groupedEntries(const std::vector<EntryRow> &rows);
 
+// A report context whose header prints no date filter (both switches off).
+r20::ReportContext contextWithoutDateFilters();
+
 // Services that count what the report asks for.
 struct FakeServices {
     std::optional<QImage> logo;

@@ -30,7 +30,7 @@ protected:
 
     FakeServices fake;
     r20::ReportGenerator generator{fake.services()};
-    r20::ReportContext context;
+    r20::ReportContext context = testsupport::contextWithoutDateFilters();
 };
 
 TEST_F(Generation, EntryDescriptionOfMoreThanTenCharactersPrintsSmaller)

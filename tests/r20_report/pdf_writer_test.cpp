@@ -143,7 +143,7 @@ protected:
         {.op = 1002, .product = 1234, .description = "PICANHA", .pieces = 7, .boxes = 1, .weight = 8},
     });
     FakeServices fake;
-    r20::ReportContext context;
+    r20::ReportContext context = testsupport::contextWithoutDateFilters();
     QTemporaryDir dir;
 };
 

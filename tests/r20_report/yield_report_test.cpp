@@ -81,7 +81,7 @@ protected:
          .weight = 4},
     });
     FakeServices fake;
-    r20::ReportContext context;
+    r20::ReportContext context = testsupport::contextWithoutDateFilters();
     QTemporaryDir dir;
 };
 

@@ -7,7 +7,7 @@
 INSERT INTO TULMO.CLAUSULA_IN (CHAVE, NUMERO)
 SELECT /*PRG #7867*/ DISTINCT 1, l.id_tabela_pcp
   FROM tulmo_pcp.lote_entrada l
- WHERE (:id_linha_producao = 0 OR l.id_linha_producao = :id_linha_producao)
+ WHERE (:ID_LINHA_PRODUCAO = 0 OR l.id_linha_producao = :ID_LINHA_PRODUCAO)
    AND l.data_producao BETWEEN :data_producao_inicial AND :data_producao_final
    AND ((:filtrar_data_abate = 1 AND l.data_abate BETWEEN :data_abate_inicial AND :data_abate_final)
         OR :filtrar_data_abate = 0)

@@ -64,12 +64,12 @@ COM_SAIDA AS (
               AND L.DATA_PRODUCAO >= SECAO.DATA
               AND TRUNC(L.DATA_PRODUCAO) = SECAO.DATA
               AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
-              AND ((:FILTRAR_DATA_ABATE = 1
-                    AND L.DATA_ABATE BETWEEN :DATA_ABATE_INICIAL AND :DATA_ABATE_FINAL)
-                   OR :FILTRAR_DATA_ABATE = 0)
-              AND ((:FILTRAR_DESTINO = 1
+              AND ((:filtrar_data_abate = 1
+                    AND L.DATA_ABATE BETWEEN :data_abate_inicial AND :data_abate_final)
+                   OR :filtrar_data_abate = 0)
+              AND ((:filtrar_destino = 1
                     AND NVL(D.SIGLA, 'MI') IN (SELECT CARACTER FROM TULMO.CLAUSULA_IN WHERE CHAVE = 3))
-                   OR :FILTRAR_DESTINO = 0)
+                   OR :filtrar_destino = 0)
               AND L.ESPECIE_MOVIMENTO <> 'DEV')
 )
 SELECT /*PRG #7867*/

@@ -107,7 +107,7 @@ SELECT /*PRG #7867*/
                                      AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
                               ON ls.id_lote_entrada = L.id_lote_entrada
                  WHERE L.id_tabela_pcp = K.numero
-                   AND L.data_producao BETWEEN :data_inicial AND :data_final
+                   AND L.data_producao BETWEEN :data_producao_inicial AND :data_producao_final
                    AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
                         OR :filtrar_data_abate = 0)
                    AND L.Id_Item_Lote_Devolucao IS NULL
@@ -129,7 +129,7 @@ SELECT /*PRG #7867*/
            AND LP.tipo_processo = 'D'
            AND LP.codigo_empresa IN (SELECT codigo_empresa FROM tulmo.empresas_permitidas)
            AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
-           AND LP.id_linha_producao = DECODE(:id_linha_producao, 0, LP.id_linha_producao, :id_linha_producao)
+           AND LP.id_linha_producao = DECODE(:ID_LINHA_PRODUCAO, 0, LP.id_linha_producao, :ID_LINHA_PRODUCAO)
            AND ((:filtrar_tipo_peca = 1
                  AND f.referencia_rastreabilidade IN (SELECT numero FROM tulmo.clausula_in WHERE chave = 2))
                 OR :filtrar_tipo_peca = 0)
