@@ -70,9 +70,8 @@ TEST(OracleRules, EveryBindNameIsSpeltOneWay)
         for (const auto &m : bind.globalMatch(statement.second))
             spellings[m.captured(1).toUpper()].insert(m.captured(1));
     for (auto it = spellings.cbegin(); it != spellings.cend(); ++it)
-        EXPECT_EQ(it.value().size(), 1) << QStringList(it.value().begin(), it.value().end())
-                                               .join(u' ')
-                                               .toStdString();
+        EXPECT_EQ(it.value().size(), 1)
+            << QStringList(it.value().begin(), it.value().end()).join(u' ').toStdString();
 }
 
 // Small statements that show each fault, and their sound forms.

@@ -48,7 +48,9 @@ TEST(HeaderCaptions, FollowTheFilterForm)
         {"only slaughter dates", [](ReportContext &c) { c.filters.filterSlaughterDates = true; },
          &HeaderCaptions::dates, "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
         {"both date filters",
-         [](ReportContext &c) { c.filters.filterProductionDates = c.filters.filterSlaughterDates = true; },
+         [](ReportContext &c) {
+             c.filters.filterProductionDates = c.filters.filterSlaughterDates = true;
+         },
          &HeaderCaptions::dates,
          "Data Produção: " + range(kFrom, kTo) +
              "   Data Abate: " + range(kSlaughterFrom, kSlaughterTo)},
