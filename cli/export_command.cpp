@@ -14,13 +14,13 @@
 #include "errors/error.h"
 #include "files/output_file.h"
 #include "files/private_files.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/section_entries.h"
-#include "reports/r20/report_generator.h"
-#include "reports/r20/report_workbook.h"
-#include "reports/r20/report_context.h"
-#include "reports/r20/report_file_name.h"
-#include "reports/r20/yield.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/request/section_entries.h"
+#include "reports/r20/output/report_generator.h"
+#include "reports/r20/output/report_workbook.h"
+#include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_file_name.h"
+#include "reports/r20/output/yield.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,9 +11,9 @@
 #include "forms/qt_translation.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
-#include "reports/r20/report_file_name.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/report_workbook.h"
+#include "reports/r20/output/report_file_name.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/output/report_workbook.h"
 
 #include <QTimer>
 

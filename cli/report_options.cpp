@@ -3,9 +3,9 @@
 #include "data/shared_queries.h"
 #include "errors/error.h"
 #include "module/connection_text.h"
-#include "reports/r20/report_context.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/request_keys.h"
+#include "reports/r20/output/report_context.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/request/request_keys.h"
 
 #include <QFile>
 #include <QFileInfo>
