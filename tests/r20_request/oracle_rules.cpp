@@ -3,6 +3,7 @@
 #include "db/sql_lexer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -261,6 +262,162 @@ void checkDateEquality(const Toks &t, const QSet<QString> &dateColumns, QStringL
     }
 }
 
+// The table and view aliases of the FROM clause of the query block opened by `select` (a table
+// or view named without an alias answers to its own name).
+QSet<QString> blockAliases(const Toks &t, const std::vector<int> &d, std::size_t select)
+{
+    static const QSet<QString> joinWords{"ON",    "USING", "LEFT",    "RIGHT", "FULL",
+                                         "INNER", "CROSS", "NATURAL", "JOIN",  "OUTER"};
+    const int depth = d[select];
+    const std::size_t from =
+        endAt(t, d, select + 1, depth, [&](std::size_t i) { return isWord(t[i], "FROM"); });
+    const std::size_t end = endAt(t, d, from + 1, depth, [&](std::size_t i) {
+        return isWord(t[i], "WHERE") || isWord(t[i], "GROUP") || isWord(t[i], "ORDER") ||
+               isWord(t[i], "HAVING") || isWord(t[i], "UNION") || isWord(t[i], "INTERSECT") ||
+               isWord(t[i], "MINUS") || isSym(t[i], ";");
+    });
+    QSet<QString> aliases;
+    bool condition = false; // within ON or USING, up to the next table
+    for (std::size_t i = from + 1; i < end; ++i) {
+        if (d[i] != depth)
+            continue;
+        if (isWord(t[i], "ON") || isWord(t[i], "USING"))
+            condition = true;
+        else if (isSym(t[i], ",") ||
+                 (t[i].type == db::TokenType::Word && joinWords.contains(t[i].text)))
+            condition = false;
+        if (condition || t[i].type != db::TokenType::Word || joinWords.contains(t[i].text))
+            continue;
+        std::size_t next = i + 1;
+        while (next < end && d[next] != depth)
+            ++next;
+        if (next == end || isSym(t[next], ",") ||
+            (t[next].type == db::TokenType::Word && joinWords.contains(t[next].text)))
+            aliases.insert(t[i].text);
+    }
+    return aliases;
+}
+
+struct Hint {
+    QString name;
+    QStringList args;
+};
+
+// The hints of one /*+ ... */ comment; false when its text is out of form.
+bool parseHints(const QString &body, std::vector<Hint> *out)
+{
+    static const QRegularExpression one(QStringLiteral(R"(\G\s*([A-Za-z_]+)(?:\s*\(([^()]*)\))?)"));
+    qsizetype at = 0;
+    for (;;) {
+        const QRegularExpressionMatch m = one.match(body, at);
+        if (!m.hasMatch())
+            break;
+        const QString args = m.captured(2).simplified().toUpper();
+        out->push_back({m.captured(1).toUpper(), args.isEmpty() ? QStringList() : args.split(u' ')});
+        at = m.capturedEnd();
+    }
+    return body.mid(at).trimmed().isEmpty();
+}
+
+// Each hint the module uses, and whether its arguments are aliases of the block (INDEX: its
+// first argument only).
+enum class Args { None, Aliases, AliasFirst };
+const QHash<QString, Args> &knownHints()
+{
+    static const QHash<QString, Args> known{
+        {"INLINE", Args::None},          {"MATERIALIZE", Args::None}, {"LEADING", Args::Aliases},
+        {"USE_NL", Args::Aliases},       {"USE_HASH", Args::Aliases}, {"PUSH_PRED", Args::Aliases},
+        {"NO_PUSH_PRED", Args::Aliases}, {"NO_MERGE", Args::Aliases}, {"FULL", Args::Aliases},
+        {"INDEX", Args::AliasFirst},
+    };
+    return known;
+}
+
+void checkHint(const Hint &h, const QSet<QString> &aliases, QStringList &out)
+{
+    const auto known = knownHints().constFind(h.name);
+    if (known == knownHints().constEnd()) {
+        out << QStringLiteral("unknown hint: %1").arg(h.name);
+        return;
+    }
+    if ((*known == Args::None) != h.args.isEmpty()) {
+        out << QStringLiteral("hint arguments out of form: %1(%2)").arg(h.name, h.args.join(u' '));
+        return;
+    }
+    const QStringList named = *known == Args::AliasFirst ? h.args.mid(0, 1) : h.args;
+    for (const QString &alias : named)
+        if (!aliases.contains(alias))
+            out << QStringLiteral("hint names no alias of its block: %1(%2)")
+                       .arg(h.name, h.args.join(u' '));
+}
+
+// The views of the WITH clause marked INLINE.
+QSet<QString> inlineViews(const std::vector<std::pair<std::size_t, std::vector<Hint>>> &blocks,
+                          const Toks &t)
+{
+    QSet<QString> views;
+    for (const auto &[select, list] : blocks) {
+        const bool inlined =
+            std::any_of(list.begin(), list.end(), [](const Hint &h) { return h.name == u"INLINE"; });
+        // NAME AS ( SELECT
+        if (inlined && select >= 3 && isSym(t[select - 1], "(") && isWord(t[select - 2], "AS"))
+            views.insert(t[select - 3].text);
+    }
+    return views;
+}
+
+// Each hinted SELECT (its index in the forced tokens) with its hints; comments out of place
+// are reported.
+std::vector<std::pair<std::size_t, std::vector<Hint>>> hintedBlocks(const QString &sql, const Toks &t,
+                                                                    QStringList &out)
+{
+    std::vector<std::pair<std::size_t, std::vector<Hint>>> blocks;
+    std::size_t solid = 0; // forced tokens before this one
+    for (const db::Token &raw : db::tokenize(sql)) {
+        if (raw.type == db::TokenType::Comment && raw.text.startsWith(u"/*+")) {
+            const QString body = raw.text.mid(3, raw.text.size() - 5).toString();
+            std::vector<Hint> list;
+            if (solid == 0 || !isWord(t[solid - 1], "SELECT"))
+                out << QStringLiteral("hint not after SELECT: %1").arg(body.trimmed());
+            else if (!parseHints(body, &list))
+                out << QStringLiteral("hint out of form: %1").arg(body.trimmed());
+            else
+                blocks.push_back({solid - 1, std::move(list)});
+        }
+        if (!raw.isBlank())
+            ++solid;
+    }
+    return blocks;
+}
+
+void checkHints(const QString &sql, const Toks &t, const std::vector<int> &d, QStringList &out)
+{
+    const auto blocks = hintedBlocks(sql, t, out);
+    for (const auto &[select, list] : blocks) {
+        const QSet<QString> aliases = blockAliases(t, d, select);
+        for (const Hint &h : list)
+            checkHint(h, aliases, out);
+    }
+    const QSet<QString> views = inlineViews(blocks, t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!isWord(t[i], "SELECT"))
+            continue;
+        const auto hinted =
+            std::find_if(blocks.begin(), blocks.end(), [&](const auto &b) { return b.first == i; });
+        for (const QString &view : blockAliases(t, d, i)) {
+            if (!views.contains(view))
+                continue;
+            const bool pushed =
+                hinted != blocks.end() &&
+                std::any_of(hinted->second.begin(), hinted->second.end(), [&](const Hint &h) {
+                    return h.name == u"PUSH_PRED" && h.args == QStringList{view};
+                });
+            if (!pushed)
+                out << QStringLiteral("INLINE view joined without PUSH_PRED: %1").arg(view);
+        }
+    }
+}
+
 } // namespace
 
 QStringList findings(const QString &sql, const QSet<QString> &dateColumns)
@@ -272,6 +429,17 @@ QStringList findings(const QString &sql, const QSet<QString> &dateColumns)
         if (isWord(t[i], "SELECT"))
             checkGroupedBlock(t, d, i, out);
     checkDateEquality(t, dateColumns, out);
+    checkHints(sql, t, d, out);
+    return out;
+}
+
+QStringList hints(const QString &sql)
+{
+    const Toks t = forced(sql);
+    QStringList ignored, out;
+    for (const auto &block : hintedBlocks(sql, t, ignored))
+        for (const Hint &h : block.second)
+            out << (h.args.isEmpty() ? h.name : h.name + u'(' + h.args.join(u' ') + u')');
     return out;
 }
 

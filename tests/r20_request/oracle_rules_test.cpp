@@ -74,6 +74,30 @@ TEST(OracleRules, EveryBindNameIsSpeltOneWay)
             << QStringList(it.value().begin(), it.value().end()).join(u' ').toStdString();
 }
 
+// The views that grow with the plant's history are read through the join, on the plan the
+// hints give, whatever the first parse of the shared cursor would have chosen.
+TEST(OracleRules, HistorySizedViewsAreReadThroughTheirJoin)
+{
+    const struct {
+        const char *statement;
+        const char *hint;
+        int count;
+    } cases[] = {
+        {"q_relatorio", "LEADING(K L)", 1},
+        {"q_relatorio", "USE_NL(L)", 1},
+        {"q_relatorio", "PUSH_PRED(LS)", 1},
+        {"q_rel_entradas", "PUSH_PRED(TR)", 1},
+        {"q_rel_entradas_secoes", "PUSH_PRED(TR)", 1},
+        {"q_rel_entr_total_por_habilit", "PUSH_PRED(TR)", 3},
+        {"q_rel_entr_total_por_habilit_secoes", "PUSH_PRED(TR)", 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(oraclerules::hints(r20::queries::statement(QString::fromLatin1(c.statement)))
+                      .count(QString::fromLatin1(c.hint)),
+                  c.count)
+            << c.statement << " " << c.hint;
+}
+
 // Small statements that show each fault, and their sound forms.
 TEST(OracleRules, TellsTheFaultsFromTheirSoundForms)
 {
@@ -103,6 +127,24 @@ TEST(OracleRules, TellsTheFaultsFromTheirSoundForms)
         {"SELECT 1 FROM L, S WHERE L.DATA_PRODUCAO >= S.DATA AND TRUNC(L.DATA_PRODUCAO) = S.DATA",
          false},
         {"SELECT 1 FROM L WHERE L.DATA_PRODUCAO BETWEEN :DE AND :ATE AND L.ID = :ID", false},
+        // hints Oracle would ignore
+        {"SELECT /*+ LEADING(K L) USE_NL(L) */ 1 FROM (SELECT N FROM C) K CROSS JOIN T L", false},
+        {"SELECT /*+ LEADING(K X) */ 1 FROM (SELECT N FROM C) K CROSS JOIN T L", true},
+        {"SELECT /*+ PUSH_PRED(V) */ 1 FROM A LEFT JOIN (SELECT B.ID FROM B) V ON V.ID = A.ID", false},
+        {"SELECT /*+ PUSH_PRED(ID) */ 1 FROM A LEFT JOIN (SELECT B.ID FROM B) V ON V.ID = A.ID", true},
+        {"SELECT /*+ FULL(B) */ 1 FROM A WHERE A.X IN (SELECT B.X FROM B)", true},
+        {"SELECT /*+ FULL(TABELA) */ 1 FROM S.TABELA, OUTRA O", false},
+        {"SELECT 1 /*+ FULL(A) */ FROM A", true},
+        {"SELECT /*+ USE_NLL(A) */ 1 FROM A", true},
+        {"SELECT /*+ LEADING(A */ 1 FROM A", true},
+        {"SELECT /*+ INLINE(A) */ 1 FROM A", true},
+        {"SELECT /*+ PUSH_PRED */ 1 FROM A", true},
+        // a view of the WITH clause inlined but not pushed into
+        {"WITH V AS (SELECT /*+ INLINE */ B.ID FROM B) SELECT 1 FROM A LEFT JOIN V ON V.ID = A.ID",
+         true},
+        {"WITH V AS (SELECT /*+ INLINE */ B.ID FROM B) "
+         "SELECT /*+ PUSH_PRED(V) */ 1 FROM A LEFT JOIN V ON V.ID = A.ID",
+         false},
     };
     for (const auto &c : cases) {
         const QStringList found = oraclerules::findings(QString::fromUtf8(c.sql), dates);

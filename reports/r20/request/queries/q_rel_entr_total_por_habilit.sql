@@ -9,8 +9,9 @@
 -- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
 -- and TRUNC to that day, so the index on the order and production date still drives) and the
 -- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
--- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
--- reaches it, instead of Oracle materialising every traced receipt.
+-- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
+-- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
+-- may still build every traced receipt of the plant's history and join them afterwards.
 WITH TR AS (
   -- traced goods received from other plants
   SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
@@ -75,7 +76,7 @@ SELECT /*PRG #7867*/
        COUNT(1) TOTAL,
        SUM(PESO) PESO,
        SIF
-  FROM (SELECT DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -141,7 +142,7 @@ SELECT /*PRG #7867*/
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
            AND OP.ID_TABELA_PCP IN (SELECT ID_TABELA_PCP FROM COM_SAIDA)
         UNION ALL
-        SELECT DISTINCT 1 ORDEM,
+        SELECT /*+ PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -213,7 +214,7 @@ SELECT /*PRG #7867*/
            AND OP.ID_TABELA_PCP IN (SELECT ID_TABELA_PCP FROM COM_SAIDA)
         UNION ALL
         --Entradas sem saída
-        SELECT DISTINCT 1 ORDEM,
+        SELECT /*+ PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                DA.DESCRICAO TIPO,
                DA.ID_DESTINO_ABATE ID_DESTINO_ABATE,
                DA.SIGLA SIGLA,

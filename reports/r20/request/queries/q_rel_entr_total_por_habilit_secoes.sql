@@ -10,8 +10,9 @@
 -- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
 -- and TRUNC to that day, so the index on the order and production date still drives) and the
 -- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
--- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
--- reaches it, instead of Oracle materialising every traced receipt.
+-- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
+-- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
+-- may still build every traced receipt of the plant's history and join them afterwards.
 -- LEADING(SECAO): the filter table has no statistics; the sections are few and come first.
 WITH TR AS (
   -- traced goods received from other plants
@@ -83,7 +84,7 @@ SELECT /*PRG #7867*/
        SUM(PESO) PESO,
        SIF,
        OP
-  FROM (SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -149,7 +150,7 @@ SELECT /*PRG #7867*/
            AND NOT EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
-        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
@@ -221,7 +222,7 @@ SELECT /*PRG #7867*/
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
         --Entradas sem saída
-        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                DA.DESCRICAO TIPO,
                DA.ID_DESTINO_ABATE ID_DESTINO_ABATE,
                DA.SIGLA SIGLA,

@@ -9,8 +9,9 @@
 -- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
 -- and TRUNC to that day, so the index on the order and production date still drives) and the
 -- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
--- user may see, on the line it has joined. TR is inlined so that the lot it is joined on
--- reaches it, instead of Oracle materialising every traced receipt.
+-- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
+-- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
+-- may still build every traced receipt of the plant's history and join them afterwards.
 -- LEADING(SECAO): the filter table has no statistics; the sections are few and come first.
 WITH TR AS (
   -- traced goods received from other plants
@@ -79,7 +80,7 @@ SELECT /*PRG #7867*/
        COUNT(1) TOTAL,
        SUM(PESO) PESO,
        SIF
-  FROM (SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
                NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,

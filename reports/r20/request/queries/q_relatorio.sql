@@ -6,6 +6,10 @@
 -- The lots are read order by order from key 1 (CROSS JOIN, an inner join to Oracle, keeps the
 -- orders in the outer loop on the embedded database), by the index on the order and production
 -- date; the embedded planner otherwise reads every lot with no goods receipt (nearly all) first.
+-- Oracle is told the same by hints: the filter table has no statistics and every session shares
+-- one cursor, so the first parse would otherwise choose the plan for every later request. The
+-- separation lots (ls) are read lot by lot, the lot's key pushed into them (PUSH_PRED), instead
+-- of every separation lot of the plant's history.
 -- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
 -- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
 -- duplicates (DISTINCT); the branches never share an order.
@@ -94,7 +98,8 @@ SELECT /*PRG #7867*/
                        LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
                        LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino) I,
                tulmo_pcp.tabela_pcp tp,
-               (SELECT L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao) data_producao,
+               (SELECT /*+ LEADING(K L) USE_NL(L) PUSH_PRED(ls) */
+                       L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao) data_producao,
                        ls.data_lote, ls.sequencia_lote,
                        SUM(L.quantidade) quantidade, COUNT(1) volume, SUM(L.peso) peso
                   FROM (SELECT DISTINCT numero FROM tulmo.clausula_in WHERE chave = 1) K
