@@ -1,6 +1,8 @@
 -- Q_EntradasSemSaidas: the production orders of the line and period with deboning weighings
 -- and no production lot at all (key 4), on lines of the companies the user may see. The
--- orders chosen in key 1 do not restrict it.
+-- orders chosen in key 1 do not restrict it. It runs on every request: the orders of the
+-- period come from the index on the order's DATA and order, and a line of 0 leaves the line's
+-- condition out (a DECODE of the column would hide it from the optimizer).
 SELECT /*PRG #7867*/ DISTINCT TP.ID_TABELA_PCP OP
   --Entradas sem saída
   FROM TULMO_PEC.PESAGEM_DESOSSA PD
@@ -23,7 +25,7 @@ SELECT /*PRG #7867*/ DISTINCT TP.ID_TABELA_PCP OP
    AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
    AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
    AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
-   AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+   AND (:ID_LINHA_PRODUCAO = 0 OR LP.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)
    AND ((:filtrar_data_abate = 1 AND R.DATA_ABATE BETWEEN :data_abate_inicial AND :data_abate_final)
         OR :filtrar_data_abate = 0)
    AND NOT EXISTS (SELECT 1 FROM TULMO_PCP.LOTE_ENTRADA L WHERE L.ID_TABELA_PCP = OP.ID_TABELA_PCP)
