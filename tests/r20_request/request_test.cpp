@@ -5,6 +5,8 @@
 #include "plant.h"
 
 #include "db/error.h"
+#include "db/params.h"
+#include "reports/r20/request/queries.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/request/request_keys.h"
 
@@ -288,6 +290,21 @@ TEST_F(RequestTest, ProductionLinesOfThePermittedCompanies)
 {
     EXPECT_EQ(rows(r20::loadProductionLines(plant_->connection()), {"ID_LINHA_PRODUCAO", "DESCRICAO"}),
               QStringList({"0|<Todas>", "10|10 - DESOSSA A", "11|11 - DESOSSA B", "12|12 - ABATE"}));
+}
+
+// Oracle shares a cursor, and its plan, by text: every day of history and a few days must not
+// meet in one. The wide text differs by a comment only.
+TEST(RequestStatements, ASwitchedOffProductionRangeHasATextOfItsOwn)
+{
+    for (const QString &sql : {r20::queries::relatorio(), r20::queries::ordensDoPeriodo()}) {
+        r20::ReportFilters f = filtersFor(kD, kD);
+        EXPECT_EQ(r20::productionRangeText(sql, f), sql);
+        f.filterProductionDates = false;
+        const QString wide = r20::productionRangeText(sql, f);
+        EXPECT_TRUE(wide.startsWith(sql));
+        EXPECT_TRUE(wide.endsWith(QStringLiteral("\n/* every production day */")));
+        EXPECT_EQ(db::parameterNames(wide), db::parameterNames(sql));
+    }
 }
 
 TEST(RequestKeys, ListInsertWritesEachKindToItsColumnInOneBatchPerColumn)

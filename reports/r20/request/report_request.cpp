@@ -66,8 +66,9 @@ void insereOrdensDoPeriodo(db::Connection &connection, const ReportFilters &f)
     bindProductionRange(params, f);
     bindSlaughterRange(params, f);
     clearKey(connection, FilterKey::Orders);
-    db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"),
-                         [&] { connection.execute(queries::ordensDoPeriodo(), params); });
+    db::runningStatement(QStringLiteral("InsereOrdensDoPeriodo"), [&] {
+        connection.execute(productionRangeText(queries::ordensDoPeriodo(), f), params);
+    });
 }
 
 // Key 2: the checked piece types; true when there is any.
@@ -109,7 +110,8 @@ db::DataSet readRelatorio(db::Connection &connection, const ReportFilters &filte
                           const FormFlags &flags)
 {
     return db::runningStatement(QStringLiteral("Q_Relatorio"), [&] {
-        return connection.query(queries::relatorio(), relatorioParams(filters, flags));
+        return connection.query(productionRangeText(queries::relatorio(), filters),
+                                relatorioParams(filters, flags));
     });
 }
 
@@ -198,6 +200,11 @@ void bindProductionRange(db::Params &params, const ReportFilters &f, HonourSwitc
     const bool on = honour == HonourSwitch::No || f.filterProductionDates;
     params.set(QStringLiteral("data_producao_inicial"), rangeStart(on, f.productionFrom));
     params.set(QStringLiteral("data_producao_final"), rangeEnd(on, f.productionTo));
+}
+
+QString productionRangeText(const QString &sql, const ReportFilters &f)
+{
+    return f.filterProductionDates ? sql : sql + QStringLiteral("\n/* every production day */");
 }
 
 void bindSlaughterRange(db::Params &params, const ReportFilters &f)

@@ -69,6 +69,11 @@ enum class HonourSwitch { Yes, No };
 void bindProductionRange(db::Params &params, const ReportFilters &filters,
                          HonourSwitch honour = HonourSwitch::Yes);
 void bindSlaughterRange(db::Params &params, const ReportFilters &filters);
+// The text to send for a statement that binds the production range as the switch says. Oracle
+// keeps one cursor, and so one plan, per text: the widest days of a switched-off range get a
+// text of their own, marked by a comment, so a plan made for a day never reads all of history,
+// nor the other way round.
+QString productionRangeText(const QString &sql, const ReportFilters &filters);
 
 // The parameters of Q_Relatorio.
 db::Params relatorioParams(const ReportFilters &filters, const FormFlags &flags);
