@@ -6,8 +6,8 @@
 -- in a quoted password will do (no double quote; at most 30 bytes before 23ai, 1024 from it).
 -- CREATE ROLE is the only statement that carries it: Oracle takes no bind variable there, and
 -- a check in PL/SQL would put the password in a second statement text that the server keeps
--- in its shared pool. Oracle checks the quoted password itself; a double quote in it ends the
--- name early and the statement fails, which stops the script.
+-- in its shared pool. Oracle checks the quoted password itself. A double quote may not be
+-- typed: it would end the quoted name early and leave the rest to be read as SQL.
 CREATE ROLE TULMO_USER IDENTIFIED BY "&role_password";
 
 BEGIN
