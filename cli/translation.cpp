@@ -4,11 +4,16 @@
 
 namespace cli {
 
+namespace {
+
+// The first language Qt reads from the environment for messages.
 bool portugueseUser()
 {
     const QStringList languages = QLocale::system().uiLanguages();
     return !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Portuguese;
 }
+
+} // namespace
 
 Translation::Translation()
 {

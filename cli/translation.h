@@ -17,9 +17,6 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(Text)
 };
 
-// Whether the user reads Portuguese, as Qt reads the environment.
-bool portugueseUser();
-
 // Installs the command line's Portuguese texts and Qt's own (the option parser's headings and
 // errors) for a Portuguese user, and nothing otherwise; needs the application object. The
 // texts stay installed as long as this object lives.
@@ -29,8 +26,6 @@ public:
     ~Translation();
     Translation(const Translation &) = delete;
     Translation &operator=(const Translation &) = delete;
-
-    bool installed() const { return installed_; }
 
 private:
     QTranslator translator_;
