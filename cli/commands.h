@@ -3,6 +3,7 @@
 // QCommandLineParser set-up: its own options plus --help and --version; --help prints its usage
 // and exits 0, an unknown option or a malformed value exits 2 with one line and the usage.
 
+#include "cli/translation.h"
 #include "errors/error.h"
 
 #include <QCommandLineOption>
@@ -55,8 +56,9 @@ struct Command {
     bool showsWindows = false; // needs a screen
 };
 
-// Every subcommand; a new one is one more entry in commands.cpp.
-const std::vector<Command> &commands();
+// Every subcommand; a new one is one more entry in commands.cpp. Made on each call, so that its
+// texts are in the language installed at the time.
+std::vector<Command> commands();
 
 // The program's version, as --version prints it.
 QString version();

@@ -17,11 +17,11 @@ namespace {
 
 int runSql(const Arguments &args, Io &io)
 {
-    const QString file = args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    const QString file = args.required(QStringLiteral("connection-file"), Text::tr("FILE"));
     const QStringList positional = args.positional();
     if (positional.size() != 1)
-        usage(positional.isEmpty() ? QStringLiteral("missing the statement")
-                                   : QStringLiteral("give the statement as one argument"));
+        usage(positional.isEmpty() ? Text::tr("missing the statement")
+                                   : Text::tr("give the statement as one argument"));
 
     db::Connection connection;
     r20module::ConnectionText::fromFile(file).applyTo(connection);
@@ -36,11 +36,11 @@ int runSql(const Arguments &args, Io &io)
 Command sqlCommand()
 {
     return {QStringLiteral("sql"),
-            QStringLiteral("Runs a query with the user's own rights (not the module's role) and "
-                           "prints its rows as CSV."),
-            QStringLiteral("SQL"),
-            {QCommandLineOption(QStringLiteral("connection-file"),
-                                QStringLiteral("The connection text."), QStringLiteral("FILE"))},
+            Text::tr("Runs a query with the user's own rights (not the module's role) and "
+                     "prints its rows as CSV."),
+            Text::tr("SQL"),
+            {QCommandLineOption(QStringLiteral("connection-file"), Text::tr("The connection text."),
+                                Text::tr("FILE"))},
             runSql};
 }
 
