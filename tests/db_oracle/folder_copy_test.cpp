@@ -5,9 +5,9 @@
 #include "db/connection.h"
 #include "db/oracle/oci_api.h"
 #include "db/sqlite/database_folder.h"
-#include "embedded/fixture.h"
 #include "embedded/oracle/folder_copy.h"
 #include "embedded/schema.h"
+#include "tests/support/embedded_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
