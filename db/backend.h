@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace db {
@@ -47,9 +46,5 @@ public:
     // Statements prepared and not yet released.
     virtual int openStatements() const = 0;
 };
-
-// Opens a backend for the parameters, chosen by the form of `database`.
-// Throws db::Error with the database's message when the connect fails.
-std::unique_ptr<Backend> openBackend(const ConnectParams &params);
 
 } // namespace db

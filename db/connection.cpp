@@ -1,11 +1,27 @@
 #include "db/connection.h"
 
 #include "db/error.h"
+#include "db/oracle/oracle_backend.h"
 #include "db/secret.h"
+#include "db/sqlite/sqlite_backend.h"
 
 #include <vector>
 
 namespace db {
+
+namespace {
+
+// The backend the database name asks for: "sqlite:<folder>" is the embedded one, anything
+// else an Oracle connect identifier.
+std::unique_ptr<Backend> openBackend(const ConnectParams &params)
+{
+    static const QString kSqlitePrefix = QStringLiteral("sqlite:");
+    if (params.database.startsWith(kSqlitePrefix, Qt::CaseInsensitive))
+        return sqlite::openBackend(params.database.mid(kSqlitePrefix.size()), params);
+    return oracle::openBackend(params);
+}
+
+} // namespace
 
 Connection::~Connection() = default;
 

@@ -16,8 +16,8 @@
 
 #include "data/global_library.h"
 #include "db/connection.h"
-#include "embedded/fixture.h"
 #include "reports/r20/request/filter_state.h"
+#include "tests/support/embedded_fixture.h"
 #include "tests/support/qt_print.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 // Loading an Oracle test database with the rows of an embedded database folder: every table
 // of the five schema files is copied, through the access layer, into the table of the same
-// name in the same schema (created beforehand by embedded/oracle/create_test_database.sql).
+// name in the same schema (created beforehand by create_test_database.sql).
 
 #include "db/connection.h"
 
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace db::oracle {
+namespace embedded {
 
 struct CopiedTable {
     QString table; // "SCHEMA.TABLE"
@@ -19,6 +19,6 @@ struct CopiedTable {
 // Empties each target table, then inserts the folder's rows in batches (one round trip per
 // batch). DATE columns travel as dates, BLOBs as bytes. The target connection needs DELETE
 // and INSERT on the tables (the administrator that created them). Throws db::Error.
-std::vector<CopiedTable> copyDatabaseFolder(const QString &folder, Connection &target);
+std::vector<CopiedTable> copyDatabaseFolder(const QString &folder, db::Connection &target);
 
-} // namespace db::oracle
+} // namespace embedded

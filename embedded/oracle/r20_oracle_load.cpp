@@ -1,5 +1,5 @@
 // r20-oracle-load: copies the rows of an embedded database folder into an Oracle test
-// database made by embedded/oracle/create_test_database.sql.
+// database made by create_test_database.sql.
 //
 //   r20-oracle-load <database folder> <connect identifier> <user>
 //
@@ -8,7 +8,7 @@
 
 #include "db/connection.h"
 #include "db/error.h"
-#include "db/oracle/folder_copy.h"
+#include "embedded/oracle/folder_copy.h"
 
 #include <QTextStream>
 
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         target.open();
         long long total = 0;
         QTextStream out(stdout);
-        for (const auto &t : db::oracle::copyDatabaseFolder(QString::fromLocal8Bit(argv[1]), target)) {
+        for (const auto &t : embedded::copyDatabaseFolder(QString::fromLocal8Bit(argv[1]), target)) {
             out << t.table << ": " << t.rows << " rows\n";
             total += t.rows;
         }

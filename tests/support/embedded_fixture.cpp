@@ -1,4 +1,4 @@
-#include "embedded/fixture.h"
+#include "tests/support/embedded_fixture.h"
 
 #include "db/sqlite/database_folder.h"
 #include "embedded/database_creator.h"

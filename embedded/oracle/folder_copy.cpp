@@ -1,4 +1,4 @@
-#include "db/oracle/folder_copy.h"
+#include "embedded/oracle/folder_copy.h"
 
 #include "db/error.h"
 #include "db/identifier.h"
@@ -8,15 +8,21 @@
 
 #include <QStringList>
 
-namespace db::oracle {
+namespace embedded {
+
+using db::Connection;
+using db::DateTime;
+using db::Params;
+using db::Value;
+namespace sqlite = db::sqlite;
 
 namespace {
 
 // Table and column names go into statement text: letters, digits and _ only.
 QString checkedName(const QString &name)
 {
-    if (!isPlainName(name, {.dollarAndHash = false}))
-        throw Error(QStringLiteral("Unexpected name in the database folder: %1").arg(name));
+    if (!db::isPlainName(name, {.dollarAndHash = false}))
+        throw db::Error(QStringLiteral("Unexpected name in the database folder: %1").arg(name));
     return name.toUpper();
 }
 
@@ -85,7 +91,7 @@ long long copyTable(sqlite::Database &file, const QString &schema, const QString
         for (size_t i = 0; i < columns.size(); ++i)
             row.set(QStringLiteral("P%1").arg(i + 1), toOracle(columns[i], st.column(int(i))));
         batch.push_back(std::move(row));
-        if (batch.size() == kBatchRows)
+        if (batch.size() == db::oracle::kBatchRows)
             flush();
     }
     flush();
@@ -105,4 +111,4 @@ std::vector<CopiedTable> copyDatabaseFolder(const QString &folder, Connection &t
     return copied;
 }
 
-} // namespace db::oracle
+} // namespace embedded
