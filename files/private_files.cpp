@@ -1,7 +1,9 @@
 #include "files/private_files.h"
 
 #include "errors/error.h"
+#include "files/runtime_folder.h"
 #include "files/system_reason.h"
+#include "files/temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +49,43 @@ void createPrivateFile(const QString &path)
 
 TemporaryFolder::TemporaryFolder(const QString &target)
 {
-    QByteArray pattern =
-        QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.r20-XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
-        throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
-    path_ = QFile::decodeName(pattern);
+    OpenFolder runtime;
+    try {
+        runtime = openModuleRuntimeFolder();
+    } catch (const errors::ModuleError &e) {
+        throw errors::ModuleError(errors::Message::CannotCreateFile, {target, e.message()});
+    }
+    parent_ = std::move(runtime.fd);
+    removeStaleFolders(parent_.get());
+    for (int attempt = 0; !fd_.valid(); ++attempt) {
+        const auto listing = lockTemporaries();
+        QByteArray pattern = QFile::encodeName(runtime.path) + "/.r20-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
+        name_ = pattern.mid(pattern.lastIndexOf('/') + 1);
+        Descriptor fd(::openat(parent_.get(), name_.constData(),
+                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st, now;
+        // Another run's clean-up may have taken the new folder between its creation and the lock.
+        if (!fd.valid() || !lockAsWriter(fd.get()) || ::fstat(fd.get(), &st) != 0 ||
+            ::fstatat(parent_.get(), name_.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            st.st_ino != now.st_ino) {
+            if (attempt == 100)
+                throw errors::ModuleError(errors::Message::CannotCreateFile,
+                                          {target, systemReason(EEXIST)});
+            continue;
+        }
+        fd_ = std::move(fd);
+        listed_ = listTemporaryFolder(parent_.get(), name_);
+    }
+    path_ = runtime.path + u'/' + QFile::decodeName(name_);
 }
 
 TemporaryFolder::~TemporaryFolder()
 {
-    QDir(path_).removeRecursively();
+    const auto listing = lockTemporaries();
+    removeEntry(parent_.get(), name_.constData());
+    forgetTemporary(listed_);
 }
 
 QString TemporaryFolder::filePath(const QString &name) const
