@@ -140,6 +140,8 @@ const char *utf8Text(Message id)
     case Message::SettingsFolderShared:
         return "A pasta %1 pode ser alterada por outros usuários: as configurações não são "
                "gravadas nela.";
+    case Message::ReasonTemporaryReplaced:
+        return "o arquivo temporário foi trocado ou removido por outro programa durante a gravação";
     }
     return nullptr;
 }

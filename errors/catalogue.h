@@ -124,6 +124,7 @@ enum class Message : int {
     FolderIsLink = 1804,
     FolderOtherOwner = 1805,
     SettingsFolderShared = 1806,
+    ReasonTemporaryReplaced = 1807,
 };
 
 // The range every number lies in.

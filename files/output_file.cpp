@@ -17,6 +17,7 @@ namespace files {
 namespace {
 
 constexpr qsizetype kBufferSize = qsizetype(64) * 1024;
+constexpr int kTemporaryReplaced = -1; // no error number of the system's
 
 [[noreturn]] void cannotCreate(const QString &path, int error)
 {
@@ -75,7 +76,7 @@ void OutputFile::create(Access access)
             continue;
         }
         fd_ = fd;
-        listed_ = listTemporaryFile(folder_.get(), temporary_);
+        listed_ = listTemporaryFile(folder_.get(), temporary_, fd_);
     }
     if (keepMode)
         ::fchmod(fd_, keepMode); // the temporary file is ours: as QSaveFile kept the mode
@@ -87,18 +88,24 @@ OutputFile::~OutputFile()
     discard();
 }
 
+bool OutputFile::temporaryIsOurs() const
+{
+    return isNamed(fd_, folder_.get(), temporary_.constData());
+}
+
 void OutputFile::discard()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
     if (listed_) {
         const auto listing = lockTemporaries();
-        if (!committed_)
+        // Only our own file: another program may have put something else under its name.
+        if (!committed_ && temporaryIsOurs())
             ::unlinkat(folder_.get(), temporary_.constData(), 0);
         forgetTemporary(listed_);
         listed_ = 0;
     }
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
     temporary_.clear();
     buffer_.clear();
     if (isOpen())
@@ -137,7 +144,10 @@ qint64 OutputFile::writeData(const char *data, qint64 size)
 void OutputFile::fail(int error)
 {
     discard();
-    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, systemReason(error)});
+    throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                              {path_, error == kTemporaryReplaced
+                                          ? errors::text(errors::Message::ReasonTemporaryReplaced)
+                                          : systemReason(error)});
 }
 
 void OutputFile::commit()
@@ -154,9 +164,15 @@ void OutputFile::commit()
     int error = 0;
     {
         const auto listing = lockTemporaries();
-        committed_ =
-            ::renameat(folder_.get(), temporary_.constData(), folder_.get(), name_.constData()) == 0;
-        error = errno;
+        // In a folder that others may write to, the temporary name may have been given to
+        // something else: that is never put in place.
+        if (!temporaryIsOurs())
+            error = kTemporaryReplaced;
+        else if (::renameat(folder_.get(), temporary_.constData(), folder_.get(), name_.constData()) ==
+                 0)
+            committed_ = true;
+        else
+            error = errno;
     }
     if (!committed_)
         fail(error);

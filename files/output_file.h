@@ -47,6 +47,7 @@ protected:
 
 private:
     void create(Access access);
+    bool temporaryIsOurs() const;
     bool writeBuffer();
     [[noreturn]] void fail(int error);
 

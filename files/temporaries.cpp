@@ -39,7 +39,7 @@ std::size_t stemLength(const char *name)
 struct Entry {
     int folder;
     QByteArray name;
-    bool isFolder;
+    int file; // -1 for a folder
     Removable removable;
 };
 
@@ -82,9 +82,8 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // The entry, opened without following a link, when it is this user's and no process holds it.
 Descriptor openStale(int folder, const char *name, bool isFolder)
 {
-    Descriptor fd(::openat(folder, name,
-                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                               (isFolder ? O_DIRECTORY : 0)));
+    Descriptor fd(::openat(
+        folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (isFolder ? O_DIRECTORY : 0)));
     struct stat st, now;
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid() ||
         (isFolder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) ||
@@ -138,15 +137,15 @@ std::unique_lock<std::mutex> lockTemporaries()
     return std::unique_lock(registryLock);
 }
 
-int listTemporaryFile(int folder, const QByteArray &name)
+int listTemporaryFile(int folder, const QByteArray &name, int file)
 {
-    registry[++nextKey] = {folder, name, false, {}};
+    registry[++nextKey] = {folder, name, file, {}};
     return nextKey;
 }
 
 int listTemporaryFolder(int folder, const QByteArray &name, Removable removable)
 {
-    registry[++nextKey] = {folder, name, true, std::move(removable)};
+    registry[++nextKey] = {folder, name, -1, std::move(removable)};
     return nextKey;
 }
 
@@ -159,9 +158,9 @@ void removeTemporariesForStop()
 {
     registryLock.lock(); // never unlocked: the process ends
     for (const auto &[key, entry] : registry) {
-        if (entry.isFolder)
+        if (entry.file < 0)
             removeEntry(entry.folder, entry.name.constData(), entry.removable);
-        else
+        else if (isNamed(entry.file, entry.folder, entry.name.constData()))
             ::unlinkat(entry.folder, entry.name.constData(), 0);
     }
 }
@@ -176,6 +175,13 @@ bool removeEntry(int folder, const char *name, const Removable &removable)
     if (!fd.valid())
         return false;
     return removeContents(fd.get(), removable) && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
+bool isNamed(int fd, int folder, const char *name)
+{
+    struct stat open, named;
+    return ::fstat(fd, &open) == 0 && ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(open, named);
 }
 
 bool lockAsWriter(int fd)

@@ -27,8 +27,9 @@ using Removable = std::function<bool(const char *name)>;
 // Held while a temporary is created and listed, and while it is put in place and forgotten,
 // so that a stop sees it either listed or gone.
 std::unique_lock<std::mutex> lockTemporaries();
-// With the lock held. `folder` must stay open until the entry is forgotten. Returns its key.
-int listTemporaryFile(int folder, const QByteArray &name);
+// With the lock held. `folder` (and `file`, the temporary file's descriptor) must stay open
+// until the entry is forgotten. Returns its key.
+int listTemporaryFile(int folder, const QByteArray &name, int file);
 int listTemporaryFolder(int folder, const QByteArray &name, Removable removable = {});
 // With the lock held.
 void forgetTemporary(int key);
@@ -41,6 +42,9 @@ void removeTemporariesForStop();
 // `removable` allows, and the folder itself only when that leaves it empty). A link is removed
 // as the link. False when something stayed.
 bool removeEntry(int folder, const char *name, const Removable &removable = {});
+
+// Whether `name` in `folder` is the open file `fd` (not something put under its name since).
+bool isNamed(int fd, int folder, const char *name);
 
 // Takes the writer's lock on a new temporary; false when another process holds it already.
 bool lockAsWriter(int fd);

@@ -4,6 +4,7 @@
 // Cases that need a second user run as root and hand files to "nobody".
 
 #include "demo_program.h"
+#include "tests/support/other_user.h"
 
 #include <QSettings>
 
@@ -86,6 +87,41 @@ TEST_F(SecurityExport, APlantedLinkIsNeverFollowed)
             EXPECT_FALSE(QFileInfo(link).isSymLink());
             EXPECT_GT(QFileInfo(link).size(), 100);
         }
+    }
+}
+
+// Another user who may rename entries in a folder the victim writes to (one without the sticky
+// bit) swaps every temporary name of ours for a link to the victim's own folder the moment it
+// appears. Nothing of the victim's is written or removed through it, and the export says so
+// or writes its file; no temporary stays, beside the target or in the runtime folder.
+TEST_F(SecurityExport, ATemporaryNameSwappedForALinkNeverReachesTheUsersFiles)
+{
+    if (!canPlayOtherUser())
+        GTEST_SKIP() << "needs root to play a second user";
+    for (const char *option : {"--xlsx", "--pdf"}) {
+        SCOPED_TRACE(option);
+        QTemporaryDir work;
+        ::chmod(QFile::encodeName(work.path()).constData(), 0755);
+        const QString shared = work.filePath("shared"), important = work.filePath("important");
+        QDir().mkpath(shared);
+        ::chmod(QFile::encodeName(shared).constData(), 0777);
+        QDir().mkpath(important);
+        writeFile(important + "/notes.txt", "mine");
+        writeFile(important + "/.r20-keep.part", "mine too");
+        const std::map<QString, QByteArray> before = files(important);
+        LinkSwapper swapper(shared, important);
+        const ProgramRun r = run(exportArgs() + QStringList{option, shared + "/r20.out"});
+        EXPECT_GT(swapper.stop(), 0) << "the other user had his chance";
+        EXPECT_EQ(files(important), before);
+        if (r.code == cli::kOk)
+            EXPECT_TRUE(QFileInfo(shared + "/r20.out").isFile()) << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains("foi trocado ou removido por outro programa"))
+                << r.err.toStdString();
+        for (const QString &name : temporaries(shared))
+            EXPECT_TRUE(name.endsWith(u'~') || QFileInfo(shared + u'/' + name).isSymLink())
+                << name.toStdString();
+        EXPECT_EQ(temporaries(dir_->filePath("runtime/r20")), QStringList());
     }
 }
 
