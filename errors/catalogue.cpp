@@ -142,6 +142,7 @@ const char *utf8Text(Message id)
                "gravadas nela.";
     case Message::ReasonTemporaryReplaced:
         return "o arquivo temporário foi trocado ou removido por outro programa durante a gravação";
+    case Message::ReasonFileMissing: return "o arquivo não existe";
     }
     return nullptr;
 }

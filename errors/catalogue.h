@@ -125,6 +125,7 @@ enum class Message : int {
     FolderOtherOwner = 1805,
     SettingsFolderShared = 1806,
     ReasonTemporaryReplaced = 1807,
+    ReasonFileMissing = 1808,
 };
 
 // The range every number lies in.

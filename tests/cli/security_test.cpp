@@ -125,6 +125,63 @@ TEST_F(SecurityExport, ATemporaryNameSwappedForALinkNeverReachesTheUsersFiles)
     }
 }
 
+// A list file or a connection text is the user's: another user's link to a text only the
+// victim may read (his connection text, password and all), a FIFO that would hold the export,
+// or a file others may change is refused before a line of it is used; a line that is no order
+// or destination is named by its number, never shown. Nothing is written.
+TEST_F(SecurityExport, ListFilesAndConnectionTextsAreReadOnlyFromTheUsersOwnFiles)
+{
+    QTemporaryDir work;
+    const QString secret = dir_->filePath("demo/connection.txt");
+    const QString password =
+        QString::fromUtf8(contents(secret)).section("PASSWORD=", 1).section('\r', 0, 0);
+    ASSERT_FALSE(password.isEmpty());
+    const QString link = work.filePath("link.txt"), fifo = work.filePath("fifo.txt");
+    ASSERT_TRUE(QFile::link(secret, link));
+    handToNobody(link);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString others = work.filePath("others.txt"), copy = work.filePath("copy.txt");
+    writeFile(others, "101\n");
+    ::chmod(QFile::encodeName(others).constData(), 0666);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::chown(QFile::encodeName(others).constData(), kOtherUid, kOtherUid);
+    writeFile(copy, contents(secret));
+    const QString pdf = work.filePath("out.pdf");
+    const struct {
+        QStringList args;
+        int code;
+        QString error;
+    } cases[] = {
+        {{"--orders", "@" + link}, cli::kFailed, link + " é um link simbólico"},
+        {{"--destinations", "@" + fifo}, cli::kFailed, fifo + " não é um arquivo comum"},
+        {{"--orders", "@" + others}, cli::kFailed, others + " pertence a outro usuário"},
+        {{"--orders", "@" + copy},
+         cli::kUsage,
+         "--orders: line 1 of " + copy + " holds an item that is not a whole number"},
+        {{"--destinations", "@" + copy}, cli::kUsage, "--destinations: line 1 of " + copy},
+    };
+    for (const auto &c : cases) {
+        if (!root && c.args.last().endsWith("others.txt"))
+            continue;
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ProgramRun r = run(exportArgs() + c.args + QStringList{"--pdf", pdf});
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(password));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    for (const QString &connection : {link, fifo}) {
+        SCOPED_TRACE(connection.toStdString());
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--pdf", pdf});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(
+            connection + (connection == link ? " é um link simbólico" : " não é um arquivo comum")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
 // Two outputs on one path would both say "written" and one would be lost.
 TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
 {
