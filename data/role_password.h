@@ -2,7 +2,8 @@
 // The role password: a setting of the module, never built in. Looked up in this order:
 //   1. the environment variable R20_ROLE_PASSWORD;
 //   2. key Session/RolePassword of the settings file named by R20_SETTINGS, or by default
-//      <config dir>/r20/r20.ini (on Linux ~/.config/r20/r20.ini).
+//      <config dir>/r20/r20.ini (on Linux ~/.config/r20/r20.ini), read as
+//      files::readPrivateSettingsFile reads it (a link or another user's file is an error).
 // Its form is checked before it goes into the role statement: upper-case letters and
 // digits only, starting with a letter (Oracle reads it as an unquoted name), 1 to 30
 // characters. Errors never show the value.
@@ -18,11 +19,12 @@ QString rolePassword();
 
 bool isValidRolePassword(const QString &password);
 
-// Throws errors::ModuleError unless `settingsFile` is missing or a settings file of this user:
-// a regular file, not a link, of text lines that are sections, keys with values or comments.
+// Throws errors::ModuleError unless `settingsFile` is missing or a settings file of this user
+// (files::readPrivateSettingsFile) in a folder that no other user may change.
 void checkSettingsFile(const QString &settingsFile);
 
-// Writes the password to the settings file (checked first), readable by its owner only.
+// Writes the password to the settings file (files::writePrivateSettingsFile), keeping its other
+// settings; readable by its owner only.
 void storeRolePassword(const QString &settingsFile, const QString &password);
 
 } // namespace data

@@ -11,7 +11,7 @@ namespace files {
 
 enum class InputFault {
     None,
-    CannotOpen,         // `error` says why (a missing file: ENOENT)
+    CannotOpen, // `error` says why (a missing file: ENOENT)
     IsLink,
     NotRegular,         // a folder, a FIFO, a device
     ChangeableByOthers, // another user's, and others may write to it

@@ -272,8 +272,9 @@ TEST_F(SecurityExport, SchemaFilesThatAreLinksOrAnotherUsersAreRefused)
     }
 }
 
-// --settings FILE that is a link, another user's file or no settings file at all is refused
-// before anything is created, and left as it was. A settings file keeps its other keys.
+// --settings FILE that is a link, another user's file, no settings file at all or in a folder
+// others may change is refused before anything is created, and left as it was. A settings file keeps
+// its other keys.
 TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
 {
     const bool root = ::geteuid() == 0;
@@ -286,6 +287,8 @@ TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
     if (root)
         handToNobody(work.filePath("others.ini"));
     QDir().mkpath(work.filePath("folder.ini"));
+    QDir().mkpath(work.filePath("shared"));
+    ::chmod(QFile::encodeName(work.filePath("shared")).constData(), 0777); // no sticky bit
     const struct {
         const char *name;
         const char *error;
@@ -293,6 +296,7 @@ TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
         {"report.pdf", "existe e não é um arquivo de configurações"},
         {"link.ini", "é um link simbólico"},
         {"folder.ini", "existe e não é um arquivo de configurações"},
+        {"shared/r20.ini", "pode ser alterada por outros usuários"},
         {"others.ini",
          root ? "pertence a outro usuário" : "existe e não é um arquivo de configurações"},
     };
