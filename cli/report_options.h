@@ -5,6 +5,7 @@
 // yesterday and off, all piece types, signatures on; today is the server's date.
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "data/global_library.h"
 #include "reports/r20/report_context_type.h"
 #include "reports/r20/report_generator.h"
@@ -67,6 +68,7 @@ public:
 
 private:
     data::TGlobal_Library library_;
+    InterruptOnStop stop_{[this] { library_.DBXConnection.interrupt(); }};
     r20::ReportFilters filters_;
     r20::ReportResult result_;
 };

@@ -57,27 +57,9 @@ TemporaryFolder::TemporaryFolder(const QString &target)
     }
     parent_ = std::move(runtime.fd);
     removeStaleFolders(parent_.get());
-    for (int attempt = 0; !fd_.valid(); ++attempt) {
-        const auto listing = lockTemporaries();
-        QByteArray pattern = QFile::encodeName(runtime.path) + "/.r20-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
-        name_ = pattern.mid(pattern.lastIndexOf('/') + 1);
-        Descriptor fd(::openat(parent_.get(), name_.constData(),
-                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st, now;
-        // Another run's clean-up may have taken the new folder between its creation and the lock.
-        if (!fd.valid() || !lockAsWriter(fd.get()) || ::fstat(fd.get(), &st) != 0 ||
-            ::fstatat(parent_.get(), name_.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-            st.st_ino != now.st_ino) {
-            if (attempt == 100)
-                throw errors::ModuleError(errors::Message::CannotCreateFile,
-                                          {target, systemReason(EEXIST)});
-            continue;
-        }
-        fd_ = std::move(fd);
-        listed_ = listTemporaryFolder(parent_.get(), name_);
-    }
+    fd_ = createTemporaryFolder(parent_.get(), &name_, &listed_);
+    if (!fd_.valid())
+        throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
     path_ = runtime.path + u'/' + QFile::decodeName(name_);
 }
 

@@ -104,7 +104,10 @@ QByteArray escapedText(const QString &text, bool utf8)
         }
         escapeNextIfHex = false;
         switch (c) {
-        case '\0': out += "\\0"; escapeNextIfHex = true; break;
+        case '\0':
+            out += "\\0";
+            escapeNextIfHex = true;
+            break;
         case '\a': out += "\\a"; break;
         case '\b': out += "\\b"; break;
         case '\f': out += "\\f"; break;
@@ -113,7 +116,10 @@ QByteArray escapedText(const QString &text, bool utf8)
         case '\t': out += "\\t"; break;
         case '\v': out += "\\v"; break;
         case '"':
-        case '\\': out += '\\'; out += char(c); break;
+        case '\\':
+            out += '\\';
+            out += char(c);
+            break;
         default:
             if (c <= 0x1f || (c >= 0x7f && !utf8)) {
                 out += "\\x" + QByteArray::number(c, 16);
@@ -135,9 +141,8 @@ QByteArray escapedValue(const QVariant &value)
     if (!value.isValid())
         return "@Invalid()";
     if (value.metaType().id() == QMetaType::QByteArray)
-        return escapedText(QStringLiteral("@ByteArray(") + QString::fromLatin1(value.toByteArray()) +
-                               u')',
-                           false);
+        return escapedText(
+            QStringLiteral("@ByteArray(") + QString::fromLatin1(value.toByteArray()) + u')', false);
     if (value.metaType().id() == QMetaType::QStringList) {
         const QStringList items = value.toStringList();
         if (items.isEmpty())
@@ -200,7 +205,9 @@ QVariant parsedValue(const QByteArray &bytes)
                 const int base = e == 'x' ? 16 : 8;
                 char16_t code = e == 'x' ? 0 : char16_t(e - '0');
                 int digits = e == 'x' ? 0 : 1;
-                for (int d; i < bytes.size() && (d = hexValue(char16_t(uchar(bytes[i])))) >= 0 && d < base; ++i, ++digits)
+                for (int d;
+                     i < bytes.size() && (d = hexValue(char16_t(uchar(bytes[i])))) >= 0 && d < base;
+                     ++i, ++digits)
                     code = char16_t(code * base + d);
                 if (digits > 0) // "\x" without a digit stands for nothing
                     current += QChar(code);
@@ -257,7 +264,8 @@ QByteArray settingsText(const Settings &settings)
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
         const QString section = slash < 0 ? QString() : it.key().left(slash);
-        sections[section] += escapedKey(it.key().mid(slash + 1)) + '=' + escapedValue(it.value()) + '\n';
+        sections[section] +=
+            escapedKey(it.key().mid(slash + 1)) + '=' + escapedValue(it.value()) + '\n';
     }
     QByteArray text;
     for (const auto &[section, lines] : sections) {
@@ -281,7 +289,8 @@ bool parseSettingsText(const QByteArray &text, Settings *settings)
             continue;
         if (line.startsWith('[') && line.endsWith(']')) {
             const QByteArray name = line.mid(1, line.size() - 2).trimmed();
-            section = name.compare("General", Qt::CaseInsensitive) == 0 ? QString() : unescapedKey(name);
+            section =
+                name.compare("General", Qt::CaseInsensitive) == 0 ? QString() : unescapedKey(name);
             continue;
         }
         const qsizetype eq = line.indexOf('=');
@@ -312,7 +321,8 @@ Settings readPrivateSettingsFile(const QString &path)
         throw errors::ModuleError(Message::SettingsFileOtherOwner, {path});
     QByteArray bytes(qsizetype(st.st_size) + 1, '\0');
     qsizetype have = 0;
-    for (ssize_t n; have < bytes.size() && (n = ::read(fd.get(), bytes.data() + have, size_t(bytes.size() - have))) != 0;) {
+    for (ssize_t n; have < bytes.size() &&
+                    (n = ::read(fd.get(), bytes.data() + have, size_t(bytes.size() - have))) != 0;) {
         if (n < 0 && errno != EINTR)
             throw errors::ModuleError(Message::CannotReadFile, {path, systemReason(errno)});
         have += n > 0 ? n : 0;

@@ -177,6 +177,32 @@ bool removeEntry(int folder, const char *name, const Removable &removable)
     return removeContents(fd.get(), removable) && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
 }
 
+Descriptor createTemporaryFolder(int parent, QByteArray *name, int *key, Removable removable)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto listing = lockTemporaries();
+        QByteArray candidate = kPrefix;
+        for (int i = 0; i < 6; ++i)
+            candidate += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        if (::mkdirat(parent, candidate.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        Descriptor fd(
+            ::openat(parent, candidate.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        // Another run's clean-up may have taken the new folder between its creation and the lock.
+        if (!fd.valid() || !lockAsWriter(fd.get()) || !isNamed(fd.get(), parent, candidate.constData()))
+            continue;
+        *name = candidate;
+        *key = listTemporaryFolder(parent, candidate, std::move(removable));
+        return fd;
+    }
+    errno = EEXIST;
+    return {};
+}
+
 bool isNamed(int fd, int folder, const char *name)
 {
     struct stat open, named;

@@ -7,6 +7,8 @@
 //     user's own, only when no process holds their lock (removeStale...).
 // Every step works relative to a folder descriptor and never follows a link.
 
+#include "files/descriptor.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
@@ -33,6 +35,10 @@ int listTemporaryFile(int folder, const QByteArray &name, int file);
 int listTemporaryFolder(int folder, const QByteArray &name, Removable removable = {});
 // With the lock held.
 void forgetTemporary(int key);
+
+// A new folder of the module's naming in `parent`, 0700, locked as its writer and listed with
+// `removable`; its name and key are set. An invalid descriptor on failure, errno saying why.
+Descriptor createTemporaryFolder(int parent, QByteArray *name, int *key, Removable removable = {});
 
 // Removes every listed temporary and keeps the lock for good, so that no new one appears:
 // for the thread that ends the process on a signal.

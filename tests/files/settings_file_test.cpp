@@ -113,20 +113,20 @@ TEST(SecuritySettingsFile, NeverThroughALinkNorFromOrIntoWhatOthersMayChange)
     const QString shared = dir.filePath("shared");
     QDir().mkpath(shared);
     ::chmod(QFile::encodeName(shared).constData(), 0777);
-    EXPECT_TRUE(errorOf([&] { files::writePrivateSettingsFile(shared + "/r20.ini", {}); })
-                    .contains("pode ser alterada por outros usuários"));
+    EXPECT_TRUE(errorOf([&] {
+                    files::writePrivateSettingsFile(shared + "/r20.ini", {});
+                }).contains("pode ser alterada por outros usuários"));
     EXPECT_FALSE(QFileInfo::exists(shared + "/r20.ini"));
     ::chmod(QFile::encodeName(shared).constData(), 01777); // as /tmp: others cannot rename ours
-    EXPECT_EQ(errorOf([&] { files::writePrivateSettingsFile(shared + "/r20.ini", {}); }),
-              "(no error)");
+    EXPECT_EQ(errorOf([&] { files::writePrivateSettingsFile(shared + "/r20.ini", {}); }), "(no error)");
 
     if (!testsupport::canPlayOtherUser())
         return;
     const QString others = dir.filePath("others.ini");
     writeFile(others, "[Session]\nRolePassword=PLANTED\n");
-    ASSERT_EQ(::chown(QFile::encodeName(others).constData(), testsupport::kOtherUid,
-                      testsupport::kOtherUid),
-              0);
-    EXPECT_TRUE(errorOf([&] { files::readPrivateSettingsFile(others); })
-                    .contains("pertence a outro usuário"));
+    ASSERT_EQ(
+        ::chown(QFile::encodeName(others).constData(), testsupport::kOtherUid, testsupport::kOtherUid),
+        0);
+    EXPECT_TRUE(
+        errorOf([&] { files::readPrivateSettingsFile(others); }).contains("pertence a outro usuário"));
 }
