@@ -71,8 +71,13 @@ FolderSet::FolderSet(const QString &path, const QStringList &names)
         mode = st.st_mode & 07777;
         // Locked as a temporary is: under the temporary name it takes, it is no stale folder.
         ::flock(earlier_.get(), LOCK_EX | LOCK_NB);
-    } else if (errno == ELOOP) {
+    } else if (struct stat st; errno == ELOOP || (errno == ENOTDIR &&
+                                                  ::fstatat(parent_.get(), name_.constData(), &st,
+                                                            AT_SYMLINK_NOFOLLOW) == 0 &&
+                                                  S_ISLNK(st.st_mode))) {
         throw errors::ModuleError(errors::Message::FolderIsLink, {path});
+    } else if (errno == ENOTDIR) {
+        cannotCreate(path, ENOTDIR);
     } else if (errno != ENOENT) {
         cannotCreate(path, errno);
     }
@@ -90,7 +95,8 @@ FolderSet::~FolderSet()
 {
     const auto listing = lockTemporaries();
     if (!committed_ && isNamed(new_.get(), parent_.get(), newName_.constData()))
-        removeEntry(parent_.get(), newName_.constData(), [this](const char *n) { return isOfTheSet(n); });
+        removeEntry(parent_.get(), newName_.constData(),
+                    [this](const char *n) { return isOfTheSet(n); });
     forgetTemporary(listed_);
 }
 
@@ -102,7 +108,8 @@ bool FolderSet::isOfTheSet(const char *name) const
 void FolderSet::exchange()
 {
     const auto fail = [&](int error) {
-        throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, systemReason(error)});
+        throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                                  {path_, systemReason(error)});
     };
     if (!earlier_.valid()) {
         // A folder made meanwhile under the name is not replaced.

@@ -182,6 +182,64 @@ TEST_F(SecurityExport, ListFilesAndConnectionTextsAreReadOnlyFromTheUsersOwnFile
     }
 }
 
+// --csv DIR: a folder another user made first (to read the plant's rows) or a link at its name
+// (to have the victim's own CSV files elsewhere replaced) is refused and left as it was. A
+// folder of the user's that others may enter gets its CSV files owner-only; a new one is
+// created 0700; what else the folder held stays in it.
+TEST_F(SecurityExport, TheCsvFolderIsTheUsersOwnAndNoLink)
+{
+    QTemporaryDir work;
+    const QString shared = work.filePath("shared"), victim = work.filePath("victim");
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    QDir().mkpath(victim);
+    writeFile(victim + "/relatorio.csv", "mine");
+    const QString link = shared + "/r20csv-link";
+    ASSERT_TRUE(QFile::link(victim, link));
+    const ProgramRun linked = run(exportArgs() + QStringList{"--csv", link});
+    EXPECT_EQ(linked.code, cli::kFailed);
+    EXPECT_TRUE(linked.err.contains(link + " é um link simbólico")) << linked.err.toStdString();
+    EXPECT_EQ(contents(victim + "/relatorio.csv"), "mine");
+    if (canPlayOtherUser()) {
+        const QString planted = shared + "/r20csv";
+        QDir().mkpath(planted);
+        ::chmod(QFile::encodeName(planted).constData(), 0777);
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), kOtherUid, kOtherUid), 0);
+        const ProgramRun r = run(exportArgs() + QStringList{"--csv", planted});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(planted + " pertence a outro usuário")) << r.err.toStdString();
+        EXPECT_EQ(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const struct {
+        const char *name;
+        mode_t folder; // 0: none yet
+        mode_t folderAfter, files;
+    } folders[] = {{"open", 0755, 0755, 0600},
+                   {"closed", 0700, 0700, 0666 & ~umask},
+                   {"new", 0, 0700, 0666 & ~umask}};
+    for (const auto &f : folders) {
+        SCOPED_TRACE(f.name);
+        const QString csv = work.filePath(QString::fromLatin1(f.name));
+        if (f.folder) {
+            QDir().mkpath(csv);
+            ::chmod(QFile::encodeName(csv).constData(), f.folder);
+            writeFile(csv + "/notes.txt", "kept");
+        }
+        const ProgramRun r = run(exportArgs() + QStringList{"--csv", csv});
+        ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+        EXPECT_EQ(modeOf(csv), f.folderAfter);
+        EXPECT_EQ(modeOf(csv + "/relatorio.csv"), f.files);
+        EXPECT_EQ(modeOf(csv + "/rendimento.csv"), f.files);
+        if (f.folder) {
+            EXPECT_EQ(contents(csv + "/notes.txt"), "kept");
+        }
+    }
+    EXPECT_EQ(temporaries(work.path()), QStringList());
+}
+
 // Two outputs on one path would both say "written" and one would be lost.
 TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
 {
