@@ -20,14 +20,15 @@ namespace {
     throw errors::ModuleError(errors::Message::CannotCreateFolder, {path, reason});
 }
 
-// The folder, opened without following a link, when it is this user's and closed to others.
-Descriptor openPrivate(int at, const QByteArray &name, const QString &path)
+// The folder, opened without following a link, when it is this user's and (`closed`) nobody
+// else may enter it.
+Descriptor openOwn(int at, const QByteArray &name, const QString &path, bool closed)
 {
     Descriptor fd(::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid())
         cannotCreate(path, systemReason(errno));
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid() || (closed && (st.st_mode & 077) != 0))
         cannotCreate(path, errors::text(errors::Message::ReasonFolderNotPrivate));
     return fd;
 }
@@ -59,11 +60,12 @@ OpenFolder openModuleRuntimeFolder()
         runtime = fallbackRuntimeFolder();
         makeOwnPrivateFolder(QFile::encodeName(runtime));
     }
-    const Descriptor parent = openPrivate(AT_FDCWD, QFile::encodeName(runtime), runtime);
+    const Descriptor parent = openOwn(AT_FDCWD, QFile::encodeName(runtime), runtime, true);
     const QString path = runtime + QStringLiteral("/r20");
     if (::mkdirat(parent.get(), "r20", 0700) != 0 && errno != EEXIST)
         cannotCreate(path, systemReason(errno));
-    return {openPrivate(parent.get(), "r20", path), path};
+    // Inside a folder nobody else may enter, its own mode matters no more.
+    return {openOwn(parent.get(), "r20", path, false), path};
 }
 
 } // namespace files
