@@ -111,6 +111,11 @@ void FolderSet::exchange()
         throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
                                   {path_, systemReason(error)});
     };
+    // In a folder that others may write to, the new folder's name may have been given to
+    // something else: that is never put in place.
+    if (!isNamed(new_.get(), parent_.get(), newName_.constData()))
+        throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                                  {path_, errors::text(errors::Message::ReasonTemporaryReplaced)});
     if (!earlier_.valid()) {
         // A folder made meanwhile under the name is not replaced.
         if (::renameat2(parent_.get(), newName_.constData(), parent_.get(), name_.constData(),

@@ -98,7 +98,7 @@ TEST_F(SecurityExport, ATemporaryNameSwappedForALinkNeverReachesTheUsersFiles)
 {
     if (!canPlayOtherUser())
         GTEST_SKIP() << "needs root to play a second user";
-    for (const char *option : {"--xlsx", "--pdf"}) {
+    for (const char *option : {"--xlsx", "--pdf", "--csv"}) {
         SCOPED_TRACE(option);
         QTemporaryDir work;
         ::chmod(QFile::encodeName(work.path()).constData(), 0755);
@@ -113,8 +113,10 @@ TEST_F(SecurityExport, ATemporaryNameSwappedForALinkNeverReachesTheUsersFiles)
         const ProgramRun r = run(exportArgs() + QStringList{option, shared + "/r20.out"});
         EXPECT_GT(swapper.stop(), 0) << "the other user had his chance";
         EXPECT_EQ(files(important), before);
+        const QFileInfo target(shared + "/r20.out");
         if (r.code == cli::kOk)
-            EXPECT_TRUE(QFileInfo(shared + "/r20.out").isFile()) << r.out.toStdString();
+            EXPECT_TRUE(!target.isSymLink() && (target.isFile() || target.isDir()))
+                << r.out.toStdString();
         else
             EXPECT_TRUE(r.err.contains("foi trocado ou removido por outro programa"))
                 << r.err.toStdString();
