@@ -12,6 +12,7 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 #include "errors/error.h"
+#include "files/folder_set.h"
 #include "files/output_file.h"
 #include "files/private_files.h"
 #include "reports/r20/request/report_request.h"
@@ -39,9 +40,10 @@ struct ExportOptions {
     bool pdfA = false;
 };
 
-// The files written into the --csv folder.
+// The files written into the --csv folder, and the yield's.
 const QString kCsvFiles[] = {QStringLiteral("relatorio.csv"), QStringLiteral("entradas.csv"),
                              QStringLiteral("entradas_habilitacao.csv")};
+const QString kYieldCsv = QStringLiteral("rendimento.csv");
 
 // Where a path lands: its folder with links and ".." resolved when it exists, and its name.
 QString landing(const QString &path)
@@ -115,7 +117,11 @@ QString field(const db::Value &value)
 // text stream would drop the rest of a partly written block (a full disk) without an error.
 class CsvFile {
 public:
-    CsvFile(const QString &path, const QStringList &header) : file_(path) { line(header); }
+    CsvFile(const files::FolderSet &set, const QString &name, const QStringList &header)
+        : file_(set.folder(), name, set.filePath(name), set.access())
+    {
+        line(header);
+    }
     void line(const QStringList &fields)
     {
         const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
@@ -147,17 +153,15 @@ QStringList header(const db::DataSet &data, const QStringList &leading = {})
     return names;
 }
 
-void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
+void writeCsvFiles(const r20::ReportResult &result, const files::FolderSet &set)
 {
-    files::makePrivateFolders(dirPath);
-    const QDir dir(dirPath);
     const db::DataSet main = result.rows();
-    CsvFile relatorio(dir.filePath(kCsvFiles[0]), header(main));
+    CsvFile relatorio(set, kCsvFiles[0], header(main));
     relatorio.rows(main);
     const QStringList op = {QStringLiteral("OP")};
     const r20::EntriesData none = result.entries(0, QDate()); // the columns, without a section
-    CsvFile entradas(dir.filePath(kCsvFiles[1]), header(none.detailed, op));
-    CsvFile porHabilitacao(dir.filePath(kCsvFiles[2]), header(none.byQualification, op));
+    CsvFile entradas(set, kCsvFiles[1], header(none.detailed, op));
+    CsvFile porHabilitacao(set, kCsvFiles[2], header(none.byQualification, op));
     // As the report does: once per order section, with the section's first row.
     for (const r20::OrderSection &section : result.sections()) {
         const r20::EntriesData entries = result.entries(section.op, section.productionDate);
@@ -173,10 +177,10 @@ void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
 // rendimento.csv: one line per order section, as the yield summary prints it; kilograms with
 // three decimals, the rendimento with one, empty when nothing entered.
 void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters,
-                   const QString &dirPath)
+                   const files::FolderSet &set)
 {
     const r20::RequestYield yield = r20::requestYield(result, filters);
-    CsvFile csv(QDir(dirPath).filePath(QStringLiteral("rendimento.csv")),
+    CsvFile csv(set, kYieldCsv,
                 {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("LINHA"),
                  QStringLiteral("ENTRADA_KG"), QStringLiteral("PRODUCAO_KG"),
                  QStringLiteral("RENDIMENTO_PCT")});
@@ -225,8 +229,12 @@ int runExport(const Arguments &args, Io &io)
         return *context;
     };
     if (!options.csvDir.isEmpty()) {
-        writeCsvFiles(result, options.csvDir);
-        writeYieldCsv(result, request.filters(), options.csvDir);
+        // The folder's files are replaced as one set: a reader sees the earlier or the new.
+        files::FolderSet csv(options.csvDir, QStringList(std::begin(kCsvFiles), std::end(kCsvFiles))
+                                                 << kYieldCsv);
+        writeCsvFiles(result, csv);
+        writeYieldCsv(result, request.filters(), csv);
+        csv.commit();
         io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
     }
     if (!options.pdfFile.isEmpty()) {

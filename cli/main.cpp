@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "cli/translation.h"
 
 #include "forms/runtime_dir.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    cli::startStopSignals(); // before any other thread
     // The report's layout measures text with the GUI's fonts; only the preview shows a window.
     QStringList args;
     for (int i = 1; i < argc; ++i)

@@ -2,14 +2,15 @@
 
 #include "data/shared_queries.h"
 #include "errors/error.h"
+#include "files/input_file.h"
 #include "module/connection_text.h"
 #include "reports/r20/output/report_context.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/request/request_keys.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace cli {
 
@@ -60,13 +61,18 @@ void parsePieces(const QString &text, r20::ReportFilters &f)
     }
 }
 
-QString parseOrders(const QString &text)
+bool isOrder(const QString &item)
 {
-    QStringList orders = parseList(QStringLiteral("--orders"), text);
-    for (const QString &order : orders)
-        if (!r20::parseOrderNumber(order) || order.trimmed() != order)
-            usage(Text::tr("--orders: \"%1\" is not a whole number").arg(order));
-    return orders.join(u'\n');
+    return r20::parseOrderNumber(item) && item.trimmed() == item;
+}
+
+// A destination's abbreviation (SIGLA) has at most 10 characters, none of them a control one.
+bool isDestination(const QString &item)
+{
+    if (item.trimmed().isEmpty() || item.size() > 10)
+        return false;
+    return std::none_of(item.begin(), item.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 // The window's default dates come from the server's clock.
@@ -89,26 +95,33 @@ void openConnection(data::TGlobal_Library &library, const QString &file)
     connection.open();
 }
 
-QString listArgument(const QString &value)
+QStringList listItems(const QString &option, const QString &value, bool (*valid)(const QString &item),
+                      const QString &what)
 {
-    if (!value.startsWith(u'@'))
-        return value;
+    if (!value.startsWith(u'@')) {
+        QStringList items = parseList(option, value);
+        for (const QString &item : items)
+            if (!valid(item))
+                usage(Text::tr("%1: \"%2\" is not %3").arg(option, item, what));
+        return items;
+    }
     const QString path = value.mid(1);
-    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
-        throw errors::ModuleError(errors::Message::FileNotRegular, {path});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw errors::ModuleError(errors::Message::CannotReadFile, {path, file.errorString()});
-    const QByteArray bytes = file.read(kMaxListFileBytes + 1);
-    if (bytes.size() > kMaxListFileBytes)
-        throw errors::ModuleError(errors::Message::FileTooLarge,
-                                  {path, QString::number(kMaxListFileBytes)});
+    QString text = QString::fromUtf8(files::readInputFile(path, kMaxListFileBytes));
     // One item a line, or comma-separated, or both; the last line break ends the list.
     static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
-    QString text = QString::fromUtf8(bytes);
     while (text.endsWith(u'\n') || text.endsWith(u'\r'))
         text.chop(1);
-    return text.replace(lineBreak, QStringLiteral(","));
+    QStringList items;
+    const QStringList lines = text.split(lineBreak);
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        for (const QString &item : lines[line].split(u',')) {
+            if (!valid(item))
+                usage(Text::tr("%1: line %2 of %3 holds an item that is not %4")
+                          .arg(option, QString::number(line + 1), path, what));
+            items << item;
+        }
+    }
+    return items;
 }
 
 QList<QCommandLineOption> filterOptions()
@@ -187,10 +200,13 @@ ReportOptions reportOptions(const Arguments &args)
     if (has("pieces"))
         parsePieces(value("pieces"), f);
     if (has("orders"))
-        f.ordersText = parseOrders(listArgument(value("orders")));
+        f.ordersText = listItems(QStringLiteral("--orders"), value("orders"), isOrder,
+                                 Text::tr("a whole number"))
+                           .join(u'\n');
     if (has("destinations"))
         f.destinationsText =
-            parseList(QStringLiteral("--destinations"), listArgument(value("destinations")))
+            listItems(QStringLiteral("--destinations"), value("destinations"), isDestination,
+                      Text::tr("a destination's abbreviation (1 to 10 characters)"))
                 .join(u'\n');
     f.groupEntriesByQualification = has("group-entries");
     f.showSignatures = !has("no-signatures");

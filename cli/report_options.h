@@ -5,6 +5,7 @@
 // yesterday and off, all piece types, signatures on; today is the server's date.
 
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "data/global_library.h"
 #include "reports/r20/output/report_context_type.h"
 #include "reports/r20/output/report_generator.h"
@@ -20,12 +21,16 @@ namespace cli {
 // connection text in `file`; an unreadable file is an error naming it.
 void openConnection(data::TGlobal_Library &library, const QString &file);
 
-// The value of a list option (--orders, --destinations): as given, or with "@FILE" the file's
-// items, one a line or comma-separated, joined with commas. The file must be a regular file
-// of at most kMaxListFileBytes; errors::ModuleError otherwise. Lists of thousands of orders
+// The items of a list option (--orders, --destinations): comma-separated as given, or with
+// "@FILE" the file's, one a line or comma-separated. The file is read as files::readInputFile
+// reads it (never through a link or from another user's file that others may change), at most
+// kMaxListFileBytes. An item that is empty or that `valid` refuses is a UsageError saying what
+// it must be (`what`); for a file's item naming its line, never its text: the file may not be
+// the one the user meant, and its lines would reach the report. Lists of thousands of orders
 // pass the command line's limit on one argument (128 KiB on Linux).
 inline constexpr qint64 kMaxListFileBytes = qint64(4) * 1024 * 1024;
-QString listArgument(const QString &value);
+QStringList listItems(const QString &option, const QString &value, bool (*valid)(const QString &item),
+                      const QString &what);
 
 // The filter options, shared by the commands that run the report's request, with
 // --connection-file.
@@ -63,6 +68,7 @@ public:
 
 private:
     data::TGlobal_Library library_;
+    InterruptOnStop stop_{[this] { library_.DBXConnection.interrupt(); }};
     r20::ReportFilters filters_;
     r20::ReportResult result_;
 };

@@ -2,6 +2,7 @@
 
 #include "data/module_format.h"
 #include "errors/error.h"
+#include "files/system_reason.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,10 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace data {
@@ -74,9 +79,18 @@ void NotificationLog::save(const QString &message, const QString &name) const
     QStringEncoder encoder(QStringEncoder::System);
     const QByteArray bytes = encoder(text);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw errors::ModuleError(errors::Message::CannotOpenLog, {path, file.errorString()});
+    // The folder is the host's: a link planted at the day's name is not appended through.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QFile file;
+    if (fd < 0 ||
+        !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        const QString reason = errno == ELOOP ? errors::text(errors::Message::FileIsLink, {path})
+                                              : files::systemReason(errno);
+        if (fd >= 0)
+            ::close(fd);
+        throw errors::ModuleError(errors::Message::CannotOpenLog, {path, reason});
+    }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
     if (!written || file.error() != QFileDevice::NoError)

@@ -1,40 +1,30 @@
 #include "data/remembered.h"
 
 #include "data/role_password.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
+#include "errors/error.h"
+#include "files/settings_file.h"
 
 namespace data {
 
 QVariant remembered(const QString &key)
 {
-    const QString path = settingsFilePath();
-    if (!QFileInfo(path).isFile())
+    try {
+        return files::readPrivateSettingsFile(settingsFilePath()).value(key);
+    } catch (const errors::Error &) {
         return {};
-    const QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return {};
-    return settings.value(key);
+    }
 }
 
 void remember(const QString &key, const QVariant &value)
 {
-    const QString path = settingsFilePath();
-    if (!QFileInfo::exists(path)) {
-        // The file may later hold the role password: owner-only from the start.
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
-            return;
+    // A file that cannot be read is not rewritten: that would lose what it holds.
+    try {
+        const QString path = settingsFilePath();
+        files::Settings settings = files::readPrivateSettingsFile(path);
+        settings.insert(key, value);
+        files::writePrivateSettingsFile(path, settings);
+    } catch (const errors::Error &) {
     }
-    QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return; // rewriting an unreadable file would lose what it holds
-    settings.setValue(key, value);
 }
 
 } // namespace data

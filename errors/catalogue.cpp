@@ -127,6 +127,22 @@ const char *utf8Text(Message id)
     case Message::DatabaseCallTimedOut:
         return "O banco de dados não respondeu a tempo à consulta %1 (%2), que foi interrompida. "
                "Uma tabela pode estar bloqueada por outro programa: tente de novo mais tarde.";
+    // 18xx: files and folders that other users could change.
+    case Message::ReasonFolderNotPrivate:
+        return "a pasta pertence a outro usuário ou outros usuários podem entrar nela";
+    case Message::FileIsLink:
+        return "%1 é um link simbólico: o módulo não lê nem grava através de um link.";
+    case Message::FileChangeableByOthers:
+        return "O arquivo %1 pertence a outro usuário e outros usuários podem alterá-lo.";
+    case Message::FolderIsLink:
+        return "A pasta %1 é um link simbólico: nada é gravado através de um link.";
+    case Message::FolderOtherOwner: return "A pasta %1 pertence a outro usuário: nada é gravado nela.";
+    case Message::SettingsFolderShared:
+        return "A pasta %1 pode ser alterada por outros usuários: as configurações não são "
+               "gravadas nela.";
+    case Message::ReasonTemporaryReplaced:
+        return "o arquivo temporário foi trocado ou removido por outro programa durante a gravação";
+    case Message::ReasonFileMissing: return "o arquivo não existe";
     }
     return nullptr;
 }

@@ -117,6 +117,15 @@ enum class Message : int {
     WaitingForLastPage = 1115,
     // The database's failures (16xx), continued: a statement that did not answer in time.
     DatabaseCallTimedOut = 1610,
+    // 18xx: files and folders that other users could change: links, owners, shared folders.
+    ReasonFolderNotPrivate = 1801,
+    FileIsLink = 1802,
+    FileChangeableByOthers = 1803,
+    FolderIsLink = 1804,
+    FolderOtherOwner = 1805,
+    SettingsFolderShared = 1806,
+    ReasonTemporaryReplaced = 1807,
+    ReasonFileMissing = 1808,
 };
 
 // The range every number lies in.

@@ -2,10 +2,10 @@
 
 #include "errors/error.h"
 #include "files/system_reason.h"
+#include "files/temporaries.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,44 +17,66 @@ namespace files {
 namespace {
 
 constexpr qsizetype kBufferSize = qsizetype(64) * 1024;
+constexpr int kTemporaryReplaced = -1; // no error number of the system's
 
 [[noreturn]] void cannotCreate(const QString &path, int error)
 {
     throw errors::ModuleError(errors::Message::CannotCreateFile, {path, systemReason(error)});
 }
 
-// A short name of its own: a temporary name longer than the target's could pass the file
-// system's limit where the target's does not.
-QString temporaryName(const QString &folder)
-{
-    return folder + QStringLiteral("/.r20-%1.part")
-                        .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16,
-                             QLatin1Char('0'));
-}
-
 } // namespace
 
 OutputFile::OutputFile(const QString &path, Access access) : path_(path)
 {
-    const QByteArray target = QFile::encodeName(path);
+    const QFileInfo info(path);
+    folder_ = Descriptor(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_.valid())
+        cannotCreate(path, errno);
+    name_ = QFile::encodeName(info.fileName());
+    create(access);
+}
+
+OutputFile::OutputFile(int folder, const QString &name, const QString &path, Access access)
+    : path_(path), folder_(::fcntl(folder, F_DUPFD_CLOEXEC, 0)), name_(QFile::encodeName(name))
+{
+    if (!folder_.valid())
+        cannotCreate(path, errno);
+    create(access);
+}
+
+void OutputFile::create(Access access)
+{
+    if (name_.isEmpty())
+        cannotCreate(path_, EISDIR);
     mode_t keepMode = 0;
     struct stat st;
-    if (::lstat(target.constData(), &st) == 0) {
+    if (::fstatat(folder_.get(), name_.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode))
-            cannotCreate(path, EISDIR);
+            cannotCreate(path_, EISDIR);
         if (access == Access::Shared && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             keepMode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
-        cannotCreate(path, errno);
+        cannotCreate(path_, errno);
     }
-    const QString folder = QFileInfo(path).absolutePath();
+    removeStaleFiles(folder_.get());
     const mode_t mode = access == Access::Private ? 0600 : 0666;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = QFile::encodeName(temporaryName(folder));
-        fd_ =
-            ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            cannotCreate(path, errno);
+        const auto listing = lockTemporaries();
+        temporary_ = newTemporaryFileName();
+        const int fd = ::openat(folder_.get(), temporary_.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && (errno != EEXIST || attempt == 100))
+            cannotCreate(path_, errno);
+        if (fd < 0)
+            continue;
+        // Another run's clean-up may have taken the new file between its creation and the lock.
+        if (!lockAsWriter(fd) || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        listed_ = listTemporaryFile(folder_.get(), temporary_, fd_);
     }
     if (keepMode)
         ::fchmod(fd_, keepMode); // the temporary file is ours: as QSaveFile kept the mode
@@ -66,13 +88,24 @@ OutputFile::~OutputFile()
     discard();
 }
 
+bool OutputFile::temporaryIsOurs() const
+{
+    return isNamed(fd_, folder_.get(), temporary_.constData());
+}
+
 void OutputFile::discard()
 {
+    if (listed_) {
+        const auto listing = lockTemporaries();
+        // Only our own file: another program may have put something else under its name.
+        if (!committed_ && temporaryIsOurs())
+            ::unlinkat(folder_.get(), temporary_.constData(), 0);
+        forgetTemporary(listed_);
+        listed_ = 0;
+    }
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!committed_ && !temporary_.isEmpty())
-        ::unlink(temporary_.constData());
     temporary_.clear();
     buffer_.clear();
     if (isOpen())
@@ -111,7 +144,10 @@ qint64 OutputFile::writeData(const char *data, qint64 size)
 void OutputFile::fail(int error)
 {
     discard();
-    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, systemReason(error)});
+    throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                              {path_, error == kTemporaryReplaced
+                                          ? errors::text(errors::Message::ReasonTemporaryReplaced)
+                                          : systemReason(error)});
 }
 
 void OutputFile::commit()
@@ -123,14 +159,23 @@ void OutputFile::commit()
     // A full disk may show only here, when the data reaches it.
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS)
         fail(errno);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0)
-        fail(errno);
-    // The name itself is replaced: a link there is not followed.
-    if (::rename(temporary_.constData(), QFile::encodeName(path_).constData()) != 0)
-        fail(errno);
-    committed_ = true;
+    // The name itself is replaced: a link there is not followed. The file stays open, and so
+    // locked, until it is in place: no other run's clean-up takes it as left behind.
+    int error = 0;
+    {
+        const auto listing = lockTemporaries();
+        // In a folder that others may write to, the temporary name may have been given to
+        // something else: that is never put in place.
+        if (!temporaryIsOurs())
+            error = kTemporaryReplaced;
+        else if (::renameat(folder_.get(), temporary_.constData(), folder_.get(), name_.constData()) ==
+                 0)
+            committed_ = true;
+        else
+            error = errno;
+    }
+    if (!committed_)
+        fail(error);
     discard();
 }
 

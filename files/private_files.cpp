@@ -1,7 +1,9 @@
 #include "files/private_files.h"
 
 #include "errors/error.h"
+#include "files/runtime_folder.h"
 #include "files/system_reason.h"
+#include "files/temporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,16 +49,25 @@ void createPrivateFile(const QString &path)
 
 TemporaryFolder::TemporaryFolder(const QString &target)
 {
-    QByteArray pattern =
-        QFile::encodeName(QFileInfo(target).absolutePath() + QStringLiteral("/.r20-XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
+    OpenFolder runtime;
+    try {
+        runtime = openModuleRuntimeFolder();
+    } catch (const errors::ModuleError &e) {
+        throw errors::ModuleError(errors::Message::CannotCreateFile, {target, e.message()});
+    }
+    parent_ = std::move(runtime.fd);
+    removeStaleFolders(parent_.get());
+    fd_ = createTemporaryFolder(parent_.get(), &name_, &listed_);
+    if (!fd_.valid())
         throw errors::ModuleError(errors::Message::CannotCreateFile, {target, systemReason(errno)});
-    path_ = QFile::decodeName(pattern);
+    path_ = runtime.path + u'/' + QFile::decodeName(name_);
 }
 
 TemporaryFolder::~TemporaryFolder()
 {
-    QDir(path_).removeRecursively();
+    const auto listing = lockTemporaries();
+    removeEntry(parent_.get(), name_.constData());
+    forgetTemporary(listed_);
 }
 
 QString TemporaryFolder::filePath(const QString &name) const

@@ -4,6 +4,7 @@
 // often as asked, LibExit, unload. Prints the text of any error and exits non-zero; --help prints
 // the usage, --version the version.
 
+#include "files/checked_input.h"
 #include "host_options.h"
 #include "module/exports.h"
 
@@ -104,12 +105,13 @@ std::string defaultModule()
 }
 #endif
 
+#if defined(_WIN32)
 std::string readFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw HostError("cannot read the connection file " + path);
-    // Read up to one byte past the module's limit: /dev/zero or a huge file never fills memory.
+    // Read up to one byte past the module's limit: a huge file never fills memory.
     std::string text(r20module::kMaxConnectionTextBytes + 1, '\0');
     in.read(text.data(), std::streamsize(text.size()));
     text.resize(std::size_t(in.gcount()));
@@ -120,6 +122,28 @@ std::string readFile(const std::string &path)
     }
     return text;
 }
+#else
+// Opened once, never through a link nor waiting on a FIFO, checked on the open descriptor.
+std::string readFile(const std::string &path)
+{
+    files::CheckedInput input =
+        files::readCheckedInput(path.c_str(), r20module::kMaxConnectionTextBytes);
+    const std::string file = "the connection file " + path;
+    switch (input.fault) {
+    case files::InputFault::None: return std::move(input.bytes);
+    case files::InputFault::IsLink: throw HostError(file + " is a symbolic link");
+    case files::InputFault::NotRegular: throw HostError(file + " is not a regular file");
+    case files::InputFault::ChangeableByOthers:
+        throw HostError(file + " belongs to another user and others may change it");
+    case files::InputFault::TooLarge:
+        throw HostError(file + " is longer than " + std::to_string(r20module::kMaxConnectionTextBytes) +
+                        " bytes");
+    case files::InputFault::CannotOpen:
+    case files::InputFault::CannotRead: break;
+    }
+    throw HostError("cannot read " + file + ": " + std::strerror(input.error));
+}
+#endif
 
 template <class F>
 F resolve(Handle library, const char *name)

@@ -2,11 +2,9 @@
 
 #include "db/secret.h"
 #include "errors/error.h"
+#include "files/input_file.h"
 #include "module/connection_text_limit.h"
 #include "plaintext/lines.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace r20module {
 
@@ -60,16 +58,14 @@ ConnectionText ConnectionText::fromHost(const char *text)
 
 ConnectionText ConnectionText::fromFile(const QString &path)
 {
-    // A FIFO or a device would block or never end.
-    if (QFileInfo(path).exists() && !QFileInfo(path).isFile())
-        throw errors::ModuleError(errors::Message::FileNotRegular, {path});
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw errors::ModuleError(errors::Message::CannotReadFile, {path, file.errorString()});
-    QByteArray bytes = file.read(qint64(kMaxConnectionTextBytes) + 1);
-    if (bytes.size() > qsizetype(kMaxConnectionTextBytes)) {
-        db::wipe(bytes);
-        tooLong();
+    // Never through a link, a FIFO or a device, nor a file another user may change.
+    QByteArray bytes;
+    try {
+        bytes = files::readInputFile(path, qint64(kMaxConnectionTextBytes));
+    } catch (const errors::ModuleError &e) {
+        if (e.id() == errors::Message::FileTooLarge)
+            tooLong();
+        throw;
     }
     QString decoded = QString::fromUtf8(bytes);
     db::wipe(bytes);

@@ -228,10 +228,6 @@
         <translation>--pieces: &quot;%1&quot; não é traseiro, ponta, dianteiro nem none</translation>
     </message>
     <message>
-        <source>--orders: &quot;%1&quot; is not a whole number</source>
-        <translation>--orders: &quot;%1&quot; não é um número inteiro</translation>
-    </message>
-    <message>
         <source>The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).</source>
         <translation>O texto de conexão (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).</translation>
     </message>
@@ -326,6 +322,22 @@
     <message>
         <source>The connection text.</source>
         <translation>O texto de conexão.</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not %3</source>
+        <translation>%1: &quot;%2&quot; não é %3</translation>
+    </message>
+    <message>
+        <source>%1: line %2 of %3 holds an item that is not %4</source>
+        <translation>%1: a linha %2 de %3 tem um item que não é %4</translation>
+    </message>
+    <message>
+        <source>a whole number</source>
+        <translation>um número inteiro</translation>
+    </message>
+    <message>
+        <source>a destination&apos;s abbreviation (1 to 10 characters)</source>
+        <translation>uma sigla de destino (de 1 a 10 caracteres)</translation>
     </message>
 </context>
 </TS>

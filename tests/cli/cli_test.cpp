@@ -277,11 +277,16 @@ TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
     ASSERT_TRUE(l.open(QIODevice::WriteOnly));
     l.write("101\r\n102,103\n104\n");
     l.close();
-    EXPECT_EQ(cli::listArgument(QStringLiteral("@") + list), QStringLiteral("101,102,103,104"));
-    EXPECT_EQ(cli::listArgument(QStringLiteral("7,8")), QStringLiteral("7,8"));
-    EXPECT_THROW(cli::listArgument(QStringLiteral("@/dev/zero")), errors::Error);
-    EXPECT_THROW(cli::listArgument(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))),
-                 errors::Error);
+    const auto orders = [](const QString &value) {
+        return cli::listItems(
+                   QStringLiteral("--orders"), value,
+                   [](const QString &item) { return !item.isEmpty(); }, QStringLiteral("an order"))
+            .join(u',');
+    };
+    EXPECT_EQ(orders(QStringLiteral("@") + list), QStringLiteral("101,102,103,104"));
+    EXPECT_EQ(orders(QStringLiteral("7,8")), QStringLiteral("7,8"));
+    EXPECT_THROW(orders(QStringLiteral("@/dev/zero")), errors::Error);
+    EXPECT_THROW(orders(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))), errors::Error);
 }
 
 // The program itself: exit codes and streams as a shell sees them.

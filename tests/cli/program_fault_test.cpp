@@ -1,15 +1,22 @@
 // r20 export on a full disk (a file-size limit on the process, as a full disk would stop its
 // writes): a clear error, the earlier files of those names unchanged and no temporary file left
-// behind. And beside other processes: two exports on one database folder at once, an export
+// behind. Stopped by a signal at any moment, and what a stop left for the next run. And beside
+// other processes: two exports on one database folder at once, an export
 // while another process creates a demo database: each gives the files it gives alone.
 
 #include "demo_program.h"
 
 #include "tests/support/pdf_text.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,4 +196,123 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
     EXPECT_EQ(files(out + "/csv"), files(work.filePath("writable")));
     EXPECT_EQ(QDir(db).entryList(QDir::Files).size(),
               QDir(dir_->filePath("demo")).entryList(QDir::Files).size());
+}
+
+namespace {
+
+// Every entry under a folder whose name starts with ".r20-": the module's temporaries.
+QStringList temporariesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {".r20-*"}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+
+} // namespace
+
+using FaultStop = DemoExport;
+
+// SIGTERM or SIGINT at any moment of an export: the program says so and exits 143 or 130, the
+// CSV folder holds the earlier set or the new one, never a mix, and no temporary file or folder
+// of the module stays, beside the outputs or in the runtime folder. After SIGKILL, which
+// nothing can catch, the next run removes what it left.
+TEST_F(FaultStop, ASignalLeavesTheEarlierSetOrTheNewAndNoTemporaries)
+{
+    QTemporaryDir work;
+    const QString csv = work.filePath("csv"), out = work.filePath("out");
+    QDir().mkpath(out);
+    const QStringList outputs{"--csv", csv, "--pdf", out + "/r20.pdf", "--xlsx", out + "/r20.xlsx"};
+    // The earlier set: one day; the new one: five days.
+    ASSERT_EQ(run({"export", "--connection-file", dir_->filePath("demo/connection.txt"), "--production",
+                   "2025-02-20", "--csv", csv})
+                  .code,
+              cli::kOk);
+    const std::map<QString, QByteArray> earlier = files(csv);
+    ASSERT_EQ(run(exportArgs() + outputs).code, cli::kOk);
+    const std::map<QString, QByteArray> later = files(csv);
+    ASSERT_NE(earlier, later);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(run(exportArgs() + outputs).code, cli::kOk);
+    const qint64 whole = timer.elapsed();
+
+    const struct {
+        int signal;
+        int code;
+    } stops[] = {{SIGTERM, 143}, {SIGINT, 130}, {SIGKILL, -1}};
+    for (const auto &stop : stops) {
+        int stopped = 0;
+        for (int step = 1; step <= 6; ++step) {
+            SCOPED_TRACE(testing::Message() << "signal " << stop.signal << " at " << step << "/6");
+            // The earlier set in place again, then the new one stopped on its way.
+            ASSERT_EQ(run({"export", "--connection-file", dir_->filePath("demo/connection.txt"),
+                           "--production", "2025-02-20", "--csv", csv})
+                          .code,
+                      cli::kOk);
+            QProcess p;
+            p.setProcessEnvironment(environment());
+            p.start(kProgram, exportArgs() + outputs);
+            ASSERT_TRUE(p.waitForStarted());
+            QThread::msleep(unsigned(whole * step / 7));
+            ::kill(pid_t(p.processId()), stop.signal);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const std::map<QString, QByteArray> now = files(csv);
+            EXPECT_TRUE(now == earlier || now == later) << "a mix of the two sets";
+            if (stop.signal == SIGKILL)
+                continue;
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            if (p.exitCode() != cli::kOk) {
+                ++stopped;
+                EXPECT_EQ(p.exitCode(), stop.code) << err.toStdString();
+                EXPECT_TRUE(err.contains("stopped by SIG")) << err.toStdString();
+            }
+            EXPECT_EQ(temporariesUnder(work.path()) + temporariesUnder(dir_->filePath("runtime")),
+                      QStringList());
+        }
+        if (stop.signal != SIGKILL) {
+            EXPECT_GE(stopped, 3) << "most signals came while the export ran";
+        }
+    }
+    ASSERT_EQ(run(exportArgs() + outputs).code, cli::kOk);
+    EXPECT_EQ(files(csv), later);
+    EXPECT_EQ(temporariesUnder(work.path()) + temporariesUnder(dir_->filePath("runtime")),
+              QStringList());
+}
+
+// The next run removes the temporaries an earlier one left: only those of its naming, only the
+// user's own, and none that a live process holds (by its lock) or that are links.
+TEST_F(FaultStop, TheNextRunRemovesOnlyTemporariesNobodyHolds)
+{
+    QTemporaryDir work;
+    const QString out = work.filePath("out");
+    QDir().mkpath(out + "/.r20-abc123");
+    writeFile(out + "/.r20-abc123/relatorio.csv", "stale");
+    writeFile(out + "/.r20-0000000001.part", "stale");
+    writeFile(out + "/.r20-0000000002.part", "held");
+    writeFile(out + "/.r20-0000000004.txt", "not of the module's naming");
+    writeFile(work.filePath("elsewhere.part"), "mine");
+    ASSERT_TRUE(QFile::link(work.filePath("elsewhere.part"), out + "/.r20-0000000005.part"));
+    QDir().mkpath(dir_->filePath("runtime/r20/.r20-old001"));
+    writeFile(dir_->filePath("runtime/r20/.r20-old001/workbook.xlsx"), "stale");
+    const int held = ::open(QFile::encodeName(out + "/.r20-0000000002.part").constData(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    QStringList kept{".r20-0000000002.part", ".r20-0000000004.txt", ".r20-0000000005.part"};
+    if (::geteuid() == 0) {
+        writeFile(out + "/.r20-0000000003.part", "another user's");
+        ASSERT_EQ(::chown(QFile::encodeName(out + "/.r20-0000000003.part").constData(), 4242, 4242), 0);
+        kept << ".r20-0000000003.part";
+    }
+    const ProgramRun r =
+        run(exportArgs() + QStringList{"--csv", out + "/csv", "--xlsx", out + "/r20.xlsx"});
+    ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+    ::close(held);
+    kept.sort();
+    QStringList left = QDir(out).entryList({".r20-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(contents(work.filePath("elsewhere.part")), "mine");
+    EXPECT_FALSE(QFileInfo::exists(dir_->filePath("runtime/r20/.r20-old001")));
 }

@@ -4,6 +4,7 @@
 // Cases that need a second user run as root and hand files to "nobody".
 
 #include "demo_program.h"
+#include "tests/support/other_user.h"
 
 #include <QSettings>
 
@@ -87,6 +88,158 @@ TEST_F(SecurityExport, APlantedLinkIsNeverFollowed)
             EXPECT_GT(QFileInfo(link).size(), 100);
         }
     }
+}
+
+// Another user who may rename entries in a folder the victim writes to (one without the sticky
+// bit) swaps every temporary name of ours for a link to the victim's own folder the moment it
+// appears. Nothing of the victim's is written or removed through it, and the export says so
+// or writes its file; no temporary stays, beside the target or in the runtime folder.
+TEST_F(SecurityExport, ATemporaryNameSwappedForALinkNeverReachesTheUsersFiles)
+{
+    if (!canPlayOtherUser())
+        GTEST_SKIP() << "needs root to play a second user";
+    for (const char *option : {"--xlsx", "--pdf", "--csv"}) {
+        SCOPED_TRACE(option);
+        QTemporaryDir work;
+        ::chmod(QFile::encodeName(work.path()).constData(), 0755);
+        const QString shared = work.filePath("shared"), important = work.filePath("important");
+        QDir().mkpath(shared);
+        ::chmod(QFile::encodeName(shared).constData(), 0777);
+        QDir().mkpath(important);
+        writeFile(important + "/notes.txt", "mine");
+        writeFile(important + "/.r20-keep.part", "mine too");
+        const std::map<QString, QByteArray> before = files(important);
+        LinkSwapper swapper(shared, important);
+        const ProgramRun r = run(exportArgs() + QStringList{option, shared + "/r20.out"});
+        EXPECT_GT(swapper.stop(), 0) << "the other user had his chance";
+        EXPECT_EQ(files(important), before);
+        const QFileInfo target(shared + "/r20.out");
+        if (r.code == cli::kOk)
+            EXPECT_TRUE(!target.isSymLink() && (target.isFile() || target.isDir()))
+                << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains("foi trocado ou removido por outro programa"))
+                << r.err.toStdString();
+        for (const QString &name : temporaries(shared))
+            EXPECT_TRUE(name.endsWith(u'~') || QFileInfo(shared + u'/' + name).isSymLink())
+                << name.toStdString();
+        EXPECT_EQ(temporaries(dir_->filePath("runtime/r20")), QStringList());
+    }
+}
+
+// A list file or a connection text is the user's: another user's link to a text only the
+// victim may read (his connection text, password and all), a FIFO that would hold the export,
+// or a file others may change is refused before a line of it is used; a line that is no order
+// or destination is named by its number, never shown. Nothing is written.
+TEST_F(SecurityExport, ListFilesAndConnectionTextsAreReadOnlyFromTheUsersOwnFiles)
+{
+    QTemporaryDir work;
+    const QString secret = dir_->filePath("demo/connection.txt");
+    const QString password =
+        QString::fromUtf8(contents(secret)).section("PASSWORD=", 1).section('\r', 0, 0);
+    ASSERT_FALSE(password.isEmpty());
+    const QString link = work.filePath("link.txt"), fifo = work.filePath("fifo.txt");
+    ASSERT_TRUE(QFile::link(secret, link));
+    handToNobody(link);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    const QString others = work.filePath("others.txt"), copy = work.filePath("copy.txt");
+    writeFile(others, "101\n");
+    ::chmod(QFile::encodeName(others).constData(), 0666);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::chown(QFile::encodeName(others).constData(), kOtherUid, kOtherUid);
+    writeFile(copy, contents(secret));
+    const QString pdf = work.filePath("out.pdf");
+    const struct {
+        QStringList args;
+        int code;
+        QString error;
+    } cases[] = {
+        {{"--orders", "@" + link}, cli::kFailed, link + " é um link simbólico"},
+        {{"--destinations", "@" + fifo}, cli::kFailed, fifo + " não é um arquivo comum"},
+        {{"--orders", "@" + others}, cli::kFailed, others + " pertence a outro usuário"},
+        {{"--orders", "@" + copy},
+         cli::kUsage,
+         "--orders: line 1 of " + copy + " holds an item that is not a whole number"},
+        {{"--destinations", "@" + copy}, cli::kUsage, "--destinations: line 1 of " + copy},
+    };
+    for (const auto &c : cases) {
+        if (!root && c.args.last().endsWith("others.txt"))
+            continue;
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ProgramRun r = run(exportArgs() + c.args + QStringList{"--pdf", pdf});
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(password));
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    for (const QString &connection : {link, fifo}) {
+        SCOPED_TRACE(connection.toStdString());
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--pdf", pdf});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(
+            connection + (connection == link ? " é um link simbólico" : " não é um arquivo comum")))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+}
+
+// --csv DIR: a folder another user made first (to read the plant's rows) or a link at its name
+// (to have the victim's own CSV files elsewhere replaced) is refused and left as it was. A
+// folder of the user's that others may enter gets its CSV files owner-only; a new one is
+// created 0700; what else the folder held stays in it.
+TEST_F(SecurityExport, TheCsvFolderIsTheUsersOwnAndNoLink)
+{
+    QTemporaryDir work;
+    const QString shared = work.filePath("shared"), victim = work.filePath("victim");
+    QDir().mkpath(shared);
+    ::chmod(QFile::encodeName(shared).constData(), 01777);
+    QDir().mkpath(victim);
+    writeFile(victim + "/relatorio.csv", "mine");
+    const QString link = shared + "/r20csv-link";
+    ASSERT_TRUE(QFile::link(victim, link));
+    const ProgramRun linked = run(exportArgs() + QStringList{"--csv", link});
+    EXPECT_EQ(linked.code, cli::kFailed);
+    EXPECT_TRUE(linked.err.contains(link + " é um link simbólico")) << linked.err.toStdString();
+    EXPECT_EQ(contents(victim + "/relatorio.csv"), "mine");
+    if (canPlayOtherUser()) {
+        const QString planted = shared + "/r20csv";
+        QDir().mkpath(planted);
+        ::chmod(QFile::encodeName(planted).constData(), 0777);
+        ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), kOtherUid, kOtherUid), 0);
+        const ProgramRun r = run(exportArgs() + QStringList{"--csv", planted});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(planted + " pertence a outro usuário")) << r.err.toStdString();
+        EXPECT_EQ(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList());
+    }
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    const struct {
+        const char *name;
+        mode_t folder; // 0: none yet
+        mode_t folderAfter, files;
+    } folders[] = {{"open", 0755, 0755, 0600},
+                   {"closed", 0700, 0700, 0666 & ~umask},
+                   {"new", 0, 0700, 0666 & ~umask}};
+    for (const auto &f : folders) {
+        SCOPED_TRACE(f.name);
+        const QString csv = work.filePath(QString::fromLatin1(f.name));
+        if (f.folder) {
+            QDir().mkpath(csv);
+            ::chmod(QFile::encodeName(csv).constData(), f.folder);
+            writeFile(csv + "/notes.txt", "kept");
+        }
+        const ProgramRun r = run(exportArgs() + QStringList{"--csv", csv});
+        ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+        EXPECT_EQ(modeOf(csv), f.folderAfter);
+        EXPECT_EQ(modeOf(csv + "/relatorio.csv"), f.files);
+        EXPECT_EQ(modeOf(csv + "/rendimento.csv"), f.files);
+        if (f.folder) {
+            EXPECT_EQ(contents(csv + "/notes.txt"), "kept");
+        }
+    }
+    EXPECT_EQ(temporaries(work.path()), QStringList());
 }
 
 // Two outputs on one path would both say "written" and one would be lost.
@@ -179,8 +332,9 @@ TEST_F(SecurityExport, SchemaFilesThatAreLinksOrAnotherUsersAreRefused)
     }
 }
 
-// --settings FILE that is a link, another user's file or no settings file at all is refused
-// before anything is created, and left as it was. A settings file keeps its other keys.
+// --settings FILE that is a link, another user's file, no settings file at all or in a folder
+// others may change is refused before anything is created, and left as it was. A settings file keeps
+// its other keys.
 TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
 {
     const bool root = ::geteuid() == 0;
@@ -193,6 +347,8 @@ TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
     if (root)
         handToNobody(work.filePath("others.ini"));
     QDir().mkpath(work.filePath("folder.ini"));
+    QDir().mkpath(work.filePath("shared"));
+    ::chmod(QFile::encodeName(work.filePath("shared")).constData(), 0777); // no sticky bit
     const struct {
         const char *name;
         const char *error;
@@ -200,6 +356,7 @@ TEST_F(SecurityExport, DemoDbStoresTheRolePasswordOnlyInASettingsFile)
         {"report.pdf", "existe e não é um arquivo de configurações"},
         {"link.ini", "é um link simbólico"},
         {"folder.ini", "existe e não é um arquivo de configurações"},
+        {"shared/r20.ini", "pode ser alterada por outros usuários"},
         {"others.ini",
          root ? "pertence a outro usuário" : "existe e não é um arquivo de configurações"},
     };

@@ -113,6 +113,22 @@ TEST_F(NotificationLogTest, FileThatCannotBeOpenedIsAnError)
     }
 }
 
+// The log's folder is the host's, which others may write to: a link planted at the day's name
+// is refused, and the file it points to stays as it was.
+TEST_F(NotificationLogTest, SecurityALinkAtTheDaysNameIsNotAppendedThrough)
+{
+    const QString victim = dir.filePath(QStringLiteral("notes.txt"));
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("mine");
+    f.close();
+    QDir().mkpath(folder());
+    ASSERT_TRUE(QFile::link(victim, QDir(folder()).filePath(QStringLiteral("B250224.txt"))));
+    EXPECT_THROW(log().save(QStringLiteral("x"), QStringLiteral("B")), errors::ModuleError);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "mine");
+}
+
 TEST_F(NotificationLogTest, NamesThatWouldLeaveTheFolderAreRefused)
 {
     for (const char *name : {"../x", "a/b", "a\\b", "..", "C:x"}) {

@@ -157,3 +157,26 @@ TEST(SecurityOutputFile, PrivateFoldersAndFilesAreTheOwnersAlone)
     EXPECT_EQ(modeOf(dir.filePath("victim")), 0644u);
     EXPECT_NE(errorOf([&] { files::makePrivateFolders(dir.filePath("victim/c")); }), "(no error)");
 }
+
+// Scratch folders go only into a runtime folder of the user's alone, and leave nothing there.
+TEST(SecurityTemporaryFolder, OnlyInARuntimeFolderOfTheUsersAlone)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QString runtime = dir.filePath("runtime");
+    QDir().mkpath(runtime);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    ::chmod(QFile::encodeName(runtime).constData(), 0755);
+    EXPECT_TRUE(errorOf([] {
+                    files::TemporaryFolder scratch(QStringLiteral("r20.xlsx"));
+                }).contains("outros usuários podem entrar nela"));
+    ::chmod(QFile::encodeName(runtime).constData(), 0700);
+    {
+        const files::TemporaryFolder scratch(QStringLiteral("r20.xlsx"));
+        EXPECT_TRUE(scratch.path().startsWith(runtime + "/r20/.r20-")) << scratch.path().toStdString();
+        put(scratch.filePath("workbook.xlsx"), "scratch", 0600);
+        EXPECT_EQ(modeOf(scratch.path()), 0700u);
+    }
+    EXPECT_EQ(leftovers(runtime + "/r20", {}), QStringList());
+    qputenv("XDG_RUNTIME_DIR", saved);
+}

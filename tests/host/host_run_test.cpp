@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct HostOutput {
@@ -138,6 +140,28 @@ TEST_F(HostRun, MissingConnectionFileIsAUsageError)
     const HostOutput r = run({});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: r20-host"), std::string::npos) << r.err;
+}
+
+// A connection file that is a FIFO (a writer would hold the host forever) or a link (to a text
+// only the user may read, planted by another) is refused at once, naming why.
+TEST_F(HostRun, SecurityAConnectionFileThatIsAFifoOrALinkIsRefused)
+{
+    const QString real = connectionFile;
+    const struct {
+        const char *name;
+        const char *error;
+    } cases[] = {{"fifo.txt", "is not a regular file"}, {"link.txt", "is a symbolic link"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        connectionFile = fx.dir.filePath(QString::fromLatin1(c.name));
+        if (QLatin1String(c.name) == u"fifo.txt")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(connectionFile).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(real, connectionFile));
+        const HostOutput r = run({});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    }
 }
 
 } // namespace
