@@ -200,9 +200,9 @@ ReportOptions reportOptions(const Arguments &args)
     if (has("pieces"))
         parsePieces(value("pieces"), f);
     if (has("orders"))
-        f.ordersText = listItems(QStringLiteral("--orders"), value("orders"), isOrder,
-                                 Text::tr("a whole number"))
-                           .join(u'\n');
+        f.ordersText =
+            listItems(QStringLiteral("--orders"), value("orders"), isOrder, Text::tr("a whole number"))
+                .join(u'\n');
     if (has("destinations"))
         f.destinationsText =
             listItems(QStringLiteral("--destinations"), value("destinations"), isDestination,
