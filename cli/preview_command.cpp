@@ -72,10 +72,10 @@ int runPreview(const Arguments &args, Io &io)
                      QStringLiteral("R20"),
                      [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
                      r20::reportFileName(context.filters, QString())});
-    if (preview.ppViewer1->complete())
-        io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
+    if (preview.viewer()->complete())
+        io.out << preview.viewer()->pageCount() << " pages previewed\n";
     else
-        io.out << preview.ppViewer1->pageCount() << " pages laid out before the preview closed\n";
+        io.out << preview.viewer()->pageCount() << " pages laid out before the preview closed\n";
     return kOk;
 }
 
