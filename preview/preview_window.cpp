@@ -14,6 +14,7 @@
 #include "forms/tool_buttons.h"
 #include "reporting/pdf_output.h"
 #include "preview/print_dialog.h"
+#include "preview/save_dialog.h"
 #include "reporting/printer_output.h"
 
 #include <QAbstractItemView>
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,7 +198,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     };
     ChooseSaveFile = [this](const QString &suggested) {
         const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
-        return QFileDialog::getSaveFileName(
+        return chooseSaveFile(
             this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"), suggested,
             pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
     };
