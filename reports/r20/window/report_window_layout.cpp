@@ -4,6 +4,7 @@
 #include "reports/r20/window/report_window.h"
 
 #include "controls/date_edit.h"
+#include "controls/memo.h"
 #include "controls/num_edit.h"
 #include "data/module_format.h"
 #include "forms/colours.h"
@@ -101,7 +102,7 @@ controls::TDateEdit *dateEdit(QWidget *parent, const char *name, int left, int t
 
 QPlainTextEdit *memo(QWidget *parent, const char *name, int top)
 {
-    auto *memo = place<QPlainTextEdit>(parent, name, kControlLeft, top);
+    auto *memo = place<controls::TMemo>(parent, name, kControlLeft, top);
     memo->resize(81, 55);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
