@@ -471,7 +471,7 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
         [&] {
             child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             QApplication::setActiveWindow(&dialog);
-            dialog.grid()->setFocus();
+            dialog.grid()->setFocus(Qt::TabFocusReason); // as the keyboard brings it
             for (int column = 0; column < grid().columnCount(); ++column) {
                 goToCode("3");
                 dialog.grid()->setCurrentIndex(
@@ -499,6 +499,12 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
                 differing += shot.pixel(cell.left() + x, cell.top() + 1) !=
                              shot.pixel(left.left() + x, left.top() + 1);
             EXPECT_GT(differing, 2) << "no sign of the focused cell";
+            // Its text in the selection's text colour (white; no style's wash over it greying it).
+            int brightest = 0;
+            for (int y = cell.top() + 3; y < cell.bottom() - 2; ++y)
+                for (int x = cell.left() + 3; x < cell.right() - 2; ++x)
+                    brightest = qMax(brightest, qGray(shot.pixel(x, y)));
+            EXPECT_GE(brightest, qGray(view->palette().color(QPalette::HighlightedText).rgb()) - 8);
             child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
