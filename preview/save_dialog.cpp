@@ -34,19 +34,20 @@ QStringList widestTexts(const QFileDialog &dialog, Column column)
         const auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         return {name ? name->text() : QString()};
     }
-    case SizeColumn: return {locale.formattedDataSize(1023 * 1024 + 1013)}; // "1.023,99 KiB"
+    case SizeColumn: return {locale.formattedDataSize(1023 * 1024 + 1013)}; // the longest: 1023,99 KiB
     case TypeColumn: {
-        QStringList types{QCoreApplication::translate("QAbstractFileIconProvider", "Folder",
-                                                      "All other platforms")};
+        QStringList types{
+            QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")};
         const QMimeDatabase mimes;
         static const QRegularExpression pattern(QStringLiteral("\\*(\\.\\w+)"));
         for (const auto &suffix : pattern.globalMatch(dialog.selectedNameFilter()))
-            types << mimes.mimeTypeForFile(QStringLiteral("R20") + suffix.captured(1),
-                                           QMimeDatabase::MatchExtension)
+            types << mimes
+                         .mimeTypeForFile(QStringLiteral("R20") + suffix.captured(1),
+                                          QMimeDatabase::MatchExtension)
                          .comment();
         return types;
     }
-    case DateColumn:
+    case DateColumn: // a day and a month of two digits
         return {locale.toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
     case ColumnCount: break;
     }
@@ -57,7 +58,8 @@ QStringList widestTexts(const QFileDialog &dialog, Column column)
 // style's margins (and the icon, in the name column).
 int columnWidth(const QFileDialog &dialog, const QTreeView &tree, Column column)
 {
-    const int margin = 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+    const int margin =
+        2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
     int text = 0;
     for (const QString &shown : widestTexts(dialog, column))
         text = std::max(text, tree.fontMetrics().horizontalAdvance(shown));
@@ -67,7 +69,8 @@ int columnWidth(const QFileDialog &dialog, const QTreeView &tree, Column column)
                              : tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
         text += icon + margin;
     }
-    return std::max(tree.header()->sectionSizeHint(column), text + margin + 4);
+    const int air = 4; // so that the text does not touch the next column's
+    return std::max(tree.header()->sectionSizeHint(column), text + margin + air);
 }
 
 void fitToTexts(QFileDialog &dialog)
@@ -79,8 +82,8 @@ void fitToTexts(QFileDialog &dialog)
         return; // the desktop's dialog
     int columns = 0;
     for (int column = NameColumn; column < ColumnCount; ++column) {
-        const int width = std::max(tree->header()->sectionSize(column),
-                                   columnWidth(dialog, *tree, Column(column)));
+        const int width =
+            std::max(tree->header()->sectionSize(column), columnWidth(dialog, *tree, Column(column)));
         tree->header()->resizeSection(column, width);
         columns += width;
     }

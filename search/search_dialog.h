@@ -63,11 +63,11 @@ protected:
     QAction *searchAction; // Pesquisar1: "&Localizar" F3
 
     db::Connection &connection() const;
-    void setGrid(QTableView *grid);
+    void setGrid(QTableView *grid); // see grid()
 
     CaseOption caseOption() const;
-    // Lays out the search panel: the search controls, widening with the window, and the case options
-    // stacked beside them.
+    // Lays out the search panel: the search controls, widening with the window, and the case
+    // options stacked beside them.
     void layOutSearchPanel(QLayout *searchControls);
     // Fills the column box with (name, field index) pairs and selects `position` (1-based);
     // a position outside the list leaves no selection.
