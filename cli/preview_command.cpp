@@ -71,11 +71,11 @@ int runPreview(const Arguments &args, Io &io)
                      QStringLiteral("R20"),
                      [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
                      r20::reportFileName(context.filters, QString())});
-    if (preview.ppViewer1->complete())
-        io.out << Text::tr("%1 pages previewed").arg(preview.ppViewer1->pageCount()) << "\n";
+    if (preview.viewer()->complete())
+        io.out << Text::tr("%1 pages previewed").arg(preview.viewer()->pageCount()) << "\n";
     else
         io.out << Text::tr("%1 pages laid out before the preview closed")
-                      .arg(preview.ppViewer1->pageCount())
+                      .arg(preview.viewer()->pageCount())
                << "\n";
     return kOk;
 }

@@ -41,21 +41,24 @@ TCF_Global_Form7::TCF_Global_Form7(QWidget *parent)
     Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
     Panel_TopToolBar = new WhitePanel(Panel_ToolBar);
     Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
-    ToolBar1 = new QWidget(Panel_ToolBar);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto *items = new QHBoxLayout(ToolBar1);
+    toolBar = new QWidget(Panel_ToolBar);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto *items = new QHBoxLayout(toolBar);
     items->setContentsMargins(0, 0, 0, 0);
     items->setSpacing(0);
     items->addStretch(1);
 
-    Template_Separator1 = new QWidget(ToolBar1);
+    Template_Separator1 = new QWidget(toolBar);
+    Template_Separator1->setObjectName(QStringLiteral("Template_Separator1"));
     Template_Separator1->setFixedSize(4, 26);
     addToToolBar(Template_Separator1);
-    Panel_Separator_1 = new WhitePanel(ToolBar1);
+    Panel_Separator_1 = new WhitePanel(toolBar);
+    Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
     Panel_Separator_1->setFixedSize(1, 26);
     addToToolBar(Panel_Separator_1);
 
     Bevel_Panel = new QFrame(Panel_ToolBar);
+    Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
     Bevel_Panel->setFrameShape(QFrame::HLine);
     Bevel_Panel->setFrameShadow(QFrame::Sunken);
 
@@ -73,7 +76,7 @@ TCF_Global_Form7::~TCF_Global_Form7()
 
 void TCF_Global_Form7::addToToolBar(QWidget *item)
 {
-    auto *items = static_cast<QHBoxLayout *>(ToolBar1->layout());
+    auto *items = static_cast<QHBoxLayout *>(toolBar->layout());
     items->insertWidget(items->count() - 1, item, 0, Qt::AlignTop);
 }
 
@@ -114,7 +117,7 @@ void TCF_Global_Form7::layOutToolBarStrip()
     const int w = width();
     Panel_ToolBar->setGeometry(0, 0, w, stripHeight);
     Panel_TopToolBar->setGeometry(0, 0, w, topMarginHeight);
-    ToolBar1->setGeometry(0, topMarginHeight, w, toolBarHeight);
+    toolBar->setGeometry(0, topMarginHeight, w, toolBarHeight);
     Bevel_Panel->setGeometry(0, stripHeight - bevelHeight, w, bevelHeight);
     Bevel_Panel->raise();
 }

@@ -5,8 +5,8 @@
 // reaches the control itself. Escape does not close the window.
 //
 // Derived windows place their controls at fixed positions of the client area (the strip takes
-// its top 37 pixels), set their own size with setFixedSize() and put command buttons on
-// ToolBar1 with addToToolBar().
+// its top 37 pixels), set their own size with setFixedSize() and put command buttons on the
+// tool bar (ToolBar1) with addToToolBar().
 
 #include <QDialog>
 #include <QFont>
@@ -26,17 +26,12 @@ public:
     explicit TCF_Global_Form7(QWidget *parent = nullptr);
     ~TCF_Global_Form7() override;
 
-    QFrame *Panel_ToolBar;
-    QFrame *Panel_TopToolBar;
-    QWidget *ToolBar1;
-    QWidget *Template_Separator1;
-    QFrame *Panel_Separator_1;
-    QFrame *Bevel_Panel;
-
-    // Appends a widget to ToolBar1, aligned to its top.
+    // Appends a widget to the tool bar, aligned to its top.
     void addToToolBar(QWidget *item);
 
 protected:
+    QWidget *toolBar; // ToolBar1: the command buttons' row inside the strip
+
     // The window's key-press rule (it sees every key before the focused control). Returns
     // true when it consumed the key.
     bool FormKeyPress(QKeyEvent *event);
@@ -47,6 +42,12 @@ protected:
 
 private:
     void layOutToolBarStrip();
+
+    QFrame *Panel_ToolBar;    // the white strip
+    QFrame *Panel_TopToolBar; // its top margin
+    QWidget *Template_Separator1;
+    QFrame *Panel_Separator_1;
+    QFrame *Bevel_Panel; // the sunken line under the strip
 };
 
 } // namespace forms

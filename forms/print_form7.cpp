@@ -16,14 +16,16 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
                    Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 199);
 
-    B_Visualiza = commandButton(QStringLiteral("&Visualiza"),
+    B_Visualiza = commandButton(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                                 QStringLiteral("Exibir o relatório em vídeo"), Glyph::View);
-    B_Imprime =
-        commandButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), Glyph::Print);
-    Template_Separator2 = new QWidget(ToolBar1);
+    B_Imprime = commandButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"), Glyph::Print);
+    Template_Separator2 = new QWidget(toolBar);
+    Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
     Template_Separator2->setFixedSize(8, 26);
     addToToolBar(Template_Separator2);
-    B_Sair = commandButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), Glyph::Leave);
+    B_Sair = commandButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a janela"), Glyph::Leave);
 
     EventoVisualizaFilho = [this](QObject *sender) { B_VisualizaClick(sender); };
     EventoImprimeFilho = [this](QObject *sender) { B_ImprimeClick(sender); };
@@ -45,9 +47,11 @@ TCF_Print_Form7::TCF_Print_Form7(QWidget *parent) : TCF_Global_Form7(parent)
             [this](const QPoint &pos) { Print_PopupMenu->popup(mapToGlobal(pos)); });
 }
 
-QToolButton *TCF_Print_Form7::commandButton(const QString &caption, const QString &toolTip, Glyph kind)
+QToolButton *TCF_Print_Form7::commandButton(const QString &name, const QString &caption,
+                                            const QString &toolTip, Glyph kind)
 {
-    QToolButton *button = forms::commandButton(ToolBar1, caption, toolTip, kind, QSize(65, 26), 10);
+    QToolButton *button = forms::commandButton(toolBar, caption, toolTip, kind, QSize(65, 26), 10);
+    button->setObjectName(name);
     addToToolBar(button);
     return button;
 }

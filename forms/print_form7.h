@@ -28,12 +28,6 @@ class TCF_Print_Form7 : public TCF_Global_Form7 {
 public:
     explicit TCF_Print_Form7(QWidget *parent = nullptr);
 
-    QToolButton *B_Visualiza;
-    QToolButton *B_Imprime;
-    QWidget *Template_Separator2;
-    QToolButton *B_Sair;
-    QMenu *Print_PopupMenu;
-
     // The guarded commands the two buttons run. A refused command ends with the silent abort.
     void ExecutaVisualizaFilho(QObject *sender);
     void ExecutaImprimeFilho(QObject *sender);
@@ -41,6 +35,10 @@ public:
     bool commandRunning() const { return BotaoClicado; }
 
 protected:
+    QToolButton *B_Visualiza;
+    QToolButton *B_Imprime;
+    QToolButton *B_Sair;
+
     // The template's own handlers do nothing.
     virtual void B_VisualizaClick(QObject *sender);
     virtual void B_ImprimeClick(QObject *sender);
@@ -54,8 +52,12 @@ protected:
 
 private:
     void executaFilho(const Handler &handler, QObject *sender);
-    QToolButton *commandButton(const QString &caption, const QString &toolTip, Glyph kind);
+    QToolButton *commandButton(const QString &name, const QString &caption, const QString &toolTip,
+                               Glyph kind);
     void addMenuCommand(const QString &caption, const QKeySequence &shortcut, QToolButton *button);
+
+    QWidget *Template_Separator2;
+    QMenu *Print_PopupMenu;
 };
 
 } // namespace forms

@@ -23,8 +23,11 @@ QtTranslation::QtTranslation(QString folder)
 
 QtTranslation::~QtTranslation()
 {
-    if (translator_ && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(translator_.get());
+    if (!QCoreApplication::instance())
+        return;
+    for (QTranslator *translator : {supplement_.get(), translator_.get()})
+        if (translator)
+            QCoreApplication::removeTranslator(translator);
 }
 
 void QtTranslation::install()
@@ -35,9 +38,14 @@ void QtTranslation::install()
     if (qtTextsTranslated())
         return;
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_pt_BR"), folder_) &&
-        QCoreApplication::installTranslator(translator.get()))
-        translator_ = std::move(translator);
+    if (!translator->load(QStringLiteral("qtbase_pt_BR"), folder_) ||
+        !QCoreApplication::installTranslator(translator.get()))
+        return;
+    translator_ = std::move(translator);
+    auto supplement = std::make_unique<QTranslator>();
+    if (supplement->load(QStringLiteral(":/r20/forms/r20_forms_pt_BR.qm")) &&
+        QCoreApplication::installTranslator(supplement.get()))
+        supplement_ = std::move(supplement);
 }
 
 } // namespace forms

@@ -27,7 +27,6 @@ QToolButton *textButton(QWidget *parent, const QString &caption, const QString &
 
 FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(viewer)
 {
-    setObjectName(QStringLiteral("FindBar"));
     setFrameShape(QFrame::StyledPanel);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
@@ -40,6 +39,8 @@ FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(
     btnAnterior =
         textButton(this, QStringLiteral("Anterior"), QStringLiteral("Ocorrência anterior (Shift+F3)"));
     btnProxima = textButton(this, QStringLiteral("Próxima"), QStringLiteral("Próxima ocorrência (F3)"));
+    btnAnterior->setObjectName(QStringLiteral("btnAnterior"));
+    btnProxima->setObjectName(QStringLiteral("btnProxima"));
     row->addWidget(btnAnterior);
     row->addWidget(btnProxima);
     lblOcorrencias = new QLabel(this);
@@ -47,6 +48,7 @@ FindBar::FindBar(PageViewer *viewer, QWidget *parent) : QFrame(parent), viewer_(
     row->addWidget(lblOcorrencias);
     row->addStretch(1);
     btnFechar = textButton(this, QStringLiteral("×"), QStringLiteral("Fechar a busca"));
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
     row->addWidget(btnFechar);
 
     connect(edtLocalizar, &QLineEdit::textChanged, this, &FindBar::search);

@@ -23,11 +23,8 @@ class FindBar : public QFrame {
 public:
     FindBar(PageViewer *viewer, QWidget *parent = nullptr);
 
-    QLineEdit *edtLocalizar;
-    QToolButton *btnAnterior;
-    QToolButton *btnProxima;
-    QToolButton *btnFechar;
-    QLabel *lblOcorrencias;
+    // The word box (edtLocalizar).
+    QLineEdit *wordBox() const { return edtLocalizar; }
 
     // Shows the bar with the word selected, ready to type over.
     void open();
@@ -58,6 +55,11 @@ private:
     void showCurrent();
     void showCount();
 
+    QLineEdit *edtLocalizar;
+    QToolButton *btnAnterior;
+    QToolButton *btnProxima;
+    QToolButton *btnFechar;
+    QLabel *lblOcorrencias; // "2 de 3"
     PageViewer *viewer_;
     std::vector<TextMatch> matches_;
     int current_ = -1;

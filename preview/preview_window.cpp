@@ -14,6 +14,7 @@
 #include "forms/tool_buttons.h"
 #include "reporting/pdf_output.h"
 #include "preview/print_dialog.h"
+#include "preview/save_dialog.h"
 #include "reporting/printer_output.h"
 
 #include <QAbstractItemView>
@@ -21,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,24 +198,26 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     };
     ChooseSaveFile = [this](const QString &suggested) {
         const bool pdf = suggested.endsWith(QStringLiteral(".pdf"));
-        return QFileDialog::getSaveFileName(
+        return chooseSaveFile(
             this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"), suggested,
             pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
     };
 
     buildToolBar();
-    ppViewer1 = new PageViewer(this);
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    pageView = new PageViewer(this);
+    pageView->setObjectName(QStringLiteral("ppViewer1"));
     Thumbnails = new PageThumbnails(this);
     Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
-    BarraLocalizar = new FindBar(ppViewer1, this);
-    Panel1 = new QFrame(this);
-    Panel1->setFixedHeight(15);
-    L_Status = new QLabel(QStringLiteral("..."), Panel1);
+    findBar = new FindBar(pageView, this);
+    findBar->setObjectName(QStringLiteral("BarraLocalizar"));
+    statusBar = new QFrame(this);
+    statusBar->setObjectName(QStringLiteral("Panel1"));
+    statusBar->setFixedHeight(15);
+    L_Status = new QLabel(QStringLiteral("..."), statusBar);
     L_Status->setObjectName(QStringLiteral("L_Status"));
     L_Status->setFont(forms::msSansSerif(8, true));
     forms::setOwnColour(L_Status, QPalette::WindowText, Qt::black);
-    auto *statusRow = new QHBoxLayout(Panel1);
+    auto *statusRow = new QHBoxLayout(statusBar);
     statusRow->setContentsMargins(4, 0, 4, 0);
     statusRow->addWidget(L_Status);
 
@@ -225,26 +227,25 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     auto *pages = new QHBoxLayout;
     pages->setSpacing(0);
     pages->addWidget(Thumbnails);
-    pages->addWidget(ppViewer1, 1);
+    pages->addWidget(pageView, 1);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(ToolBar1);
+    column->addWidget(toolBar);
     column->addWidget(border);
     column->addLayout(pages, 1);
-    column->addWidget(BarraLocalizar);
-    column->addWidget(Panel1);
+    column->addWidget(findBar);
+    column->addWidget(statusBar);
 
     buildMenu();
-    connect(ppViewer1, &PageViewer::pageChanged, this,
-            forms::guarded([this] { ppViewer1PageChange(); }));
-    connect(ppViewer1, &PageViewer::statusChanged, this,
-            forms::guarded([this] { ppViewer1StatusChange(); }));
-    connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
-    connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
+    connect(pageView, &PageViewer::pageChanged, this, forms::guarded([this] { pageViewPageChange(); }));
+    connect(pageView, &PageViewer::statusChanged, this,
+            forms::guarded([this] { pageViewStatusChange(); }));
+    connect(pageView, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
+    connect(pageView, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
-            [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
-    connect(BarraLocalizar, &FindBar::closed, this, [this] { pageBox->setFocus(); });
+            [this](int page) { forms::runHandler([&] { pageView->gotoPage(page); }); });
+    connect(findBar, &FindBar::closed, this, [this] { pageBox->setFocus(); });
 
     // As the user left it last time; the first time maximised, 941 x 658 and centred restored.
     if (!restoreGeometry(data::remembered(kGeometryKey).toByteArray())) {
@@ -270,36 +271,42 @@ std::vector<reporting::Page> PreviewReport::pages() const
 
 void TCF_Preview7::buildToolBar()
 {
-    ToolBar1 = new QWidget(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(53);
+    toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setFixedHeight(53);
     const QSize button(65, 50);
-    B_Sair = forms::commandButton(ToolBar1, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+    B_Sair = forms::commandButton(toolBar, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
                                   forms::Glyph::Leave, button, 20);
+    B_Sair->setObjectName(QStringLiteral("B_Sair"));
     B_Sair->move(0, 2);
     B_Imprime =
-        forms::commandButton(ToolBar1, QStringLiteral("&Imprime"),
+        forms::commandButton(toolBar, QStringLiteral("&Imprime"),
                              QStringLiteral("Imprimir o relatório"), forms::Glyph::Print, button, 20);
+    B_Imprime->setObjectName(QStringLiteral("B_Imprime"));
     B_Imprime->move(65, 2);
-    toolBarDivider = new QFrame(ToolBar1);
+    toolBarDivider = new QFrame(toolBar);
     toolBarDivider->setObjectName(QStringLiteral("ToolButton7"));
     toolBarDivider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     toolBarDivider->setGeometry(130, 2, 8, 50);
-    Panel4 = new QFrame(ToolBar1);
-    Panel4->setGeometry(138, 2, 543, 50);
+    navigationPanel = new QFrame(toolBar);
+    navigationPanel->setObjectName(QStringLiteral("Panel4"));
+    navigationPanel->setGeometry(138, 2, 543, 50);
     buildPaging();
     buildZoom();
-    B_SalvaPdf = forms::commandButton(ToolBar1, QStringLiteral("Salvar PDF"),
+    B_SalvaPdf = forms::commandButton(toolBar, QStringLiteral("Salvar PDF"),
                                       QStringLiteral("Salvar o relatório em PDF (Ctrl+S)"),
                                       forms::Glyph::SavePdf, button, 20);
+    B_SalvaPdf->setObjectName(QStringLiteral("B_SalvaPdf"));
     B_SalvaPdf->move(681, 2);
-    B_Localiza = forms::commandButton(ToolBar1, QStringLiteral("Localizar"),
+    B_Localiza = forms::commandButton(toolBar, QStringLiteral("Localizar"),
                                       QStringLiteral("Localizar um texto no relatório (Ctrl+F)"),
                                       forms::Glyph::View, button, 20);
+    B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
     B_Localiza->move(746, 2);
-    B_ExportaExcel = forms::commandButton(ToolBar1, QStringLiteral("Excel"),
+    B_ExportaExcel = forms::commandButton(toolBar, QStringLiteral("Excel"),
                                           QStringLiteral("Exportar o relatório para o Excel (Ctrl+E)"),
                                           forms::Glyph::Sheet, button, 20);
+    B_ExportaExcel->setObjectName(QStringLiteral("B_ExportaExcel"));
     B_ExportaExcel->move(811, 2);
 
     connect(B_Sair, &QToolButton::clicked, this, forms::guarded([this] { B_SairClick(); }));
@@ -307,24 +314,24 @@ void TCF_Preview7::buildToolBar()
     connect(B_SalvaPdf, &QToolButton::clicked, this, forms::guarded([this] { B_SalvaPdfClick(); }));
     connect(B_ExportaExcel, &QToolButton::clicked, this,
             forms::guarded([this] { B_ExportaExcelClick(); }));
-    connect(B_Localiza, &QToolButton::clicked, this,
-            forms::guarded([this] { BarraLocalizar->open(); }));
+    connect(B_Localiza, &QToolButton::clicked, this, forms::guarded([this] { findBar->open(); }));
 }
 
 void TCF_Preview7::buildPaging()
 {
-    Panel2 = sunkenGroup(Panel4, QRect(0, 0, 155, 49));
-    groupCaption(QStringLiteral("Paginação"), Panel2);
+    pagingGroup = sunkenGroup(navigationPanel, QRect(0, 0, 155, 49));
+    pagingGroup->setObjectName(QStringLiteral("Panel2"));
+    groupCaption(QStringLiteral("Paginação"), pagingGroup);
     const QSize button(25, 25);
-    firstPageButton =
-        forms::glyphButton(Panel2, QStringLiteral("Primeira página"), forms::Glyph::First, button, 14);
+    firstPageButton = forms::glyphButton(pagingGroup, QStringLiteral("Primeira página"),
+                                         forms::Glyph::First, button, 14);
     firstPageButton->setObjectName(QStringLiteral("SpeedButton3"));
     firstPageButton->move(7, 20);
-    priorPageButton =
-        forms::glyphButton(Panel2, QStringLiteral("Página anterior"), forms::Glyph::Prior, button, 14);
+    priorPageButton = forms::glyphButton(pagingGroup, QStringLiteral("Página anterior"),
+                                         forms::Glyph::Prior, button, 14);
     priorPageButton->setObjectName(QStringLiteral("SpeedButton4"));
     priorPageButton->move(34, 20);
-    pageBox = new controls::TNumEdit(Panel2);
+    pageBox = new controls::TNumEdit(pagingGroup);
     pageBox->setObjectName(QStringLiteral("NumEdit1"));
     pageBox->setGeometry(61, 20, 34, 24);
     pageBox->setAlignment(controls::TAlignment::taCenter);
@@ -333,12 +340,12 @@ void TCF_Preview7::buildPaging()
     pageBox->setFont(forms::msSansSerif(10, true));
     pageBox->setValue(1);
     pageBox->setToolTip(QStringLiteral("Ir para a página ..."));
-    nextPageButton =
-        forms::glyphButton(Panel2, QStringLiteral("Próxima página"), forms::Glyph::Next, button, 14);
+    nextPageButton = forms::glyphButton(pagingGroup, QStringLiteral("Próxima página"),
+                                        forms::Glyph::Next, button, 14);
     nextPageButton->setObjectName(QStringLiteral("SpeedButton5"));
     nextPageButton->move(98, 20);
-    lastPageButton =
-        forms::glyphButton(Panel2, QStringLiteral("Última página"), forms::Glyph::Last, button, 14);
+    lastPageButton = forms::glyphButton(pagingGroup, QStringLiteral("Última página"),
+                                        forms::Glyph::Last, button, 14);
     lastPageButton->setObjectName(QStringLiteral("SpeedButton6"));
     lastPageButton->move(125, 20);
 
@@ -355,9 +362,10 @@ void TCF_Preview7::buildPaging()
 
 void TCF_Preview7::buildZoom()
 {
-    Panel3 = sunkenGroup(Panel4, QRect(158, 0, 138, 49));
-    groupCaption(QStringLiteral("Zoom"), Panel3);
-    zoomList = new QComboBox(Panel3);
+    zoomGroup = sunkenGroup(navigationPanel, QRect(158, 0, 138, 49));
+    zoomGroup->setObjectName(QStringLiteral("Panel3"));
+    groupCaption(QStringLiteral("Zoom"), zoomGroup);
+    zoomList = new QComboBox(zoomGroup);
     zoomList->setObjectName(QStringLiteral("AdrockComboBox1"));
     zoomList->setGeometry(7, 20, 124, 22);
     zoomList->addItems(zoomItems);
@@ -366,10 +374,11 @@ void TCF_Preview7::buildZoom()
     connect(zoomList, &QComboBox::currentIndexChanged, this, forms::guarded([this] { zoomChanged(); }));
 }
 
-QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &shortcut,
-                                    std::function<void()> handler)
+QAction *TCF_Preview7::addMenuEntry(const char *name, const QString &caption,
+                                    const QKeySequence &shortcut, std::function<void()> handler)
 {
-    QAction *action = PopupMenu1->addAction(caption);
+    QAction *action = contextMenu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
     action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, forms::guarded(std::move(handler)));
     addAction(action); // the shortcut works while the menu is closed
@@ -378,36 +387,36 @@ QAction *TCF_Preview7::addMenuEntry(const QString &caption, const QKeySequence &
 
 void TCF_Preview7::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Imprime1 = addMenuEntry(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                            [this] { Imprime1Click(); });
-    SalvarPdf1 = addMenuEntry(QStringLiteral("Salvar PDF"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                              [this] { B_SalvaPdf->click(); });
-    ExportarExcel1 = addMenuEntry(QStringLiteral("Exportar Excel"), QKeySequence(Qt::CTRL | Qt::Key_E),
-                                  [this] { B_ExportaExcel->click(); });
-    PopupMenu1->addSeparator();
-    goToPageAction = addMenuEntry(QStringLiteral("Ir para página ..."),
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    printAction = addMenuEntry("Imprime1", QStringLiteral("Imprime"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printActionClick(); });
+    savePdfAction = addMenuEntry("SalvarPdf1", QStringLiteral("Salvar PDF"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_S), [this] { B_SalvaPdf->click(); });
+    exportExcelAction =
+        addMenuEntry("ExportarExcel1", QStringLiteral("Exportar Excel"),
+                     QKeySequence(Qt::CTRL | Qt::Key_E), [this] { B_ExportaExcel->click(); });
+    contextMenu->addSeparator();
+    goToPageAction = addMenuEntry("Irparapgina1", QStringLiteral("Ir para página ..."),
                                   QKeySequence(Qt::CTRL | Qt::Key_G), [this] { goToPageAsked(); });
-    goToPageAction->setObjectName(QStringLiteral("Irparapgina1"));
-    Zoom1 = addMenuEntry(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-                         [this] { Zoom1Click(); });
-    PopupMenu1->addSeparator();
-    Localizar1 = addMenuEntry(QStringLiteral("Localizar ..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-                              [this] { BarraLocalizar->open(); });
-    LocalizarProxima1 = addMenuEntry(QStringLiteral("Localizar próxima"), QKeySequence(Qt::Key_F3),
-                                     [this] { BarraLocalizar->findNext(); });
-    LocalizarAnterior1 =
-        addMenuEntry(QStringLiteral("Localizar anterior"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
-                     [this] { BarraLocalizar->findPrevious(); });
-    PopupMenu1->addSeparator();
-    Sair1 =
-        addMenuEntry(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { Sair1Click(); });
-    new MenuShortcutsFirst(this, BarraLocalizar->edtLocalizar);
+    zoomAction = addMenuEntry("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              [this] { zoomActionClick(); });
+    contextMenu->addSeparator();
+    findAction = addMenuEntry("Localizar1", QStringLiteral("Localizar ..."),
+                              QKeySequence(Qt::CTRL | Qt::Key_F), [this] { findBar->open(); });
+    findNextAction = addMenuEntry("LocalizarProxima1", QStringLiteral("Localizar próxima"),
+                                  QKeySequence(Qt::Key_F3), [this] { findBar->findNext(); });
+    findPreviousAction =
+        addMenuEntry("LocalizarAnterior1", QStringLiteral("Localizar anterior"),
+                     QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findBar->findPrevious(); });
+    contextMenu->addSeparator();
+    closeAction = addMenuEntry("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
+                               [this] { closeActionClick(); });
+    new MenuShortcutsFirst(this, findBar->wordBox());
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+            [this](const QPoint &pos) { contextMenu->popup(mapToGlobal(pos)); });
 }
 
 int TCF_Preview7::Execute(PreviewReport report)
@@ -416,7 +425,7 @@ int TCF_Preview7::Execute(PreviewReport report)
     generationError_ = nullptr;
     const bool workbook = bool(report_.exportWorkbook);
     B_ExportaExcel->setVisible(workbook);
-    ExportarExcel1->setVisible(workbook);
+    exportExcelAction->setVisible(workbook);
     const int result = exec();
     stopLayout();
     layout_.reset();
@@ -436,7 +445,7 @@ void TCF_Preview7::showEvent(QShowEvent *event)
 // the window's Sair shortcut and closes the list or the bar (keyPressEvent).
 bool TCF_Preview7::somethingOpen() const
 {
-    return zoomList->view()->isVisible() || BarraLocalizar->isVisible();
+    return zoomList->view()->isVisible() || findBar->isVisible();
 }
 
 bool TCF_Preview7::event(QEvent *event)
@@ -455,8 +464,8 @@ void TCF_Preview7::keyPressEvent(QKeyEvent *event)
         zoomList->hidePopup();
         return;
     }
-    if (isPlainEscape(event) && BarraLocalizar->isVisible()) {
-        BarraLocalizar->close();
+    if (isPlainEscape(event) && findBar->isVisible()) {
+        findBar->close();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -489,7 +498,7 @@ void TCF_Preview7::FormShow()
     const int remembered = int(zoomItems.indexOf(data::remembered(kZoomKey).toString()));
     const QSignalBlocker quiet(zoomList);
     zoomList->setCurrentIndex(qMax(0, remembered));
-    ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
+    pageView->setZoom(zoomOfItem(zoomList->currentText()));
     pageBox->setFocus();
     // Laid out once the window is up, so the status line can say so while it runs.
     QMetaObject::invokeMethod(
@@ -502,8 +511,8 @@ void TCF_Preview7::generateReport()
     if (Executed || generationError_ || layout_)
         return;
     enableFinishedPageCommands(false);
-    ppViewer1->beginPages();
-    Thumbnails->setPages(&ppViewer1->pages());
+    pageView->beginPages();
+    Thumbnails->setPages(&pageView->pages());
     layout_ = std::make_unique<BackgroundLayout>(report_.layout);
     layout_->onPages = [this](std::vector<reporting::Page> batch) {
         forms::runHandler([&] { pagesArrived(std::move(batch)); });
@@ -516,12 +525,12 @@ void TCF_Preview7::generateReport()
 
 void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
 {
-    const int first = ppViewer1->pageCount();
-    ppViewer1->addPages(std::move(batch));
+    const int first = pageView->pageCount();
+    pageView->addPages(std::move(batch));
     Thumbnails->pagesAdded();
     if (first == 0)
-        Thumbnails->setCurrentPage(ppViewer1->currentPage());
-    BarraLocalizar->pagesAdded(first);
+        Thumbnails->setCurrentPage(pageView->currentPage());
+    findBar->pagesAdded(first);
 }
 
 // An error of the layout closes the window and Execute rethrows it.
@@ -532,7 +541,7 @@ void TCF_Preview7::layoutFinished(const std::exception_ptr &error)
         reject();
         return;
     }
-    ppViewer1->endPages();
+    pageView->endPages();
     enableFinishedPageCommands(true);
     Executed = true;
 }
@@ -541,8 +550,8 @@ void TCF_Preview7::enableFinishedPageCommands(bool enabled)
 {
     B_Imprime->setEnabled(enabled);
     B_SalvaPdf->setEnabled(enabled);
-    Imprime1->setEnabled(enabled);
-    SalvarPdf1->setEnabled(enabled);
+    printAction->setEnabled(enabled);
+    savePdfAction->setEnabled(enabled);
 }
 
 void TCF_Preview7::pageBoxExit()
@@ -550,15 +559,15 @@ void TCF_Preview7::pageBoxExit()
     const double value = pageBox->Value();
     if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
         throw errors::ModuleError(errors::Message::InvalidPageNumber, {pageBox->text()});
-    ppViewer1->gotoPage(int(value));
-    if (!ppViewer1->wantedPage())
-        ppViewer1PageChange(); // a number outside the report shows the page gone to
+    pageView->gotoPage(int(value));
+    if (!pageView->wantedPage())
+        pageViewPageChange(); // a number outside the report shows the page gone to
 }
 
 bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
 {
-    QScrollBar *v = ppViewer1->verticalScrollBar();
-    QScrollBar *h = ppViewer1->horizontalScrollBar();
+    QScrollBar *v = pageView->verticalScrollBar();
+    QScrollBar *h = pageView->horizontalScrollBar();
     const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -567,17 +576,17 @@ bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
     case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); break;
     case Qt::Key_Right: h->setValue(h->value() + h->singleStep()); break;
     case Qt::Key_Left: h->setValue(h->value() - h->singleStep()); break;
-    case Qt::Key_PageDown: ppViewer1->pageDown(); break;
-    case Qt::Key_PageUp: ppViewer1->pageUp(); break;
+    case Qt::Key_PageDown: pageView->pageDown(); break;
+    case Qt::Key_PageUp: pageView->pageUp(); break;
     case Qt::Key_Home:
         if (ctrlOnly)
-            ppViewer1->firstPage();
+            pageView->firstPage();
         else
             v->setValue(0);
         break;
     case Qt::Key_End:
         if (ctrlOnly)
-            ppViewer1->lastPage();
+            pageView->lastPage();
         else
             v->setValue(v->maximum());
         break;
@@ -589,7 +598,7 @@ bool TCF_Preview7::pageBoxKeyDown(QKeyEvent *event)
 void TCF_Preview7::zoomChanged()
 {
     data::remember(kZoomKey, zoomList->currentText());
-    ppViewer1->setZoom(zoomOfItem(zoomList->currentText()));
+    pageView->setZoom(zoomOfItem(zoomList->currentText()));
     pageBox->setFocus();
     // Laid out once the window is up, so the status line can say so while it runs.
     QMetaObject::invokeMethod(
@@ -598,7 +607,7 @@ void TCF_Preview7::zoomChanged()
 
 void TCF_Preview7::showZoomOfViewer()
 {
-    const Zoom zoom = ppViewer1->zoom();
+    const Zoom zoom = pageView->zoom();
     if (zoomOfItem(zoomList->currentText()) == zoom)
         return; // "Tamanho Normal" and "100%" both stay as chosen
     for (int i = 0; i < zoomList->count(); ++i) {
@@ -610,14 +619,14 @@ void TCF_Preview7::showZoomOfViewer()
     }
 }
 
-void TCF_Preview7::ppViewer1PageChange()
+void TCF_Preview7::pageViewPageChange()
 {
-    pageBox->setValue(ppViewer1->currentPage());
+    pageBox->setValue(pageView->currentPage());
 }
 
-void TCF_Preview7::ppViewer1StatusChange()
+void TCF_Preview7::pageViewStatusChange()
 {
-    L_Status->setText(ppViewer1->statusText());
+    L_Status->setText(pageView->statusText());
 }
 
 void TCF_Preview7::B_SairClick()
@@ -628,10 +637,10 @@ void TCF_Preview7::B_SairClick()
 void TCF_Preview7::B_ImprimeClick()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!ChoosePrinter(printer, ppViewer1->pageCount()))
+    if (!ChoosePrinter(printer, pageView->pageCount()))
         return;
-    const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::Printing));
-    reporting::printPages(ppViewer1->pages(), printer);
+    const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::Printing));
+    reporting::printPages(pageView->pages(), printer);
 }
 
 void TCF_Preview7::B_SalvaPdfClick()
@@ -640,14 +649,14 @@ void TCF_Preview7::B_SalvaPdfClick()
     if (path.isEmpty())
         return;
     {
-        const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::SavingPdf));
+        const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::SavingPdf));
         reporting::PdfOutput pdf(path, {false, report_.title});
-        for (const reporting::Page &page : ppViewer1->pages())
+        for (const reporting::Page &page : pageView->pages())
             pdf.addPage(page);
         pdf.finish();
     }
     rememberFolderOf(kPdfFolderKey, path);
-    ppViewer1->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
+    pageView->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
 }
 
 void TCF_Preview7::B_ExportaExcelClick()
@@ -658,11 +667,11 @@ void TCF_Preview7::B_ExportaExcelClick()
     if (path.isEmpty())
         return;
     {
-        const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::ExportingWorkbook));
+        const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::ExportingWorkbook));
         report_.exportWorkbook(path);
     }
     rememberFolderOf(kWorkbookFolderKey, path);
-    ppViewer1->setStatusText(
+    pageView->setStatusText(
         errors::text(errors::Message::WorkbookSaved, {QDir::toNativeSeparators(path)}));
 }
 
@@ -674,25 +683,25 @@ QString TCF_Preview7::suggestedPath(const QString &suffix, const QString &folder
 
 void TCF_Preview7::goToFirstPage()
 {
-    ppViewer1->firstPage();
+    pageView->firstPage();
 }
 
 void TCF_Preview7::goToPriorPage()
 {
-    ppViewer1->priorPage();
+    pageView->priorPage();
 }
 
 void TCF_Preview7::goToNextPage()
 {
-    ppViewer1->nextPage();
+    pageView->nextPage();
 }
 
 void TCF_Preview7::goToLastPage()
 {
-    ppViewer1->lastPage();
+    pageView->lastPage();
 }
 
-void TCF_Preview7::Imprime1Click()
+void TCF_Preview7::printActionClick()
 {
     B_Imprime->click();
 }
@@ -702,12 +711,12 @@ void TCF_Preview7::goToPageAsked()
     pageBox->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TCF_Preview7::Zoom1Click()
+void TCF_Preview7::zoomActionClick()
 {
     zoomList->setFocus(Qt::ShortcutFocusReason);
 }
 
-void TCF_Preview7::Sair1Click()
+void TCF_Preview7::closeActionClick()
 {
     B_Sair->click();
 }

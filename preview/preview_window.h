@@ -74,37 +74,8 @@ public:
     // has stopped. An error of the report's layout closes the window and is thrown from here.
     int Execute(PreviewReport report);
 
-    QWidget *ToolBar1;
-    QToolButton *B_Sair;
-    QToolButton *B_Imprime;
-    QFrame *toolBarDivider;
-    QFrame *Panel4;
-    QFrame *Panel2;
-    QToolButton *firstPageButton;
-    QToolButton *priorPageButton;
-    controls::TNumEdit *pageBox;
-    QToolButton *nextPageButton;
-    QToolButton *lastPageButton;
-    QFrame *Panel3;
-    QComboBox *zoomList;
-    QToolButton *B_SalvaPdf;
-    QToolButton *B_ExportaExcel;
-    QToolButton *B_Localiza;
-    PageThumbnails *Thumbnails;
-    PageViewer *ppViewer1;
-    FindBar *BarraLocalizar;
-    QFrame *Panel1;
-    QLabel *L_Status;
-    QMenu *PopupMenu1;
-    QAction *Imprime1;
-    QAction *SalvarPdf1;
-    QAction *ExportarExcel1;
-    QAction *goToPageAction;
-    QAction *Zoom1;
-    QAction *Localizar1;
-    QAction *LocalizarProxima1;
-    QAction *LocalizarAnterior1;
-    QAction *Sair1;
+    // The page view (the command line and tests follow its pages).
+    PageViewer *viewer() const { return pageView; }
 
     // The report has been laid out into the viewer during this showing: every page is there.
     bool Executed = false;
@@ -122,6 +93,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
+private:
     void FormShow();
     void B_SairClick();
     void B_ImprimeClick();
@@ -135,19 +107,18 @@ protected:
     void pageBoxExit();
     bool pageBoxKeyDown(QKeyEvent *event);
     void zoomChanged();
-    void ppViewer1PageChange();
-    void ppViewer1StatusChange();
-    void Imprime1Click();
+    void pageViewPageChange();
+    void pageViewStatusChange();
+    void printActionClick();
     void goToPageAsked();
-    void Zoom1Click();
-    void Sair1Click();
+    void zoomActionClick();
+    void closeActionClick();
 
-private:
     void buildToolBar();
     void buildPaging();
     void buildZoom();
     void buildMenu();
-    QAction *addMenuEntry(const QString &caption, const QKeySequence &shortcut,
+    QAction *addMenuEntry(const char *name, const QString &caption, const QKeySequence &shortcut,
                           std::function<void()> handler);
     void showZoomOfViewer();
     bool somethingOpen() const; // the zoom list or the find bar
@@ -156,6 +127,39 @@ private:
     void layoutFinished(const std::exception_ptr &error);
     void stopLayout();
     void enableFinishedPageCommands(bool enabled); // print and save as PDF
+
+    // The widgets, each with its object name on the form where the form names it.
+    QWidget *toolBar; // ToolBar1
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QFrame *toolBarDivider;  // ToolButton7
+    QFrame *navigationPanel; // Panel4: the paging and zoom groups
+    QFrame *pagingGroup;     // Panel2
+    QToolButton *firstPageButton;
+    QToolButton *priorPageButton;
+    controls::TNumEdit *pageBox; // NumEdit1
+    QToolButton *nextPageButton;
+    QToolButton *lastPageButton;
+    QFrame *zoomGroup;   // Panel3
+    QComboBox *zoomList; // AdrockComboBox1
+    QToolButton *B_SalvaPdf;
+    QToolButton *B_ExportaExcel;
+    QToolButton *B_Localiza;
+    PageThumbnails *Thumbnails;
+    PageViewer *pageView; // ppViewer1
+    FindBar *findBar;     // BarraLocalizar
+    QFrame *statusBar;    // Panel1
+    QLabel *L_Status;
+    QMenu *contextMenu; // PopupMenu1
+    QAction *printAction;
+    QAction *savePdfAction;
+    QAction *exportExcelAction;
+    QAction *goToPageAction;
+    QAction *zoomAction;
+    QAction *findAction;
+    QAction *findNextAction;
+    QAction *findPreviousAction;
+    QAction *closeAction;
 
     PreviewReport report_;
     std::exception_ptr generationError_;

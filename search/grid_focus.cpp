@@ -9,7 +9,8 @@ namespace search {
 
 namespace {
 
-// Paints the cell as usual, then a dotted frame in the text colour round the current one.
+// Paints the cell as usual, then a dotted frame in the text colour round the current one: the
+// selection's text colour on a selected cell.
 class CurrentCellFrame : public QStyledItemDelegate {
 public:
     explicit CurrentCellFrame(QTableView *grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -17,7 +18,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        // Without the style's own focus mark: some styles wash it over the cell, greying the
+        // selection's text.
+        QStyleOptionViewItem unfocused(option);
+        unfocused.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, unfocused, index);
         if (!grid_->hasFocus() || index != grid_->currentIndex())
             return;
         const bool selected = option.state & QStyle::State_Selected;

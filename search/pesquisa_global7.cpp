@@ -33,28 +33,28 @@ bool isRowId(const QString &name)
 TF_PesquisaGlobal7::TF_PesquisaGlobal7(db::Connection *connection, QWidget *parent)
     : SearchDialog(connection, parent), cdsMain_(new DataSetModel(this))
 {
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(cdsMain_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
-    DBGrid1->verticalHeader()->setFixedWidth(12);
-    QHeaderView *titles = DBGrid1->horizontalHeader();
+    resultGrid = new QTableView(this);
+    resultGrid->setObjectName(QStringLiteral("DBGrid1"));
+    resultGrid->setModel(cdsMain_);
+    resultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultGrid->verticalHeader()->setDefaultSectionSize(resultGrid->fontMetrics().height() + 4);
+    resultGrid->verticalHeader()->setFixedWidth(12);
+    QHeaderView *titles = resultGrid->horizontalHeader();
     titles->setFont(forms::msSansSerif(8, true));
     titles->setSectionsClickable(true);
     titles->setHighlightSections(true);
     titles->setSectionResizeMode(QHeaderView::Interactive);
     connect(titles, &QHeaderView::sectionClicked, this,
-            [this](int column) { run([=, this] { DBGrid1TitleClick(column); }); });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { run([this] { B_OKClick(); }); });
-    setGrid(DBGrid1);
+            [this](int column) { run([=, this] { gridTitleClick(column); }); });
+    connect(resultGrid, &QTableView::doubleClicked, this, [this] { run([this] { B_OKClick(); }); });
+    setGrid(resultGrid);
 
     // Search panel: column, operator and word in one row, the case options stacked beside.
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(ComboBox1, 3);
-    searchRow->addWidget(ComboBox2, 2);
+    searchRow->addWidget(columnBox, 3);
+    searchRow->addWidget(operatorBox, 2);
     searchRow->addWidget(Word_Search, 4);
     layOutSearchPanel(searchRow);
 
@@ -62,8 +62,8 @@ TF_PesquisaGlobal7::TF_PesquisaGlobal7(db::Connection *connection, QWidget *pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(DBGrid1, 1);
+    layout->addWidget(searchPanel);
+    layout->addWidget(resultGrid, 1);
     resize(506, 360);
 }
 
@@ -85,8 +85,8 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
 
     const bool wordSearch = Style == pgWordSearch;
     B_Localiza->setVisible(wordSearch);
-    Panel1->setVisible(wordSearch);
-    Pesquisar1->setEnabled(wordSearch);
+    searchPanel->setVisible(wordSearch);
+    searchAction->setEnabled(wordSearch);
     Tag = wordSearch ? 1 : 0;
     if (wordSearch) {
         QList<int> columns;
@@ -99,10 +99,10 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
         }
         fillColumnBox(fields, columns, DefaultField);
         if (rowId >= 0) {
-            const bool rowIdSelected = ComboBox1->currentIndex() == rowId;
-            ComboBox1->removeItem(rowId);
+            const bool rowIdSelected = columnBox->currentIndex() == rowId;
+            columnBox->removeItem(rowId);
             if (rowIdSelected)
-                ComboBox1->setCurrentIndex(-1);
+                columnBox->setCurrentIndex(-1);
         }
         selectOperator(DefaultOperator);
     }
@@ -113,7 +113,7 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
     if (ResultField < 1 || ResultField > rows.fieldCount())
         throw errors::ModuleError(errors::Message::SearchFieldOutOfRange,
                                   {QString::number(ResultField)});
-    const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
+    const int row = resultGrid->currentIndex().isValid() ? resultGrid->currentIndex().row() : 0;
     if (row >= rows.recordCount())
         return db::Value::null();
     return rows.at(row, ResultField - 1);
@@ -129,8 +129,8 @@ void TF_PesquisaGlobal7::openList()
 void TF_PesquisaGlobal7::goToFirstRow()
 {
     for (int column = 0; column < cdsMain_->columnCount() && cdsMain_->rowCount() > 0; ++column) {
-        if (!DBGrid1->isColumnHidden(column)) {
-            DBGrid1->setCurrentIndex(cdsMain_->index(0, column));
+        if (!resultGrid->isColumnHidden(column)) {
+            resultGrid->setCurrentIndex(cdsMain_->index(0, column));
             return;
         }
     }
@@ -145,8 +145,8 @@ void TF_PesquisaGlobal7::cdsMainAfterOpen()
 {
     const auto &fields = cdsMain_->dataSet().fields();
     for (int i = 0; i < int(fields.size()); ++i)
-        DBGrid1->setColumnHidden(i, isRowId(fields[i].name));
-    DBGrid1->resizeColumnsToContents();
+        resultGrid->setColumnHidden(i, isRowId(fields[i].name));
+    resultGrid->resizeColumnsToContents();
 }
 
 void TF_PesquisaGlobal7::showEvent(QShowEvent *event)
@@ -161,7 +161,7 @@ void TF_PesquisaGlobal7::FormShow()
         Word_Search->setFocus();
         selectWordWhenShown();
     } else {
-        DBGrid1->setFocus();
+        resultGrid->setFocus();
     }
 }
 
@@ -185,7 +185,7 @@ void TF_PesquisaGlobal7::B_LocalizaClick()
         B_OKClick();
 }
 
-void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
+void TF_PesquisaGlobal7::gridTitleClick(int column)
 {
     const auto &fields = cdsMain_->dataSet().fields();
     if (column < 0 || column >= int(fields.size()))

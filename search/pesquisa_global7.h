@@ -34,9 +34,8 @@ public:
                    pgStyle Style, const QString &OrderField);
 
     void B_LocalizaClick() override;
-    void DBGrid1TitleClick(int column);
+    void gridTitleClick(int column);
 
-    QTableView *DBGrid1;
     int Tag = 0; // 1 in word-search mode
     // The statement as edited by search and sort; kept until the next Open.
     QStringList sqlLines() const { return sql_; }
@@ -51,6 +50,7 @@ private:
     void cdsMainAfterOpen();
     void FormShow();
 
+    QTableView *resultGrid; // DBGrid1
     QStringList sql_;
     db::Params params_;
     DataSetModel *cdsMain_;

@@ -80,34 +80,34 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection *connection, Q
 {
     proxy_->setSourceModel(cdsMain_);
     proxy_->setSortRole(DataSetModel::SortRole);
-    cxGrid1 = new QTableView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setModel(proxy_);
-    cxGrid1->setSortingEnabled(true);
-    cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    cxGrid1->verticalHeader()->hide();
-    cxGrid1->verticalHeader()->setDefaultSectionSize(cxGrid1->fontMetrics().height() + 6);
-    QPalette selection = cxGrid1->palette();
+    resultGrid = new QTableView(this);
+    resultGrid->setObjectName(QStringLiteral("cxGrid1"));
+    resultGrid->setModel(proxy_);
+    resultGrid->setSortingEnabled(true);
+    resultGrid->sortByColumn(-1, Qt::AscendingOrder);
+    resultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    resultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultGrid->verticalHeader()->hide();
+    resultGrid->verticalHeader()->setDefaultSectionSize(resultGrid->fontMetrics().height() + 6);
+    QPalette selection = resultGrid->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         selection.setColor(group, QPalette::Highlight, QColor(10, 36, 106));
         selection.setColor(group, QPalette::HighlightedText, Qt::white);
     }
-    cxGrid1->setPalette(selection);
-    attachFilterMenu(cxGrid1, proxy_);
-    showFocusAndTickWithSpace(cxGrid1, [this] {
+    resultGrid->setPalette(selection);
+    attachFilterMenu(resultGrid, proxy_);
+    showFocusAndTickWithSpace(resultGrid, [this] {
         if (!parametrosPesquisa.utilizaMultiplasSelecao)
             return false;
         run([this] { toggleCurrentMark(); });
         return true;
     });
-    connect(cxGrid1, &QTableView::doubleClicked, this,
-            [this] { run([this] { cxGrid1DBTableView1DblClick(); }); });
-    setGrid(cxGrid1);
+    connect(resultGrid, &QTableView::doubleClicked, this,
+            [this] { run([this] { gridDoubleClick(); }); });
+    setGrid(resultGrid);
 
-    pnlAtivo = new QWidget(Panel1);
+    pnlAtivo = new QWidget(searchPanel);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
@@ -125,8 +125,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection *connection, Q
     // Search panel: column, operator and word in a row with the status boxes below them, and
     // the case options stacked on the right.
     auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(ComboBox1, 3);
-    searchRow->addWidget(ComboBox2, 2);
+    searchRow->addWidget(columnBox, 3);
+    searchRow->addWidget(operatorBox, 2);
     searchRow->addWidget(Word_Search, 4);
     auto *left = new QVBoxLayout;
     left->addLayout(searchRow);
@@ -159,8 +159,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(db::Connection *connection, Q
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel_ToolBar);
-    layout->addWidget(Panel1);
-    layout->addWidget(cxGrid1, 1);
+    layout->addWidget(searchPanel);
+    layout->addWidget(resultGrid, 1);
     layout->addWidget(pnlMultiplasSelecao);
     resize(526, 380);
     LimpaParametros();
@@ -204,14 +204,14 @@ std::optional<QStringList> TF_PesquisaGlobal7Report::Open()
         const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multi);
         proxy_->clearFilters();
-        cxGrid1->sortByColumn(-1, Qt::AscendingOrder);
+        resultGrid->sortByColumn(-1, Qt::AscendingOrder);
         cdsMain_->setMarkColumn(-1);
         cdsMain_->setFlagColumn(-1, false);
         MontaConsulta();
         bindColumns();
         B_Localiza->setVisible(true);
-        Panel1->setVisible(true);
-        Pesquisar1->setEnabled(true);
+        searchPanel->setVisible(true);
+        searchAction->setEnabled(true);
         selectOperator(parametrosPesquisa.DefaultOperator);
 
         const bool accepted = exec() == QDialog::Accepted;
@@ -269,12 +269,12 @@ void TF_PesquisaGlobal7Report::bindColumns()
 
 void TF_PesquisaGlobal7Report::layOutColumns()
 {
-    QHeaderView *header = cxGrid1->horizontalHeader();
+    QHeaderView *header = resultGrid->horizontalHeader();
     header->setSectionResizeMode(autoWidth_ ? QHeaderView::Stretch : QHeaderView::Interactive);
     for (int i = 0; i < cdsMain_->columnCount(); ++i)
-        cxGrid1->setColumnHidden(i, i == flagColumn_);
+        resultGrid->setColumnHidden(i, i == flagColumn_);
     if (!autoWidth_)
-        cxGrid1->resizeColumnsToContents();
+        resultGrid->resizeColumnsToContents();
     if (markColumn_ >= 0 && markColumn_ < cdsMain_->columnCount()) {
         header->setSectionResizeMode(markColumn_, QHeaderView::Fixed);
         header->resizeSection(markColumn_, kMarkWidth);
@@ -336,16 +336,16 @@ void TF_PesquisaGlobal7Report::goToFirstRow()
     QModelIndex first = proxy_->mapFromSource(cdsMain_->index(0, keyColumn_));
     if (!first.isValid())
         first = proxy_->index(0, keyColumn_);
-    cxGrid1->setCurrentIndex(first);
+    resultGrid->setCurrentIndex(first);
 }
 
 int TF_PesquisaGlobal7Report::currentSourceRow() const
 {
-    const QModelIndex current = proxy_->mapToSource(cxGrid1->currentIndex());
+    const QModelIndex current = proxy_->mapToSource(resultGrid->currentIndex());
     return current.isValid() ? current.row() : -1;
 }
 
-void TF_PesquisaGlobal7Report::cxGrid1DBTableView1DblClick()
+void TF_PesquisaGlobal7Report::gridDoubleClick()
 {
     if (cdsMain_->rowCount() == 0)
         return;
@@ -364,9 +364,9 @@ void TF_PesquisaGlobal7Report::changeMarks(DataSetModel::MarkChange change)
 {
     if (cdsMain_->rowCount() == 0)
         return;
-    const QPersistentModelIndex current = cxGrid1->currentIndex();
+    const QPersistentModelIndex current = resultGrid->currentIndex();
     cdsMain_->changeMarks(proxy_->visibleSourceRows(), change);
-    cxGrid1->setCurrentIndex(current);
+    resultGrid->setCurrentIndex(current);
 }
 
 void TF_PesquisaGlobal7Report::b_SelecionarTodosClick()

@@ -56,19 +56,11 @@ public:
     void B_LocalizaClick() override;
     void chkAtivosClick();
     void chkInativosClick();
-    void cxGrid1DBTableView1DblClick();
+    void gridDoubleClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
 
-    QTableView *cxGrid1;
-    QWidget *pnlAtivo;
-    QCheckBox *chkAtivos;
-    QCheckBox *chkInativos;
-    QWidget *pnlMultiplasSelecao;
-    QToolButton *b_SelecionarTodos;
-    QToolButton *b_DesmarcarTodos;
-    QToolButton *b_InverterSelecao;
     bool vAtualizandoCheck = false;
 
     // The statement text of the last opening or search.
@@ -94,6 +86,14 @@ private:
     void toggleCurrentMark(); // Space on any cell of the row, in multi-choice mode
     void FormShow();
 
+    QTableView *resultGrid; // cxGrid1
+    QWidget *pnlAtivo;
+    QCheckBox *chkAtivos;
+    QCheckBox *chkInativos;
+    QWidget *pnlMultiplasSelecao;
+    QToolButton *b_SelecionarTodos;
+    QToolButton *b_DesmarcarTodos;
+    QToolButton *b_InverterSelecao;
     DataSetModel *cdsMain_;
     RowFilterProxy *proxy_;
     int markColumn_ = -1;

@@ -128,20 +128,20 @@ void SearchDialog::createToolBar()
 
 void SearchDialog::createSearchControls()
 {
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems(operatorNames());
-    Word_Search = new QLineEdit(Panel1);
+    searchPanel = new QWidget(this);
+    searchPanel->setObjectName(QStringLiteral("Panel1"));
+    columnBox = new QComboBox(searchPanel);
+    columnBox->setObjectName(QStringLiteral("ComboBox1"));
+    operatorBox = new QComboBox(searchPanel);
+    operatorBox->setObjectName(QStringLiteral("ComboBox2"));
+    operatorBox->addItems(operatorNames());
+    Word_Search = new QLineEdit(searchPanel);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), searchPanel);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), searchPanel);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), searchPanel);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(); });
@@ -149,29 +149,34 @@ void SearchDialog::createSearchControls()
 
 void SearchDialog::createMenus()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
-    Pesquisar1->setShortcut(Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK\tEnter"));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
-    Cancela1->setShortcut(Qt::Key_Escape);
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar\tEnter"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    searchAction = contextMenu->addAction(QStringLiteral("&Localizar"));
+    searchAction->setObjectName(QStringLiteral("Pesquisar1"));
+    searchAction->setShortcut(Qt::Key_F3);
+    contextMenu->addSeparator();
+    okAction = contextMenu->addAction(QStringLiteral("OK\tEnter"));
+    okAction->setObjectName(QStringLiteral("OK1"));
+    cancelAction = contextMenu->addAction(QStringLiteral("Cancela"));
+    cancelAction->setObjectName(QStringLiteral("Cancela1"));
+    cancelAction->setShortcut(Qt::Key_Escape);
+    wordMenu = new QMenu(this);
+    wordMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    wordSearchAction = wordMenu->addAction(QStringLiteral("Localizar\tEnter"));
+    wordSearchAction->setObjectName(QStringLiteral("Localizar1"));
     // The shortcuts work anywhere in the window.
-    for (QAction *action : {Pesquisar1, Cancela1}) {
+    for (QAction *action : {searchAction, cancelAction}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(Pesquisar1, &QAction::triggered, this, [this] { run([this] { Pesquisar1Click(); }); });
-    connect(OK1, &QAction::triggered, this, [this] { run([this] { OK1Click(); }); });
-    connect(Cancela1, &QAction::triggered, this, [this] { run([this] { Cancela1Click(); }); });
-    connect(Localizar1, &QAction::triggered, this, [this] { run([this] { Localizar1Click(); }); });
+    connect(searchAction, &QAction::triggered, this, [this] { run([this] { searchActionClick(); }); });
+    connect(okAction, &QAction::triggered, this, [this] { run([this] { okActionClick(); }); });
+    connect(cancelAction, &QAction::triggered, this, [this] { run([this] { cancelActionClick(); }); });
+    connect(wordSearchAction, &QAction::triggered, this,
+            [this] { run([this] { wordSearchActionClick(); }); });
     Word_Search->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Word_Search, &QLineEdit::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenu2->exec(Word_Search->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { wordMenu->exec(Word_Search->mapToGlobal(pos)); });
 }
 
 db::Connection &SearchDialog::connection() const
@@ -197,20 +202,20 @@ void SearchDialog::B_CancelaClick()
     done(QDialog::Rejected);
 }
 // The menu items search even while the button is disabled.
-void SearchDialog::Pesquisar1Click()
+void SearchDialog::searchActionClick()
 {
     B_LocalizaClick();
 }
-void SearchDialog::OK1Click()
+void SearchDialog::okActionClick()
 {
     B_OKClick();
 }
-void SearchDialog::Cancela1Click()
+void SearchDialog::cancelActionClick()
 {
     B_CancelaClick();
 }
 
-void SearchDialog::Localizar1Click()
+void SearchDialog::wordSearchActionClick()
 {
     B_LocalizaClick();
     if (grid_ && isVisible()) // a search that confirmed one row has closed the window
@@ -229,7 +234,7 @@ void SearchDialog::layOutSearchPanel(QLayout *searchControls)
     cases->addWidget(RadioMaiuscula);
     cases->addWidget(RadioMinuscula);
     cases->addWidget(RadioIdentico);
-    auto *panel = new QHBoxLayout(Panel1);
+    auto *panel = new QHBoxLayout(searchPanel);
     panel->setContentsMargins(6, 2, 6, 2);
     panel->addLayout(searchControls, 1);
     panel->addLayout(cases);
@@ -247,25 +252,25 @@ CaseOption SearchDialog::caseOption() const
 void SearchDialog::fillColumnBox(const std::vector<db::Field> &fields, const QList<int> &offered,
                                  int position)
 {
-    ComboBox1->clear();
+    columnBox->clear();
     for (const int field : offered) {
-        ComboBox1->addItem(fields[size_t(field)].name, field);
-        ComboBox1->setItemData(ComboBox1->count() - 1, isNumber(fields[size_t(field)].type),
+        columnBox->addItem(fields[size_t(field)].name, field);
+        columnBox->setItemData(columnBox->count() - 1, isNumber(fields[size_t(field)].type),
                                kNumberColumnRole);
     }
-    ComboBox1->setCurrentIndex(position >= 1 && position <= ComboBox1->count() ? position - 1 : -1);
+    columnBox->setCurrentIndex(position >= 1 && position <= columnBox->count() ? position - 1 : -1);
 }
 
 void SearchDialog::selectOperator(int position)
 {
-    ComboBox2->setCurrentIndex(position >= 1 && position <= ComboBox2->count() ? position - 1 : -1);
+    operatorBox->setCurrentIndex(position >= 1 && position <= operatorBox->count() ? position - 1 : -1);
 }
 
 QString SearchDialog::searchLine(db::Params &params) const
 {
-    const SearchColumn column{ComboBox1->currentText(),
-                              ComboBox1->currentData(kNumberColumnRole).toBool()};
-    return search::searchLine(caseOption(), column, ComboBox2->currentText(), Word_Search->text(),
+    const SearchColumn column{columnBox->currentText(),
+                              columnBox->currentData(kNumberColumnRole).toBool()};
+    return search::searchLine(caseOption(), column, operatorBox->currentText(), Word_Search->text(),
                               params);
 }
 
@@ -286,9 +291,9 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
     // Keys that the focused control leaves unused reach the window and pass here too.
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent *>(event))) {
         if (watched == Word_Search)
-            run([this] { Localizar1Click(); });
+            run([this] { wordSearchActionClick(); });
         else if (watched == this)
-            run([this] { OK1Click(); });
+            run([this] { okActionClick(); });
         else
             return QDialog::eventFilter(watched, event);
         return true;
@@ -298,7 +303,7 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
 
 void SearchDialog::contextMenuEvent(QContextMenuEvent *event)
 {
-    PopupMenu1->exec(event->globalPos());
+    contextMenu->exec(event->globalPos());
 }
 
 } // namespace search

@@ -36,32 +36,17 @@ class SearchDialog : public QDialog {
     Q_OBJECT
 
 public:
-    QWidget *Panel_ToolBar;
-    QToolButton *B_OK;
-    QToolButton *B_Cancela;
-    QToolButton *B_Localiza;
-    QWidget *Panel1;      // the search panel; each dialog lays it out
-    QComboBox *ComboBox1; // search column
-    QComboBox *ComboBox2; // operator
-    QLineEdit *Word_Search;
-    QRadioButton *RadioMaiuscula;
-    QRadioButton *RadioMinuscula;
-    QRadioButton *RadioIdentico;
-    QMenu *PopupMenu1; // the window's and the grid's: "&Localizar" F3, "OK" Enter, "Cancela" Esc
-    QMenu *PopupMenu2; // the word box's: "Localizar" Enter
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QAction *Localizar1;
-
     void B_OKClick();
     void B_CancelaClick();
     virtual void B_LocalizaClick() = 0;
-    void Pesquisar1Click();
-    void OK1Click();
-    void Cancela1Click();
-    void Localizar1Click();
+    void searchActionClick();
+    void okActionClick();
+    void cancelActionClick();
+    void wordSearchActionClick();
     void Word_SearchChange();
+
+    // The grid that Localizar focuses and whose context menu is the window's.
+    QTableView *grid() const { return grid_; }
 
 protected:
     // The size and place the user gave the dialog last time (per dialog class), kept on hiding.
@@ -71,14 +56,20 @@ protected:
     // Statements run on `connection`, or on the data module's connection when it is null.
     SearchDialog(db::Connection *connection, QWidget *parent);
 
+    QWidget *Panel_ToolBar;
+    QToolButton *B_Localiza;
+    QWidget *searchPanel;   // Panel1; each dialog lays it out
+    QComboBox *columnBox;   // ComboBox1
+    QComboBox *operatorBox; // ComboBox2
+    QLineEdit *Word_Search;
+    QAction *searchAction; // Pesquisar1: "&Localizar" F3
+
     db::Connection &connection() const;
-    // The grid that Localizar focuses and whose context menu is PopupMenu1.
-    void setGrid(QTableView *grid);
-    QTableView *grid() const { return grid_; }
+    void setGrid(QTableView *grid); // see grid()
 
     CaseOption caseOption() const;
-    // Lays out Panel1: the search controls, widening with the window, and the case options
-    // stacked beside them.
+    // Lays out the search panel: the search controls, widening with the window, and the case
+    // options stacked beside them.
     void layOutSearchPanel(QLayout *searchControls);
     // Fills the column box with the fields of `offered` (indexes into `fields`) and selects
     // `position` (1-based); a position outside the list leaves no selection.
@@ -101,6 +92,16 @@ private:
     void createSearchControls();
     void createMenus();
 
+    QToolButton *B_OK;
+    QToolButton *B_Cancela;
+    QRadioButton *RadioMaiuscula;
+    QRadioButton *RadioMinuscula;
+    QRadioButton *RadioIdentico;
+    QMenu *contextMenu; // PopupMenu1: the window's and the grid's: Localizar F3, OK Enter, Cancela Esc
+    QMenu *wordMenu;    // PopupMenu2: the word box's: "Localizar" Enter
+    QAction *okAction;  // OK1
+    QAction *cancelAction;     // Cancela1
+    QAction *wordSearchAction; // Localizar1
     db::Connection *connection_;
     QTableView *grid_ = nullptr;
 };

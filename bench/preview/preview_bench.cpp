@@ -14,6 +14,7 @@
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
+#include "tests/support/child_widget.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -116,14 +117,14 @@ void BM_ExecuteToFirstPaint(benchmark::State &state)
         preview::TCF_Preview7 window;
         QElapsedTimer clock;
         qint64 paintedAt = 0, shownAt = 0;
-        QObject::connect(window.ppViewer1, &preview::PageViewer::pageChanged, &window, [&] {
+        QObject::connect(window.viewer(), &preview::PageViewer::pageChanged, &window, [&] {
             if (!shownAt)
                 shownAt = clock.nsecsElapsed();
         });
-        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window, [&] {
+        QObject::connect(window.viewer(), &preview::PageViewer::pagePainted, &window, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
-                pagesThen = window.ppViewer1->pageCount();
+                pagesThen = window.viewer()->pageCount();
                 QTimer::singleShot(0, &window, &QWidget::close);
             }
         });
@@ -152,7 +153,7 @@ void BM_ExecuteToLastPage(benchmark::State &state)
         });
         clock.start();
         window.Execute(report().preview());
-        pages = window.ppViewer1->pageCount();
+        pages = window.viewer()->pageCount();
         state.SetIterationTime(double(doneAt) / 1e9);
     }
     state.counters["pages"] = pages;
@@ -194,24 +195,26 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
     int steps = 0, kept = 0, painted = 0;
     for (auto _ : state) {
         preview::TCF_Preview7 window;
-        QObject::connect(window.ppViewer1, &preview::PageViewer::pagePainted, &window,
+        QObject::connect(window.viewer(), &preview::PageViewer::pagePainted, &window,
                          [&] { ++painted; });
         QTimer::singleShot(0, &window, [&] {
             (void)QTest::qWaitForWindowExposed(&window);
             (void)QTest::qWaitFor([&] { return window.Executed; });
             rssBefore = bench::residentMb();
-            preview::PageViewer *viewer = window.ppViewer1;
+            preview::PageViewer *viewer = window.viewer();
             while (viewer->currentPage() < viewer->pageCount() ||
                    viewer->verticalScrollBar()->value() < viewer->verticalScrollBar()->maximum()) {
-                QTest::keyClick(window.pageBox, Qt::Key_PageDown);
+                QTest::keyClick(testsupport::child<QWidget>(window, "NumEdit1"), Qt::Key_PageDown);
                 viewer->viewport()->repaint();
-                window.Thumbnails->viewport()->repaint();
+                testsupport::child<preview::PageThumbnails>(window, "Thumbnails")
+                    ->viewport()
+                    ->repaint();
                 ++steps;
                 if (viewer->currentPage() == 100 && rssAt100 == 0)
                     rssAt100 = bench::residentMb();
             }
             rssLast = bench::residentMb();
-            kept = window.Thumbnails->picturesKept();
+            kept = testsupport::child<preview::PageThumbnails>(window, "Thumbnails")->picturesKept();
             window.close();
         });
         window.Execute({[](reporting::PageSink &sink) {

@@ -8,6 +8,7 @@
 #include "preview/preview_window.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/window/report_window.h"
+#include "tests/support/child_widget.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -37,10 +38,10 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
     r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &large.connection());
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
-    window.dtDataInicio->setDate(filters.productionFrom);
-    window.dtDataFim->setDate(filters.productionTo);
-    window.cbFiltrarDataProducao->setChecked(true);
-    window.cbFiltrarDataAbate->setChecked(false);
+    testsupport::child<QDateEdit>(window, "dtDataInicio")->setDate(filters.productionFrom);
+    testsupport::child<QDateEdit>(window, "dtDataFim")->setDate(filters.productionTo);
+    testsupport::child<QCheckBox>(window, "cbFiltrarDataProducao")->setChecked(true);
+    testsupport::child<QCheckBox>(window, "cbFiltrarDataAbate")->setChecked(false);
     QElapsedTimer clock;
     qint64 paintedAt = 0, previewAt = 0, arrivedAt = 0;
     int pages = 0;
@@ -48,18 +49,18 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
     window.showPreview = [&](preview::PreviewReport report) {
         previewAt = clock.nsecsElapsed();
         preview::TCF_Preview7 preview;
-        QObject::connect(preview.ppViewer1, &preview::PageViewer::pageChanged, &preview, [&] {
+        QObject::connect(preview.viewer(), &preview::PageViewer::pageChanged, &preview, [&] {
             if (!arrivedAt)
                 arrivedAt = clock.nsecsElapsed();
         });
-        QObject::connect(preview.ppViewer1, &preview::PageViewer::pagePainted, &preview, [&] {
+        QObject::connect(preview.viewer(), &preview::PageViewer::pagePainted, &preview, [&] {
             if (!paintedAt) {
                 paintedAt = clock.nsecsElapsed();
                 QTimer::singleShot(0, &preview, &QWidget::close);
             }
         });
         preview.Execute(std::move(report));
-        pages = preview.ppViewer1->pageCount();
+        pages = preview.viewer()->pageCount();
     };
     // Each run: the request alone, then "Visualiza" on the same filters, so that both see the
     // same load of the machine.
@@ -72,7 +73,7 @@ void BM_VisualizaToFirstPaint(benchmark::State &state)
         const qint64 request = alone.nsecsElapsed();
         paintedAt = arrivedAt = 0;
         clock.start();
-        window.B_Visualiza->click();
+        testsupport::child<QToolButton>(window, "B_Visualiza")->click();
         state.SetIterationTime(double(paintedAt) / 1e9);
         requestMs += meanMs(request);
         overRequestMs += meanMs(paintedAt - request);

@@ -7,6 +7,7 @@
 #include "data/global_library.h"
 #include "search/pesquisa_global7_report.h"
 #include "tests/support/embedded_fixture.h"
+#include "tests/support/child_widget.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -91,11 +92,11 @@ void BM_OpenToFirstPaint(benchmark::State &state)
 {
     search::TF_PesquisaGlobal7Report dialog(&Items::instance().connection());
     CloseOnFirstPaint closer(&dialog);
-    dialog.cxGrid1->viewport()->installEventFilter(&closer);
+    dialog.grid()->viewport()->installEventFilter(&closer);
     bench::resetPeakResident();
     int rows = 0; // the most rows the grid listed
-    QObject::connect(dialog.cxGrid1->model(), &QAbstractItemModel::modelReset, &dialog,
-                     [&] { rows = std::max(rows, dialog.cxGrid1->model()->rowCount()); });
+    QObject::connect(dialog.grid()->model(), &QAbstractItemModel::modelReset, &dialog,
+                     [&] { rows = std::max(rows, dialog.grid()->model()->rowCount()); });
     for (auto _ : state) {
         dialog.parametrosPesquisa.Sql = kStatement;
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -116,11 +117,11 @@ void BM_UserSearch(benchmark::State &state)
     QTimer::singleShot(0, &dialog, [&] {
         bench::resetPeakResident();
         for (auto _ : state) {
-            dialog.Word_Search->setText(word);
-            dialog.Pesquisar1->trigger();
-            dialog.cxGrid1->viewport()->repaint();
+            testsupport::child<QLineEdit>(dialog, "Word_Search")->setText(word);
+            testsupport::child<QAction>(dialog, "Pesquisar1")->trigger();
+            dialog.grid()->viewport()->repaint();
         }
-        rows = dialog.cxGrid1->model()->rowCount();
+        rows = dialog.grid()->model()->rowCount();
         dialog.reject();
     });
     dialog.Open();

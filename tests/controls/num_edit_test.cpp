@@ -512,6 +512,7 @@ public:
     TNumEdit *edtProduto;
     QLineEdit *next;
     QStringList log;
+    using TCF_Print_Form7::B_Visualiza;
 
 protected:
     void B_VisualizaClick(QObject *) override { log << "visualiza " + edtProduto->text(); }

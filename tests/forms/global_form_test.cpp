@@ -67,10 +67,11 @@ TEST_F(BaseForm, LooksLikeTheReportWindows)
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(QFontInfo(form.font()).family(), "Liberation Sans");
     EXPECT_EQ(form.font().pointSize(), 8);
-    EXPECT_EQ(form.Panel_ToolBar->geometry(), QRect(0, 0, 615, 37));
-    EXPECT_EQ(form.Panel_ToolBar->grab().toImage().pixelColor(300, 10), QColor(Qt::white));
-    EXPECT_EQ(form.Bevel_Panel->geometry().bottom(), 36);
+    EXPECT_EQ(testsupport::child<QFrame>(form, "Panel_ToolBar")->geometry(), QRect(0, 0, 615, 37));
+    EXPECT_EQ(testsupport::child<QFrame>(form, "Panel_ToolBar")->grab().toImage().pixelColor(300, 10),
+              QColor(Qt::white));
+    EXPECT_EQ(testsupport::child<QFrame>(form, "Bevel_Panel")->geometry().bottom(), 36);
 
     form.setFixedSize(507, 402); // a derived window's size: the strip follows
-    EXPECT_EQ(form.Panel_ToolBar->width(), 507);
+    EXPECT_EQ(testsupport::child<QFrame>(form, "Panel_ToolBar")->width(), 507);
 }

@@ -3,6 +3,7 @@
 // window active on the offscreen platform, and typing key sequences.
 
 #include "forms/messages.h"
+#include "tests/support/child_widget.h"
 #include "tests/support/qt_print.h"
 
 #include <QApplication>

@@ -31,6 +31,9 @@ public:
     QStringList log;
     std::function<void()> fieldExit = [] {};
     std::function<void()> onVisualiza = [] {};
+    using TCF_Print_Form7::B_Imprime;
+    using TCF_Print_Form7::B_Sair;
+    using TCF_Print_Form7::B_Visualiza;
     using TCF_Print_Form7::BotaoClicado;
     using TCF_Print_Form7::EventoImprimeFilho;
 
@@ -85,7 +88,7 @@ TEST_F(PrintForm, ToolbarCommandsHaveTheirCaptionsTooltipsAndPlaces)
     EXPECT_EQ(form.size(), QSize(481, 199));
     EXPECT_FALSE(form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     QStringList menu;
-    for (QAction *action : form.Print_PopupMenu->actions())
+    for (QAction *action : testsupport::child<QMenu>(form, "Print_PopupMenu")->actions())
         menu << (action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
     EXPECT_EQ(menu, QStringList({"&Visualiza Ctrl+I", "&Imprime Ctrl+P", "-", "&Sair Ctrl+F4"}));
 }
@@ -176,7 +179,7 @@ TEST_F(PrintForm, ADerivedWindowMayBindBothCommandsToOneHandler)
 TEST(PrintFormModal, SairEndsTheModalLoop)
 {
     forms::TCF_Print_Form7 form;
-    QTimer::singleShot(0, &form, [&form] { form.B_Sair->click(); });
+    QTimer::singleShot(0, &form, [&form] { testsupport::child<QToolButton>(form, "B_Sair")->click(); });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
     EXPECT_FALSE(form.isVisible());
 }

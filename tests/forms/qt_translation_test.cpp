@@ -4,6 +4,8 @@
 #include "forms/qt_translation.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileIconProvider>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -15,6 +17,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the file dialog's type column says of a folder: a text Qt's catalogue lacks.
+QString folderType()
+{
+    return QFileIconProvider().type(QFileInfo(QDir::tempPath()));
+}
 
 // The texts of a save dialog's buttons and labels.
 QStringList saveDialogTexts()
@@ -61,9 +69,11 @@ TEST(QtTranslation, FileDialogSpeaksPortugueseWhileInstalled)
         for (const char *text : {"&Salvar", "Cancelar", "Procurar em:"})
             EXPECT_TRUE(texts.contains(QString::fromUtf8(text)))
                 << text << " in " << texts.join('|').toStdString();
+        EXPECT_EQ(folderType(), QStringLiteral("Pasta"));
     }
     const QStringList texts = saveDialogTexts();
     EXPECT_TRUE(texts.contains("&Save")) << texts.join('|').toStdString();
+    EXPECT_EQ(folderType(), QStringLiteral("Folder"));
 }
 
 TEST(QtTranslation, LeavesTheHostsTranslationOfQtInPlace)

@@ -27,6 +27,8 @@
 #include <mutex>
 #include <stdexcept>
 
+using namespace testsupport;
+
 namespace {
 
 // Holds the layout before each page beyond the number the test allows (page 1 at first).
@@ -70,7 +72,7 @@ void whilePagesArrive(preview::TCF_Preview7 &window, Gate &gate, int count,
 {
     QTimer::singleShot(0, &window, [&] {
         if (QTest::qWaitForWindowActive(&window) &&
-            QTest::qWaitFor([&] { return window.ppViewer1->pageCount() > 0; }))
+            QTest::qWaitFor([&] { return window.viewer()->pageCount() > 0; }))
             body();
         else
             ADD_FAILURE() << "the preview did not open with page 1";
@@ -82,41 +84,42 @@ void whilePagesArrive(preview::TCF_Preview7 &window, Gate &gate, int count,
 
 bool waitForPages(preview::TCF_Preview7 &window, int count)
 {
-    return QTest::qWaitFor([&] { return window.ppViewer1->pageCount() == count; });
+    return QTest::qWaitFor([&] { return window.viewer()->pageCount() == count; });
 }
 
 TEST(PreviewWhilePagesArrive, PageOneShowsAtOnceAndTheCountThumbnailsAndStatusFollow)
 {
     preview::TCF_Preview7 window;
     Gate gate;
-    QSignalSpy painted(window.ppViewer1, &preview::PageViewer::pagePainted);
+    QSignalSpy painted(window.viewer(), &preview::PageViewer::pagePainted);
     whilePagesArrive(window, gate, 6, [&] {
-        preview::PageViewer *viewer = window.ppViewer1;
+        preview::PageViewer *viewer = window.viewer();
         // Painted while page 2 is still held back.
         ASSERT_TRUE(QTest::qWaitFor([&] { return painted.count() > 0; }));
         EXPECT_EQ(painted.first().at(0).toInt(), 1);
         EXPECT_EQ(viewer->pageCount(), 1);
-        EXPECT_EQ(window.pageBox->Value(), 1);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 - Gerando páginas... 1"));
+        EXPECT_EQ(pageBox(window)->Value(), 1);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 - Gerando páginas... 1"));
         EXPECT_FALSE(window.Executed);
         // The finished pages are needed to print or save them.
-        for (const QAction *action : {window.Imprime1, window.SalvarPdf1})
+        for (const QAction *action :
+             {child<QAction>(window, "Imprime1"), child<QAction>(window, "SalvarPdf1")})
             EXPECT_FALSE(action->isEnabled());
-        EXPECT_FALSE(window.B_Imprime->isEnabled());
-        EXPECT_FALSE(window.B_SalvaPdf->isEnabled());
+        EXPECT_FALSE(button(window, "B_Imprime")->isEnabled());
+        EXPECT_FALSE(button(window, "B_SalvaPdf")->isEnabled());
 
         gate.allow(4);
         ASSERT_TRUE(waitForPages(window, 4));
-        EXPECT_EQ(window.Thumbnails->model()->rowCount(), 4);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 - Gerando páginas... 4"));
+        EXPECT_EQ(thumbnails(window)->model()->rowCount(), 4);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 - Gerando páginas... 4"));
         EXPECT_EQ(viewer->currentPage(), 1);
 
         gate.allow(6);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.Executed; }));
-        EXPECT_EQ(window.Thumbnails->model()->rowCount(), 6);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 6"));
-        EXPECT_TRUE(window.B_Imprime->isEnabled());
-        EXPECT_TRUE(window.SalvarPdf1->isEnabled());
+        EXPECT_EQ(thumbnails(window)->model()->rowCount(), 6);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 de 6"));
+        EXPECT_TRUE(button(window, "B_Imprime")->isEnabled());
+        EXPECT_TRUE(child<QAction>(window, "SalvarPdf1")->isEnabled());
     });
 }
 
@@ -125,29 +128,29 @@ TEST(PreviewWhilePagesArrive, GoingToAPageNotLaidOutYetWaitsForItAndShowsIt)
     preview::TCF_Preview7 window;
     Gate gate;
     whilePagesArrive(window, gate, 8, [&] {
-        preview::PageViewer *viewer = window.ppViewer1;
+        preview::PageViewer *viewer = window.viewer();
         gate.allow(2);
         ASSERT_TRUE(waitForPages(window, 2));
 
         // The page box: typed 4, Enter.
-        window.pageBox->selectAll();
-        QTest::keyClicks(window.pageBox, QStringLiteral("4"));
-        QTest::keyClick(window.pageBox, Qt::Key_Return);
+        pageBox(window)->selectAll();
+        QTest::keyClicks(pageBox(window), QStringLiteral("4"));
+        QTest::keyClick(pageBox(window), Qt::Key_Return);
         EXPECT_EQ(viewer->currentPage(), 1);
-        EXPECT_EQ(window.L_Status->text(),
+        EXPECT_EQ(statusLabel(window)->text(),
                   QStringLiteral("Aguardando a página 4 - Gerando páginas... 2"));
         gate.allow(3);
         ASSERT_TRUE(waitForPages(window, 3));
         EXPECT_EQ(viewer->currentPage(), 1); // still waiting
         gate.allow(4);
         ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->currentPage() == 4; }));
-        EXPECT_EQ(window.pageBox->Value(), 4);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 4 - Gerando páginas... 4"));
+        EXPECT_EQ(pageBox(window)->Value(), 4);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 4 - Gerando páginas... 4"));
 
         // Page Down at the bottom of the last page so far.
         QScrollBar *v = viewer->verticalScrollBar();
         v->setValue(v->maximum());
-        QTest::keyClick(window.pageBox, Qt::Key_PageDown);
+        QTest::keyClick(pageBox(window), Qt::Key_PageDown);
         EXPECT_EQ(viewer->currentPage(), 4);
         EXPECT_EQ(viewer->wantedPage(), 5);
         gate.allow(5);
@@ -155,8 +158,8 @@ TEST(PreviewWhilePagesArrive, GoingToAPageNotLaidOutYetWaitsForItAndShowsIt)
         EXPECT_EQ(v->value(), 0); // from its top
 
         // The last page is the report's, not the last one so far.
-        window.lastPageButton->click();
-        EXPECT_EQ(window.L_Status->text(),
+        button(window, "SpeedButton6")->click();
+        EXPECT_EQ(statusLabel(window)->text(),
                   QStringLiteral("Aguardando a última página - Gerando páginas... 5"));
         gate.allow(7);
         ASSERT_TRUE(waitForPages(window, 7));
@@ -164,8 +167,8 @@ TEST(PreviewWhilePagesArrive, GoingToAPageNotLaidOutYetWaitsForItAndShowsIt)
         gate.allow(8);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.Executed; }));
         EXPECT_EQ(viewer->currentPage(), 8);
-        EXPECT_EQ(window.pageBox->Value(), 8);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 8 de 8"));
+        EXPECT_EQ(pageBox(window)->Value(), 8);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 8 de 8"));
     });
 }
 
@@ -174,12 +177,12 @@ TEST(PreviewWhilePagesArrive, AnotherPageGivesUpTheWait)
     preview::TCF_Preview7 window;
     Gate gate;
     whilePagesArrive(window, gate, 5, [&] {
-        preview::PageViewer *viewer = window.ppViewer1;
+        preview::PageViewer *viewer = window.viewer();
         gate.allow(2);
         ASSERT_TRUE(waitForPages(window, 2));
-        window.lastPageButton->click();
+        button(window, "SpeedButton6")->click();
         ASSERT_EQ(viewer->wantedPage(), preview::PageViewer::kLastPage);
-        window.nextPageButton->click(); // page 2 is there
+        button(window, "SpeedButton5")->click(); // page 2 is there
         EXPECT_EQ(viewer->wantedPage(), 0);
         EXPECT_EQ(viewer->currentPage(), 2);
         gate.allow(5);
@@ -194,25 +197,26 @@ TEST(PreviewWhilePagesArrive, FindSearchesThePagesThereAndGoesOnAsMoreArrive)
     preview::TCF_Preview7 window;
     Gate gate;
     whilePagesArrive(window, gate, 5, [&] {
-        preview::PageViewer *viewer = window.ppViewer1;
-        preview::FindBar *bar = window.BarraLocalizar;
-        QTest::keyClick(window.pageBox, Qt::Key_F, Qt::ControlModifier);
-        QTest::keyClicks(bar->edtLocalizar, QStringLiteral("picanha"));
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("Texto não encontrado"));
+        preview::PageViewer *viewer = window.viewer();
+        preview::FindBar *bar = findBar(window);
+        QTest::keyClick(pageBox(window), Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(bar->wordBox(), QStringLiteral("picanha"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(),
+                  QStringLiteral("Texto não encontrado"));
 
         gate.allow(2);
         ASSERT_TRUE(waitForPages(window, 2));
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("1 de 1"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(), QStringLiteral("1 de 1"));
         EXPECT_EQ(viewer->currentPage(), 2); // the first match is shown when it arrives
 
         viewer->firstPage();
         gate.allow(5);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.Executed; }));
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("1 de 3"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(), QStringLiteral("1 de 3"));
         EXPECT_EQ(viewer->currentPage(), 1); // later matches do not move the page on show
-        QTest::keyClick(bar->edtLocalizar, Qt::Key_F3);
+        QTest::keyClick(bar->wordBox(), Qt::Key_F3);
         EXPECT_EQ(viewer->currentPage(), 4);
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("2 de 3"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(), QStringLiteral("2 de 3"));
     });
 }
 
@@ -236,12 +240,12 @@ TEST(PreviewWhilePagesArrive, ClosingStopsTheLayoutBeforeExecuteReturns)
         auto window = std::make_unique<preview::TCF_Preview7>();
         QTimer::singleShot(0, window.get(), [&] {
             if (!QTest::qWaitForWindowActive(window.get()) ||
-                !QTest::qWaitFor([&] { return window->ppViewer1->pageCount() > 1; }))
+                !QTest::qWaitFor([&] { return window->viewer()->pageCount() > 1; }))
                 ADD_FAILURE() << "no pages arrived";
             if (escape)
-                QTest::keyClick(window->pageBox, Qt::Key_Escape);
+                QTest::keyClick(pageBox(*window), Qt::Key_Escape);
             else
-                window->B_Sair->click();
+                button(*window, "B_Sair")->click();
         });
         EXPECT_EQ(window->Execute(endless), QDialog::Rejected);
         EXPECT_TRUE(layoutReturned) << escape;

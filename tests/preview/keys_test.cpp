@@ -13,8 +13,7 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::executeWith;
-using testsupport::sampleReport;
+using namespace testsupport;
 
 namespace {
 
@@ -52,8 +51,8 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
     };
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        window.zoomList->setCurrentText(QStringLiteral("Tamanho Normal"));
-        preview::PageViewer *viewer = window.ppViewer1;
+        zoomList(window)->setCurrentText(QStringLiteral("Tamanho Normal"));
+        preview::PageViewer *viewer = window.viewer();
         QScrollBar *v = viewer->verticalScrollBar();
         ASSERT_EQ(v->singleStep(), 20);
         ASSERT_GT(v->maximum(), 400);
@@ -61,13 +60,13 @@ TEST(PreviewKeys, KeyTableOfThePageBox)
         for (const auto &c : cases) {
             viewer->gotoPage(c.before.page);
             v->setValue(position(c.before.v));
-            QTest::keyClick(window.pageBox, c.key, c.modifiers);
+            QTest::keyClick(pageBox(window), c.key, c.modifiers);
             const QString label =
                 QKeySequence(c.key | c.modifiers).toString() +
                 QStringLiteral(" on page %1 at %2").arg(c.before.page).arg(c.before.v);
             EXPECT_EQ(viewer->currentPage(), c.after.page) << label.toStdString();
             EXPECT_EQ(v->value(), position(c.after.v)) << label.toStdString();
-            EXPECT_EQ(window.pageBox->Value(), c.after.page) << label.toStdString();
+            EXPECT_EQ(pageBox(window)->Value(), c.after.page) << label.toStdString();
         }
     });
 }
@@ -76,18 +75,18 @@ TEST(PreviewKeys, ArrowsScrollSidewaysAndStillMoveTheCaret)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        window.zoomList->setCurrentText(QStringLiteral("150%"));
-        QScrollBar *h = window.ppViewer1->horizontalScrollBar();
+        zoomList(window)->setCurrentText(QStringLiteral("150%"));
+        QScrollBar *h = window.viewer()->horizontalScrollBar();
         ASSERT_GT(h->maximum(), 40);
-        ASSERT_TRUE(window.pageBox->hasFocus());
-        window.pageBox->setText(QStringLiteral("12"));
-        window.pageBox->setCursorPosition(2);
-        QTest::keyClick(window.pageBox, Qt::Key_Right);
+        ASSERT_TRUE(pageBox(window)->hasFocus());
+        pageBox(window)->setText(QStringLiteral("12"));
+        pageBox(window)->setCursorPosition(2);
+        QTest::keyClick(pageBox(window), Qt::Key_Right);
         EXPECT_EQ(h->value(), 20);
-        QTest::keyClick(window.pageBox, Qt::Key_Left);
-        QTest::keyClick(window.pageBox, Qt::Key_Left);
+        QTest::keyClick(pageBox(window), Qt::Key_Left);
+        QTest::keyClick(pageBox(window), Qt::Key_Left);
         EXPECT_EQ(h->value(), 0);
-        EXPECT_EQ(window.pageBox->cursorPosition(), 0);
+        EXPECT_EQ(pageBox(window)->cursorPosition(), 0);
     });
 }
 
@@ -101,14 +100,14 @@ TEST(PreviewKeys, TypedPageGoesThereAndOutOfRangeGoesToTheEnds)
     testsupport::MessageLog log;
     executeWith(window, sampleReport(5), [&] {
         for (const auto &c : cases) {
-            window.ppViewer1->gotoPage(2);
-            window.pageBox->selectAll();
-            testsupport::typeKeys(window.pageBox,
+            window.viewer()->gotoPage(2);
+            pageBox(window)->selectAll();
+            testsupport::typeKeys(pageBox(window),
                                   QString::fromUtf8(c.typed) + QStringLiteral("[Enter]"));
-            EXPECT_EQ(window.ppViewer1->currentPage(), c.page) << c.typed;
-            EXPECT_EQ(window.pageBox->Value(), c.page) << c.typed;
+            EXPECT_EQ(window.viewer()->currentPage(), c.page) << c.typed;
+            EXPECT_EQ(pageBox(window)->Value(), c.page) << c.typed;
             // Enter stays in the box.
-            EXPECT_TRUE(window.pageBox->hasFocus()) << c.typed;
+            EXPECT_TRUE(pageBox(window)->hasFocus()) << c.typed;
         }
         EXPECT_TRUE(window.isVisible());
     });
@@ -121,11 +120,11 @@ TEST(PreviewKeys, PageNumberThatIsNotWholeIsAnErrorAndThePageStays)
     preview::TCF_Preview7 window;
     testsupport::MessageLog log;
     executeWith(window, sampleReport(5), [&] {
-        window.ppViewer1->gotoPage(2);
-        window.pageBox->setText(QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("5"));
-        QTest::keyClick(window.pageBox, Qt::Key_Return);
-        EXPECT_EQ(window.ppViewer1->currentPage(), 2);
-        EXPECT_TRUE(window.pageBox->hasFocus());
+        window.viewer()->gotoPage(2);
+        pageBox(window)->setText(QStringLiteral("1") + QLocale().decimalPoint() + QStringLiteral("5"));
+        QTest::keyClick(pageBox(window), Qt::Key_Return);
+        EXPECT_EQ(window.viewer()->currentPage(), 2);
+        EXPECT_TRUE(pageBox(window)->hasFocus());
     });
     ASSERT_EQ(log.boxes.size(), 1);
     EXPECT_EQ(log.boxes[0], QStringLiteral("error: '1") + QLocale().decimalPoint() +

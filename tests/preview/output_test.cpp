@@ -19,9 +19,7 @@
 
 #include <gtest/gtest.h>
 
-using testsupport::executeWith;
-using testsupport::pdfPages;
-using testsupport::sampleReport;
+using namespace testsupport;
 
 TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
 {
@@ -47,7 +45,7 @@ TEST(PreviewPrint, PrintsThePagesChosenInThePrintDialog)
             }
             return true;
         };
-        executeWith(window, sampleReport(3), [&] { window.B_Imprime->click(); });
+        executeWith(window, sampleReport(3), [&] { button(window, "B_Imprime")->click(); });
         EXPECT_EQ(offered, 3);
         const QStringList pages = pdfPages(path);
         ASSERT_EQ(pages.size(), c.pages.size()) << path.toStdString();
@@ -63,8 +61,8 @@ TEST(PreviewPrint, CancelledPrintDialogPrintsNothing)
     preview::TCF_Preview7 window;
     window.ChoosePrinter = [](QPrinter &, int) { return false; };
     executeWith(window, sampleReport(3), [&] {
-        window.B_Imprime->click();
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 3"));
+        button(window, "B_Imprime")->click();
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 de 3"));
     });
 }
 
@@ -79,8 +77,8 @@ TEST(PreviewSavePdf, CtrlSWritesThePreviewedPagesToTheChosenFile)
         return path;
     };
     executeWith(window, sampleReport(3), [&] {
-        QTest::keyClick(window.pageBox, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(window.L_Status->text(),
+        QTest::keyClick(pageBox(window), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(statusLabel(window)->text(),
                   QStringLiteral("PDF salvo em %1").arg(QDir::toNativeSeparators(path)));
     });
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -103,7 +101,7 @@ TEST(PreviewSavePdf, TheNextSuggestionIsTheReportsFileNameInTheFolderLastSavedTo
         };
         preview::PreviewReport report = sampleReport(1);
         report.fileName = QStringLiteral("R20_2026-12-01_2026-12-02");
-        executeWith(window, std::move(report), [&] { window.B_SalvaPdf->click(); });
+        executeWith(window, std::move(report), [&] { button(window, "B_SalvaPdf")->click(); });
     }
     ASSERT_EQ(suggested.size(), 2);
     EXPECT_EQ(QFileInfo(suggested[0]).fileName(), QStringLiteral("R20_2026-12-01_2026-12-02.pdf"));
@@ -118,8 +116,8 @@ TEST(PreviewSavePdf, FileThatCannotBeWrittenIsAnErrorAndLeavesNothing)
     window.ChooseSaveFile = [&](const QString &) { return path; };
     testsupport::MessageLog log;
     executeWith(window, sampleReport(3), [&] {
-        window.B_SalvaPdf->click();
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 3"));
+        button(window, "B_SalvaPdf")->click();
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 de 3"));
     });
     ASSERT_EQ(log.boxes.size(), 1);
     EXPECT_TRUE(

@@ -17,8 +17,7 @@
 #include <vector>
 
 using preview::TextMatch;
-using testsupport::executeWith;
-using testsupport::sampleReport;
+using namespace testsupport;
 
 TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
 {
@@ -69,16 +68,16 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        preview::FindBar *bar = window.BarraLocalizar;
-        preview::PageViewer *viewer = window.ppViewer1;
+        preview::FindBar *bar = findBar(window);
+        preview::PageViewer *viewer = window.viewer();
         viewer->gotoPage(3);
-        QTest::keyClick(window.pageBox, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClick(pageBox(window), Qt::Key_F, Qt::ControlModifier);
         ASSERT_TRUE(bar->isVisible());
-        ASSERT_TRUE(bar->edtLocalizar->hasFocus());
-        QTest::keyClicks(bar->edtLocalizar, QStringLiteral("picanha"));
+        ASSERT_TRUE(bar->wordBox()->hasFocus());
+        QTest::keyClicks(bar->wordBox(), QStringLiteral("picanha"));
         // The first match from the page on show onwards, counted in the whole report.
         EXPECT_EQ(viewer->currentPage(), 4);
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("2 de 3"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(), QStringLiteral("2 de 3"));
 
         const struct {
             Qt::KeyboardModifiers modifiers;
@@ -90,13 +89,14 @@ TEST(PreviewFind, CtrlFThenF3AndShiftF3GoRoundTheMatchesAcrossPages)
                      {Qt::ShiftModifier, 4, "2 de 3"},
                      {Qt::ShiftModifier, 2, "1 de 3"}};
         for (const auto &s : steps) {
-            QTest::keyClick(bar->edtLocalizar, Qt::Key_F3, s.modifiers);
+            QTest::keyClick(bar->wordBox(), Qt::Key_F3, s.modifiers);
             EXPECT_EQ(viewer->currentPage(), s.page) << s.label;
-            EXPECT_EQ(bar->lblOcorrencias->text(), QString::fromUtf8(s.label));
-            EXPECT_EQ(window.pageBox->Value(), s.page);
+            EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(), QString::fromUtf8(s.label));
+            EXPECT_EQ(pageBox(window)->Value(), s.page);
         }
-        QTest::keyClicks(bar->edtLocalizar, QStringLiteral("x"));
-        EXPECT_EQ(bar->lblOcorrencias->text(), QStringLiteral("Texto não encontrado"));
+        QTest::keyClicks(bar->wordBox(), QStringLiteral("x"));
+        EXPECT_EQ(child<QLabel>(*bar, "lblOcorrencias")->text(),
+                  QStringLiteral("Texto não encontrado"));
         EXPECT_EQ(viewer->currentPage(), 2); // stays where it was
     });
 }
@@ -105,11 +105,11 @@ TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        preview::PageViewer *viewer = window.ppViewer1;
-        window.BarraLocalizar->open();
-        QTest::keyClicks(window.BarraLocalizar->edtLocalizar, QStringLiteral("picanha"));
+        preview::PageViewer *viewer = window.viewer();
+        findBar(window)->open();
+        QTest::keyClicks(findBar(window)->wordBox(), QStringLiteral("picanha"));
         ASSERT_EQ(viewer->currentPage(), 2);
-        const TextMatch &match = window.BarraLocalizar->matches().at(0);
+        const TextMatch &match = findBar(window)->matches().at(0);
         const QRectF box = preview::matchBox(viewer->pages()[match.page], match);
         // Inside the box, before the first letter's stem: background, not ink.
         const QPointF mm(box.left() + 0.2, box.center().y());
@@ -122,8 +122,8 @@ TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
         EXPECT_GT(marked.green(), 100);
         EXPECT_LT(marked.blue(), 80);
         // Closing the bar takes the mark off and gives the page box the keyboard again.
-        window.BarraLocalizar->btnFechar->click();
+        child<QToolButton>(*findBar(window), "btnFechar")->click();
         EXPECT_EQ(colourThere(), QColor(Qt::white));
-        EXPECT_TRUE(window.pageBox->hasFocus());
+        EXPECT_TRUE(pageBox(window)->hasFocus());
     });
 }

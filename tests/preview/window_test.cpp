@@ -25,8 +25,7 @@
 
 using preview::Zoom;
 using preview::ZoomMode;
-using testsupport::executeWith;
-using testsupport::sampleReport;
+using namespace testsupport;
 
 TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
 {
@@ -37,14 +36,14 @@ TEST(PreviewWindow, OpensMaximisedOnPageOneWithTheReportGeneratedOnce)
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
         EXPECT_EQ(window.normalGeometry().size(), QSize(941, 658));
         EXPECT_TRUE(window.isModal());
-        EXPECT_EQ(window.zoomList->currentText(), QStringLiteral("Largura da Página"));
-        EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
-        EXPECT_TRUE(window.pageBox->hasFocus());
-        EXPECT_EQ(window.pageBox->Value(), 1);
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página 1 de 5"));
+        EXPECT_EQ(zoomList(window)->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.viewer()->zoom(), Zoom{ZoomMode::PageWidth});
+        EXPECT_TRUE(pageBox(window)->hasFocus());
+        EXPECT_EQ(pageBox(window)->Value(), 1);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página 1 de 5"));
         // Later visits to the page box do not generate again.
-        window.zoomList->setFocus();
-        window.pageBox->setFocus();
+        zoomList(window)->setFocus();
+        pageBox(window)->setFocus();
     });
     EXPECT_EQ(generations, 1);
     EXPECT_EQ(result, QDialog::Rejected);
@@ -68,10 +67,10 @@ TEST(PreviewWindow, EveryExecuteGeneratesTheReportAgain)
 {
     preview::TCF_Preview7 window;
     int generations = 0;
-    executeWith(window, sampleReport(5, &generations), [&] { window.ppViewer1->gotoPage(4); });
+    executeWith(window, sampleReport(5, &generations), [&] { window.viewer()->gotoPage(4); });
     executeWith(window, sampleReport(3, &generations), [&] {
-        EXPECT_EQ(window.ppViewer1->pageCount(), 3);
-        EXPECT_EQ(window.pageBox->Value(), 1);
+        EXPECT_EQ(window.viewer()->pageCount(), 3);
+        EXPECT_EQ(pageBox(window)->Value(), 1);
     });
     EXPECT_EQ(generations, 2);
 }
@@ -112,21 +111,21 @@ TEST(PreviewWindow, ZoomListSetsTheViewersZoomAndGivesThePageBoxTheFocus)
     };
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        QComboBox *list = window.zoomList;
+        QComboBox *list = zoomList(window);
         ASSERT_EQ(list->count(), 9);
         for (const auto &c : cases) {
             list->setFocus();
             list->setCurrentText(QString::fromUtf8(c.item));
             ASSERT_EQ(list->currentText(), QString::fromUtf8(c.item));
-            EXPECT_EQ(window.ppViewer1->zoom(), c.zoom) << c.item;
-            EXPECT_TRUE(window.pageBox->hasFocus()) << c.item;
+            EXPECT_EQ(window.viewer()->zoom(), c.zoom) << c.item;
+            EXPECT_TRUE(pageBox(window)->hasFocus()) << c.item;
         }
         list->setCurrentText(QStringLiteral("Tamanho Normal"));
-        const double normal = window.ppViewer1->scale();
+        const double normal = window.viewer()->scale();
         list->setCurrentText(QStringLiteral("100%"));
-        EXPECT_EQ(window.ppViewer1->scale(), normal);
+        EXPECT_EQ(window.viewer()->scale(), normal);
         // The list follows a zoom made with Ctrl and the wheel.
-        window.ppViewer1->setZoom({ZoomMode::Percentage, 50});
+        window.viewer()->setZoom({ZoomMode::Percentage, 50});
         EXPECT_EQ(list->currentText(), QStringLiteral("50%"));
     });
 }
@@ -140,20 +139,20 @@ TEST(PreviewWindow, ButtonsStopAtTheEndsAndTheStatusFollowsThePage)
             QToolButton *button;
             int to;
         } cases[] = {
-            {1, window.priorPageButton, 1}, {1, window.firstPageButton, 1},
-            {5, window.nextPageButton, 5},  {5, window.lastPageButton, 5},
-            {3, window.firstPageButton, 1}, {3, window.priorPageButton, 2},
-            {3, window.nextPageButton, 4},  {3, window.lastPageButton, 5},
+            {1, button(window, "SpeedButton4"), 1}, {1, button(window, "SpeedButton3"), 1},
+            {5, button(window, "SpeedButton5"), 5}, {5, button(window, "SpeedButton6"), 5},
+            {3, button(window, "SpeedButton3"), 1}, {3, button(window, "SpeedButton4"), 2},
+            {3, button(window, "SpeedButton5"), 4}, {3, button(window, "SpeedButton6"), 5},
         };
         for (const auto &c : cases) {
-            window.ppViewer1->gotoPage(c.from);
+            window.viewer()->gotoPage(c.from);
             c.button->click();
             const std::string label =
                 c.button->toolTip().toStdString() + " from " + std::to_string(c.from);
-            EXPECT_EQ(window.ppViewer1->currentPage(), c.to) << label;
-            EXPECT_EQ(window.pageBox->Value(), c.to) << label;
-            EXPECT_EQ(window.L_Status->text(), QStringLiteral("Página %1 de 5").arg(c.to)) << label;
-            EXPECT_TRUE(window.pageBox->hasFocus()) << label;
+            EXPECT_EQ(window.viewer()->currentPage(), c.to) << label;
+            EXPECT_EQ(pageBox(window)->Value(), c.to) << label;
+            EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("Página %1 de 5").arg(c.to)) << label;
+            EXPECT_TRUE(pageBox(window)->hasFocus()) << label;
         }
     });
 }
@@ -162,10 +161,10 @@ TEST(PreviewWindow, ReportWithoutPagesSaysSo)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(0), [&] {
-        EXPECT_EQ(window.L_Status->text(), QStringLiteral("O relatório não tem páginas"));
-        window.lastPageButton->click();
-        QTest::keyClick(window.pageBox, Qt::Key_PageDown);
-        EXPECT_EQ(window.ppViewer1->currentPage(), 0);
+        EXPECT_EQ(statusLabel(window)->text(), QStringLiteral("O relatório não tem páginas"));
+        button(window, "SpeedButton6")->click();
+        QTest::keyClick(pageBox(window), Qt::Key_PageDown);
+        EXPECT_EQ(window.viewer()->currentPage(), 0);
     });
 }
 
@@ -180,7 +179,7 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
     bool closedByEsc = false;
     executeWith(window, sampleReport(5), [&] {
         QStringList entries;
-        for (const QAction *a : window.PopupMenu1->actions())
+        for (const QAction *a : child<QMenu>(window, "PopupMenu1")->actions())
             entries << (a->isSeparator() ? QStringLiteral("-")
                                          : a->text() + u' ' + a->shortcut().toString());
         EXPECT_EQ(entries,
@@ -189,13 +188,13 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
                                "Localizar próxima F3", "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();
 
-        QTest::keyClick(window.pageBox, Qt::Key_Z, Qt::ControlModifier); // not the box's undo
-        EXPECT_TRUE(window.zoomList->hasFocus());
-        QTest::keyClick(window.zoomList, Qt::Key_G, Qt::ControlModifier);
-        EXPECT_TRUE(window.pageBox->hasFocus());
-        QTest::keyClick(window.pageBox, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(pageBox(window), Qt::Key_Z, Qt::ControlModifier); // not the box's undo
+        EXPECT_TRUE(zoomList(window)->hasFocus());
+        QTest::keyClick(zoomList(window), Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(pageBox(window)->hasFocus());
+        QTest::keyClick(pageBox(window), Qt::Key_P, Qt::ControlModifier);
         EXPECT_EQ(printDialogs, 1);
-        QTest::keyClick(window.pageBox, Qt::Key_Escape);
+        QTest::keyClick(pageBox(window), Qt::Key_Escape);
         closedByEsc = !window.isVisible();
     });
     EXPECT_TRUE(closedByEsc);
@@ -206,23 +205,23 @@ TEST(PreviewWindow, EscClosesWhatIsOpenFirst)
     preview::TCF_Preview7 window;
     bool openAfterZoomList = false, openAfterFindBar = false, closedAtLast = false;
     executeWith(window, sampleReport(5), [&] {
-        window.zoomList->setFocus();
-        window.zoomList->showPopup();
-        QWidget *list = window.zoomList->view();
+        zoomList(window)->setFocus();
+        zoomList(window)->showPopup();
+        QWidget *list = zoomList(window)->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : list,
                         Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }));
         openAfterZoomList = window.isVisible();
 
-        QTest::keyClick(window.pageBox, Qt::Key_F, Qt::ControlModifier);
-        ASSERT_TRUE(window.BarraLocalizar->isVisible());
-        QTest::keyClick(window.BarraLocalizar->edtLocalizar, Qt::Key_Escape);
-        EXPECT_FALSE(window.BarraLocalizar->isVisible());
+        QTest::keyClick(pageBox(window), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(findBar(window)->isVisible());
+        QTest::keyClick(findBar(window)->wordBox(), Qt::Key_Escape);
+        EXPECT_FALSE(findBar(window)->isVisible());
         openAfterFindBar = window.isVisible();
-        EXPECT_TRUE(window.pageBox->hasFocus());
+        EXPECT_TRUE(pageBox(window)->hasFocus());
 
-        QTest::keyClick(window.pageBox, Qt::Key_Escape);
+        QTest::keyClick(pageBox(window), Qt::Key_Escape);
         closedAtLast = !window.isVisible();
     });
     EXPECT_TRUE(openAfterZoomList);
@@ -235,12 +234,12 @@ TEST(PreviewWindow, TheZoomChosenIsTheZoomOfTheNextOpening)
     {
         preview::TCF_Preview7 first;
         executeWith(first, sampleReport(2),
-                    [&] { first.zoomList->setCurrentText(QStringLiteral("75%")); });
+                    [&] { zoomList(first)->setCurrentText(QStringLiteral("75%")); });
     }
     preview::TCF_Preview7 second;
     executeWith(second, sampleReport(2), [&] {
-        EXPECT_EQ(second.zoomList->currentText(), QStringLiteral("75%"));
-        EXPECT_EQ(second.ppViewer1->zoom(), (Zoom{ZoomMode::Percentage, 75}));
+        EXPECT_EQ(zoomList(second)->currentText(), QStringLiteral("75%"));
+        EXPECT_EQ(second.viewer()->zoom(), (Zoom{ZoomMode::Percentage, 75}));
     });
 }
 
@@ -253,8 +252,8 @@ TEST(PreviewWindow, RememberedValuesThatMakeNoSenseAreIgnored)
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(2), [&] {
         EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
-        EXPECT_EQ(window.zoomList->currentText(), QStringLiteral("Largura da Página"));
-        EXPECT_EQ(window.ppViewer1->zoom(), Zoom{ZoomMode::PageWidth});
+        EXPECT_EQ(zoomList(window)->currentText(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(window.viewer()->zoom(), Zoom{ZoomMode::PageWidth});
     });
 }
 
@@ -262,17 +261,17 @@ TEST(PreviewThumbnails, ClickGoesToThePageAndThePageOnShowIsMarked)
 {
     preview::TCF_Preview7 window;
     executeWith(window, sampleReport(5), [&] {
-        preview::PageThumbnails *thumbnails = window.Thumbnails;
+        preview::PageThumbnails *thumbnails = testsupport::thumbnails(window);
         ASSERT_TRUE(thumbnails->isVisible());
         ASSERT_EQ(thumbnails->model()->rowCount(), 5);
         EXPECT_EQ(thumbnails->currentIndex().row(), 0);
         const QModelIndex third = thumbnails->model()->index(2, 0);
         QTest::mouseClick(thumbnails->viewport(), Qt::LeftButton, {},
                           thumbnails->visualRect(third).center());
-        EXPECT_EQ(window.ppViewer1->currentPage(), 3);
-        EXPECT_EQ(window.pageBox->Value(), 3);
-        EXPECT_TRUE(window.pageBox->hasFocus());
-        window.lastPageButton->click();
+        EXPECT_EQ(window.viewer()->currentPage(), 3);
+        EXPECT_EQ(pageBox(window)->Value(), 3);
+        EXPECT_TRUE(pageBox(window)->hasFocus());
+        button(window, "SpeedButton6")->click();
         EXPECT_EQ(thumbnails->currentIndex().row(), 4);
         EXPECT_TRUE(thumbnails->viewport()->rect().intersects(
             thumbnails->visualRect(thumbnails->currentIndex())));

@@ -6,6 +6,7 @@
 #include "plant.h"
 
 #include "reports/r20/window/report_window.h"
+#include "tests/r20_window/form_controls.h"
 
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
@@ -78,7 +79,7 @@ protected:
                 preview.ChooseSaveFile = [&](const QString &) { return ++asked, QString(); };
                 QTimer poll; // the commands wait for the last page to be laid out
                 QObject::connect(&poll, &QTimer::timeout, &preview, [&] {
-                    if (!preview.B_SalvaPdf->isEnabled())
+                    if (!child<QToolButton>(preview, "B_SalvaPdf")->isEnabled())
                         return;
                     poll.stop();
                     inPreview_(preview);
@@ -107,6 +108,7 @@ protected:
     }
 
     r20::TF_RRastreabilidadeSinteseDesossaV6 &w() { return *window_; }
+    testsupport::FormControls form() const { return testsupport::FormControls(*window_); }
 
     static Plant *plant_;
     QTemporaryDir out_;
@@ -139,13 +141,13 @@ TEST_F(ReportWindowCancelTest, CancelOrClosingStopsTheRunningStatement)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         MessageLog log;
-        w().edtOrdemProducao->setPlainText(QStringLiteral("100"));
-        w().edtDestinos->setPlainText(QStringLiteral("UE"));
-        w().B_Visualiza->click();
+        form().edtOrdemProducao->setPlainText(QStringLiteral("100"));
+        form().edtDestinos->setPlainText(QStringLiteral("UE"));
+        form().B_Visualiza->click();
         ASSERT_EQ(previews_, 1);
 
-        w().edtOrdemProducao->setPlainText(QStringLiteral("101"));
-        w().edtDestinos->setPlainText(QStringLiteral("MI"));
+        form().edtOrdemProducao->setPlainText(QStringLiteral("101"));
+        form().edtDestinos->setPlainText(QStringLiteral("MI"));
         QElapsedTimer sinceCancel;
         {
             const SlowParameters slow(plant_->fixture().folder());
@@ -153,7 +155,7 @@ TEST_F(ReportWindowCancelTest, CancelOrClosingStopsTheRunningStatement)
                 sinceCancel.start();
                 c.cancel(w());
             });
-            w().B_Visualiza->click();
+            form().B_Visualiza->click();
             EXPECT_LT(sinceCancel.elapsed(), 500);
         }
         EXPECT_EQ(previews_, 1);
@@ -166,7 +168,7 @@ TEST_F(ReportWindowCancelTest, CancelOrClosingStopsTheRunningStatement)
         if (!w().isVisible()) {
             ASSERT_TRUE(showActive(window_.get()));
         }
-        w().B_Visualiza->click();
+        form().B_Visualiza->click();
         EXPECT_EQ(previews_, 2);
         EXPECT_EQ(plant_->key(3), QStringList{QStringLiteral("MI")});
         EXPECT_TRUE(log.boxes.isEmpty());
@@ -180,16 +182,16 @@ TEST_F(ReportWindowCancelTest, CancelledDialogsLeaveNoFileAndNoMessage)
 {
     const struct {
         const char *stage;
-        QToolButton *r20::TF_RRastreabilidadeSinteseDesossaV6::*command;
+        const char *command;
         std::function<void(preview::TCF_Preview7 &)> inPreview;
     } cases[] = {
-        {"printer dialog", &r20::TF_RRastreabilidadeSinteseDesossaV6::B_Imprime, nullptr},
-        {"preview: print", &r20::TF_RRastreabilidadeSinteseDesossaV6::B_Visualiza,
-         [](preview::TCF_Preview7 &p) { p.B_Imprime->click(); }},
-        {"preview: Salvar PDF", &r20::TF_RRastreabilidadeSinteseDesossaV6::B_Visualiza,
-         [](preview::TCF_Preview7 &p) { p.B_SalvaPdf->click(); }},
-        {"preview: Exportar Excel", &r20::TF_RRastreabilidadeSinteseDesossaV6::B_Visualiza,
-         [](preview::TCF_Preview7 &p) { p.B_ExportaExcel->click(); }},
+        {"printer dialog", "B_Imprime", nullptr},
+        {"preview: print", "B_Visualiza",
+         [](preview::TCF_Preview7 &p) { child<QToolButton>(p, "B_Imprime")->click(); }},
+        {"preview: Salvar PDF", "B_Visualiza",
+         [](preview::TCF_Preview7 &p) { child<QToolButton>(p, "B_SalvaPdf")->click(); }},
+        {"preview: Exportar Excel", "B_Visualiza",
+         [](preview::TCF_Preview7 &p) { child<QToolButton>(p, "B_ExportaExcel")->click(); }},
     };
     const QString current = QDir::currentPath();
     QDir::setCurrent(out_.path()); // where a file without a folder would go
@@ -197,7 +199,7 @@ TEST_F(ReportWindowCancelTest, CancelledDialogsLeaveNoFileAndNoMessage)
         SCOPED_TRACE(c.stage);
         MessageLog log;
         inPreview_ = c.inPreview;
-        (w().*c.command)->click();
+        child<QToolButton>(w(), c.command)->click();
         EXPECT_TRUE(log.boxes.isEmpty()) << log.boxes.join(u'\n').toStdString();
         expectOnlyTheEarlierFile();
         EXPECT_FALSE(w().commandRunning());
@@ -205,6 +207,6 @@ TEST_F(ReportWindowCancelTest, CancelledDialogsLeaveNoFileAndNoMessage)
     QDir::setCurrent(current);
     inPreview_ = nullptr;
     const int before = previews_;
-    w().B_Visualiza->click();
+    form().B_Visualiza->click();
     EXPECT_EQ(previews_, before + 1);
 }

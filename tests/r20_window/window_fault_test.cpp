@@ -5,6 +5,7 @@
 #include "plant.h"
 
 #include "reports/r20/window/report_window.h"
+#include "tests/r20_window/form_controls.h"
 
 #include "db/error.h"
 #include "errors/catalogue.h"
@@ -43,11 +44,11 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
         previews.push_back(report.pages());
     };
     ASSERT_TRUE(testsupport::showActive(&window));
-    window.edtDestinos->setPlainText(QStringLiteral("UE"));
+    FormControls(window).edtDestinos->setPlainText(QStringLiteral("UE"));
 
     long long statements = 0;
     connection.beforeStatement = [&](long long) { ++statements; };
-    window.B_Visualiza->click();
+    FormControls(window).B_Visualiza->click();
     ASSERT_EQ(previews.size(), 1u);
     const QStringList expected = pageTexts(previews.back());
     ASSERT_TRUE(expected.contains(QStringLiteral("PICANHA")));
@@ -61,7 +62,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
             if (++sent == n)
                 throw db::Error(kLost, 3113);
         };
-        window.B_Visualiza->click();
+        FormControls(window).B_Visualiza->click();
         connection.beforeStatement = nullptr;
         if (log.boxes.isEmpty()) {
             // Only a statement whose failure the report may pass over (the logo) ends here.
@@ -77,7 +78,7 @@ TEST(FaultWindowStatement, EveryStatementFailedInTurnShowsTheMessageAndTheNextVi
         EXPECT_TRUE(window.isVisible());
 
         previews.clear();
-        window.B_Visualiza->click();
+        FormControls(window).B_Visualiza->click();
         ASSERT_EQ(previews.size(), 1u);
         EXPECT_EQ(pageTexts(previews.back()), expected);
     }

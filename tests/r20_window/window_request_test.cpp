@@ -4,6 +4,7 @@
 #include "plant.h"
 
 #include "reports/r20/window/report_window.h"
+#include "tests/r20_window/form_controls.h"
 #include "reports/r20/window/request_progress.h"
 
 #include "cli/commands.h"
@@ -77,6 +78,7 @@ protected:
     }
 
     r20::TF_RRastreabilidadeSinteseDesossaV6 &w() { return *window_; }
+    testsupport::FormControls form() const { return testsupport::FormControls(*window_); }
 
     int exportPdf(const QStringList &options, const QString &pdf)
     {
@@ -111,17 +113,17 @@ QStringList texts(const reporting::Page &page)
 
 TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters)
 {
-    w().dblLinhaProducao->setCurrentIndex(w().dblLinhaProducao->findData(10));
-    w().edtOrdemProducao->setPlainText("100\n101");
-    w().edtDestinos->setPlainText("UE");
-    w().cbTraseiro->setChecked(false);
-    w().edtProduto->setValue(1001);
-    w().chkAssinaturas->setChecked(false);
-    w().chkRendimento->setChecked(true);
-    w().edtOrdemProducao->setFocus();
-    w().edtDestinos->setFocus();
-    w().edtProduto->setFocus();
-    w().B_Imprime->click();
+    form().dblLinhaProducao->setCurrentIndex(form().dblLinhaProducao->findData(10));
+    form().edtOrdemProducao->setPlainText("100\n101");
+    form().edtDestinos->setPlainText("UE");
+    form().cbTraseiro->setChecked(false);
+    form().edtProduto->setValue(1001);
+    form().chkAssinaturas->setChecked(false);
+    form().chkRendimento->setChecked(true);
+    form().edtOrdemProducao->setFocus();
+    form().edtDestinos->setFocus();
+    form().edtProduto->setFocus();
+    form().B_Imprime->click();
     ASSERT_TRUE(previews_.empty());
     ASSERT_GT(printedPages_, 0);
 
@@ -141,7 +143,7 @@ TEST_F(ReportWindowRequestTest, PrintGivesTheCommandLinesReportForTheSameFilters
 TEST_F(ReportWindowRequestTest, ViewHandsThePagesToThePreviewAndCanRunAgain)
 {
     for (int run = 0; run < 2; ++run) {
-        w().B_Visualiza->click();
+        form().B_Visualiza->click();
         ASSERT_EQ(previews_.size(), std::size_t(run + 1));
         ASSERT_FALSE(previews_.back().empty());
         EXPECT_TRUE(texts(previews_.back()[0]).contains("PICANHA"));
@@ -161,13 +163,14 @@ TEST_F(ReportWindowRequestTest, ViewOpensTheModulesPreviewAndReleasesItWhenClose
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         preview::TCF_Preview7 *preview = openPreview();
-        if (!preview || !preview->isVisible() || !preview->B_SalvaPdf->isEnabled()) // laid out
+        if (!preview || !preview->isVisible() ||
+            !child<QToolButton>(*preview, "B_SalvaPdf")->isEnabled()) // laid out
             return;
-        status = preview->L_Status->text();
-        preview->B_Sair->click();
+        status = child<QLabel>(*preview, "L_Status")->text();
+        child<QToolButton>(*preview, "B_Sair")->click();
     });
     poll.start(20);
-    window.B_Visualiza->click();
+    FormControls(window).B_Visualiza->click();
     EXPECT_EQ(status, QString::fromUtf8("Página 1 de 2"));
     EXPECT_EQ(openPreview(), nullptr);
 }
@@ -184,18 +187,19 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         preview::TCF_Preview7 *preview = openPreview();
-        if (!preview || !preview->isVisible() || !preview->B_SalvaPdf->isEnabled()) // laid out
+        if (!preview || !preview->isVisible() ||
+            !child<QToolButton>(*preview, "B_SalvaPdf")->isEnabled()) // laid out
             return;
         poll.stop();
         preview->ChooseSaveFile = [&](const QString &suggested) {
             return suggested.endsWith(".pdf") ? pdf : workbook;
         };
-        preview->B_ExportaExcel->click();
-        preview->B_SalvaPdf->click();
-        preview->B_Sair->click();
+        child<QToolButton>(*preview, "B_ExportaExcel")->click();
+        child<QToolButton>(*preview, "B_SalvaPdf")->click();
+        child<QToolButton>(*preview, "B_Sair")->click();
     });
     poll.start(20);
-    window.B_Visualiza->click();
+    FormControls(window).B_Visualiza->click();
     ASSERT_EQ(log.boxes.size(), 2) << log.boxes.join(u'\n').toStdString();
     EXPECT_TRUE(log.boxes[0].startsWith("error: Não foi possível criar o arquivo " + workbook + ": "))
         << log.boxes[0].toStdString();
@@ -208,8 +212,8 @@ TEST_F(ReportWindowRequestTest, ThePreviewReportsAFileItCannotSaveInTheModulesWo
 TEST_F(ReportWindowRequestTest, PreviewExportsTheShownRequestAsAWorkbook)
 {
     exportWorkbookTo_ = out_.filePath("r20.xlsx");
-    w().edtOrdemProducao->setPlainText("101");
-    w().B_Visualiza->click();
+    form().edtOrdemProducao->setPlainText("101");
+    form().B_Visualiza->click();
     QProcess unzip;
     unzip.start("unzip", {"-p", exportWorkbookTo_, "xl/sharedStrings.xml"});
     unzip.waitForFinished(30000);
@@ -221,22 +225,22 @@ TEST_F(ReportWindowRequestTest, PreviewExportsTheShownRequestAsAWorkbook)
 TEST_F(ReportWindowRequestTest, AnUnknownProductStopsTheCommandThatTookTheFocus)
 {
     MessageLog log;
-    w().edtProduto->setFocus();
-    w().edtProduto->setValue(9999);
-    w().B_Visualiza->click(); // leaving the field runs the lookup first
+    form().edtProduto->setFocus();
+    form().edtProduto->setValue(9999);
+    form().B_Visualiza->click(); // leaving the field runs the lookup first
     EXPECT_EQ(log.boxes, QStringList({"error: ATENÇÃO! Produto não localizado. Por favor verifique."}));
     EXPECT_TRUE(previews_.empty());
 
-    w().edtProduto->setValue(1001);
-    w().B_Visualiza->click();
+    form().edtProduto->setValue(1001);
+    form().B_Visualiza->click();
     EXPECT_EQ(previews_.size(), 1u);
 }
 
 TEST_F(ReportWindowRequestTest, AnOrderLineThatIsNoNumberEndsTheRequestWithItsMessage)
 {
     MessageLog log;
-    w().edtOrdemProducao->setPlainText("100\n12x");
-    w().B_Visualiza->click();
+    form().edtOrdemProducao->setPlainText("100\n12x");
+    form().B_Visualiza->click();
     ASSERT_EQ(log.boxes.size(), 1);
     EXPECT_TRUE(log.boxes[0].startsWith("error: ")) << log.boxes[0].toStdString();
     EXPECT_TRUE(log.boxes[0].contains("12x"));

@@ -4,6 +4,7 @@
 #include "plant.h"
 
 #include "reports/r20/window/report_window.h"
+#include "tests/r20_window/form_controls.h"
 
 #include "controls/num_edit.h"
 #include "search/instances.h"
@@ -79,13 +80,13 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
         };
         ASSERT_TRUE(testsupport::showActive(&window));
         QTimer::singleShot(0, &dialog, [&] {
-            seen += gridText(*dialog.cxGrid1->model());
-            dialog.B_OK->click();
+            seen += gridText(*dialog.grid()->model());
+            child<QToolButton>(dialog, "B_OK")->click();
         });
-        window.btnOrdemProducao->click();
+        FormControls(window).btnOrdemProducao->click();
         search::F_PesquisaGlobal7Report = nullptr;
-        window.B_Visualiza->click();
-        window.B_Imprime->click();
+        FormControls(window).B_Visualiza->click();
+        FormControls(window).B_Imprime->click();
     }
     seen += testsupport::pdfText(out.filePath("printed.pdf"));
     QProcess unzip;
@@ -102,7 +103,7 @@ TEST(WindowSecrets, NoPasswordInAnythingTheWindowShowsOrWrites)
     {
         r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &plant.connection());
         ASSERT_TRUE(testsupport::showActive(&window));
-        window.B_Visualiza->click();
+        FormControls(window).B_Visualiza->click();
     }
     plant.fixture().exportRolePassword();
     EXPECT_GE(log.boxes.size(), 2); // the line list, then the request

@@ -4,6 +4,7 @@
 #include "plant.h"
 
 #include "reports/r20/window/report_window.h"
+#include "tests/r20_window/form_controls.h"
 
 #include "controls/num_edit.h"
 #include "data/shared_queries.h"
@@ -67,10 +68,11 @@ protected:
     }
 
     r20::TF_RRastreabilidadeSinteseDesossaV6 &w() { return *window_; }
+    testsupport::FormControls form() const { return testsupport::FormControls(*window_); }
     void leave(QWidget *field)
     {
         field->setFocus();
-        w().dblLinhaProducao->setFocus();
+        form().dblLinhaProducao->setFocus();
     }
 
     static Plant *plant_;
@@ -96,18 +98,29 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
         int left, top, width, height;
     }; // 0: not fixed
     const Case cases[] = {
-        {w().dblLinhaProducao, 128, 61, 353, 0},    {w().dtDataInicio, 128, 86, 109, 0},
-        {w().dtDataFim, 247, 86, 112, 0},           {w().cbFiltrarDataProducao, 361, 89, 15, 17},
-        {w().dtDataAbateInicio, 128, 110, 109, 0},  {w().dtDataAbateFim, 247, 110, 112, 0},
-        {w().cbFiltrarDataAbate, 361, 112, 15, 17}, {w().cbTraseiro, 128, 138, 0, 0},
-        {w().cbPontaAgulha, 200, 138, 0, 0},        {w().cbDianteiro, 308, 139, 0, 0},
-        {w().edtOrdemProducao, 128, 164, 81, 55},   {w().edtDestinos, 128, 222, 81, 55},
-        {w().edtProduto, 128, 280, 81, 21},         {w().chkTotalizarPorHabilitacao, 128, 312, 0, 0},
-        {w().chkAssinaturas, 128, 331, 0, 0},       {w().cbQuebraLoteEUA, 128, 350, 0, 0},
-        {w().chkRendimento, 128, 369, 0, 0},        {w().btnOrdemProducao, 212, 164, 21, 21},
-        {w().b_pesquisaDestino, 212, 222, 21, 22},  {w().btnProduto, 212, 280, 21, 20},
-        {w().lblOrdemProducao, 235, 168, 0, 0},     {w().lblDestinos, 235, 226, 0, 0},
-        {w().txtProduto, 235, 284, 254, 0},
+        {form().dblLinhaProducao, 128, 61, 353, 0},
+        {form().dtDataInicio, 128, 86, 109, 0},
+        {form().dtDataFim, 247, 86, 112, 0},
+        {form().cbFiltrarDataProducao, 361, 89, 15, 17},
+        {form().dtDataAbateInicio, 128, 110, 109, 0},
+        {form().dtDataAbateFim, 247, 110, 112, 0},
+        {form().cbFiltrarDataAbate, 361, 112, 15, 17},
+        {form().cbTraseiro, 128, 138, 0, 0},
+        {form().cbPontaAgulha, 200, 138, 0, 0},
+        {form().cbDianteiro, 308, 139, 0, 0},
+        {form().edtOrdemProducao, 128, 164, 81, 55},
+        {form().edtDestinos, 128, 222, 81, 55},
+        {form().edtProduto, 128, 280, 81, 21},
+        {form().chkTotalizarPorHabilitacao, 128, 312, 0, 0},
+        {form().chkAssinaturas, 128, 331, 0, 0},
+        {form().cbQuebraLoteEUA, 128, 350, 0, 0},
+        {form().chkRendimento, 128, 369, 0, 0},
+        {form().btnOrdemProducao, 212, 164, 21, 21},
+        {form().b_pesquisaDestino, 212, 222, 21, 22},
+        {form().btnProduto, 212, 280, 21, 20},
+        {form().lblOrdemProducao, 235, 168, 0, 0},
+        {form().lblDestinos, 235, 226, 0, 0},
+        {form().txtProduto, 235, 284, 254, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.control->objectName().toStdString());
@@ -121,14 +134,16 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
             EXPECT_EQ(g.height(), c.height);
         }
     }
-    for (QLabel *label :
-         {w().Label1, w().Label2, w().lblDataAbate, w().Label4, w().Label3, w().lblDestino, w().Label7})
+    for (const char *name :
+         {"Label1", "Label2", "lblDataAbate", "Label4", "Label3", "lblDestino", "Label7"}) {
+        const QLabel *label = child<QLabel>(w(), name);
         EXPECT_EQ(label->geometry().right() + 1, 124) << label->text().toStdString();
+    }
     EXPECT_EQ(w().size(), QSize(507, 402));
-    EXPECT_FALSE(w().ChkOpsSemSaida->isVisible());
-    EXPECT_TRUE(w().ChkOpsSemSaida->isChecked());
-    EXPECT_FALSE(w().chkRendimento->isChecked());
-    EXPECT_EQ(w().edtProduto->Value(), 0);
+    EXPECT_FALSE(form().ChkOpsSemSaida->isVisible());
+    EXPECT_TRUE(form().ChkOpsSemSaida->isChecked());
+    EXPECT_FALSE(form().chkRendimento->isChecked());
+    EXPECT_EQ(form().edtProduto->Value(), 0);
 }
 
 TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)
@@ -142,8 +157,8 @@ TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)
                                   "edtProduto",         "chkTotalizarPorHabilitacao",
                                   "chkAssinaturas",     "cbQuebraLoteEUA",
                                   "chkRendimento"};
-    w().cbFiltrarDataAbate->click(); // both ranges enabled, so every input takes the focus
-    w().dblLinhaProducao->setFocus();
+    form().cbFiltrarDataAbate->click(); // both ranges enabled, so every input takes the focus
+    form().dblLinhaProducao->setFocus();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QWidget *focus = QApplication::focusWidget();
@@ -157,33 +172,33 @@ TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)
 
 TEST_F(ReportWindowTest, ShowingLoadsLinesClearsKeyOneAndSetsTheDatesFromTheServer)
 {
-    EXPECT_EQ(w().dblLinhaProducao->currentText(), "<Todas>");
-    EXPECT_EQ(w().dblLinhaProducao->itemText(0), "<Todas>");
-    EXPECT_EQ(w().dblLinhaProducao->findText("10 - DESOSSA A"), 1);
-    EXPECT_EQ(w().dtDataInicio->date(), kD);
-    EXPECT_EQ(w().dtDataFim->date(), kD);
-    EXPECT_EQ(w().dtDataAbateInicio->date(), kD.addDays(-1));
-    EXPECT_EQ(w().dtDataAbateFim->date(), kD.addDays(-1));
+    EXPECT_EQ(form().dblLinhaProducao->currentText(), "<Todas>");
+    EXPECT_EQ(form().dblLinhaProducao->itemText(0), "<Todas>");
+    EXPECT_EQ(form().dblLinhaProducao->findText("10 - DESOSSA A"), 1);
+    EXPECT_EQ(form().dtDataInicio->date(), kD);
+    EXPECT_EQ(form().dtDataFim->date(), kD);
+    EXPECT_EQ(form().dtDataAbateInicio->date(), kD.addDays(-1));
+    EXPECT_EQ(form().dtDataAbateFim->date(), kD.addDays(-1));
     EXPECT_TRUE(w().filters().filterProductionDates);
     EXPECT_FALSE(w().filters().filterSlaughterDates);
 
     // A second showing resets the line, the dates and key 1 and keeps memos and product.
-    w().dblLinhaProducao->setCurrentIndex(1);
-    w().dtDataInicio->setDate(kS);
-    w().edtOrdemProducao->setPlainText("100");
-    w().edtDestinos->setPlainText("UE");
-    w().edtProduto->setValue(1001);
-    w().cbDianteiro->setChecked(false);
+    form().dblLinhaProducao->setCurrentIndex(1);
+    form().dtDataInicio->setDate(kS);
+    form().edtOrdemProducao->setPlainText("100");
+    form().edtDestinos->setPlainText("UE");
+    form().edtProduto->setValue(1001);
+    form().cbDianteiro->setChecked(false);
     data::InsereClausulaIn(plant_->connection(), 1, db::Value::int32(100));
     w().hide();
     ASSERT_TRUE(testsupport::showActive(&w()));
-    EXPECT_EQ(w().dblLinhaProducao->currentData().toInt(), 0);
-    EXPECT_EQ(w().dtDataInicio->date(), kD);
+    EXPECT_EQ(form().dblLinhaProducao->currentData().toInt(), 0);
+    EXPECT_EQ(form().dtDataInicio->date(), kD);
     EXPECT_TRUE(plant_->key(1).isEmpty());
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "100");
-    EXPECT_EQ(w().edtDestinos->toPlainText(), "UE");
-    EXPECT_EQ(w().edtProduto->Value(), 1001);
-    EXPECT_FALSE(w().cbDianteiro->isChecked());
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "100");
+    EXPECT_EQ(form().edtDestinos->toPlainText(), "UE");
+    EXPECT_EQ(form().edtProduto->Value(), 1001);
+    EXPECT_FALSE(form().cbDianteiro->isChecked());
 }
 
 TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
@@ -194,9 +209,9 @@ TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
         bool r20::ReportFilters::*flag;
     };
     const Case cases[] = {
-        {w().cbFiltrarDataProducao, w().dtDataInicio, w().dtDataFim,
+        {form().cbFiltrarDataProducao, form().dtDataInicio, form().dtDataFim,
          &r20::ReportFilters::filterProductionDates},
-        {w().cbFiltrarDataAbate, w().dtDataAbateInicio, w().dtDataAbateFim,
+        {form().cbFiltrarDataAbate, form().dtDataAbateInicio, form().dtDataAbateFim,
          &r20::ReportFilters::filterSlaughterDates},
     };
     const QColor buttonFace = QPalette().color(QPalette::Button);
@@ -221,8 +236,8 @@ TEST_F(ReportWindowTest, MemoLabelsShowAllOnlyWhileTheMemoIsBlank)
         QLabel *label;
         const char *all;
     };
-    for (const Case &c : {Case{w().edtOrdemProducao, w().lblOrdemProducao, "<Todas>"},
-                          Case{w().edtDestinos, w().lblDestinos, "<Todos>"}}) {
+    for (const Case &c : {Case{form().edtOrdemProducao, form().lblOrdemProducao, "<Todas>"},
+                          Case{form().edtDestinos, form().lblDestinos, "<Todos>"}}) {
         for (const char *text : {"  \n\r\n ", "1", " \nx\n", ""}) {
             c.memo->setPlainText(QString::fromLatin1(text));
             leave(c.memo);
@@ -237,9 +252,9 @@ TEST_F(ReportWindowTest, F3InAMemoOrTheProductOpensItsSearch)
         QWidget *field;
         const char *columns;
     };
-    const Case cases[] = {{w().edtOrdemProducao, "\"Ordem de Produção\""},
-                          {w().edtDestinos, "d.sigla \"Destino\""},
-                          {w().edtProduto, "p.codigo_produto \"Código\""}};
+    const Case cases[] = {{form().edtOrdemProducao, "\"Ordem de Produção\""},
+                          {form().edtDestinos, "d.sigla \"Destino\""},
+                          {form().edtProduto, "p.codigo_produto \"Código\""}};
     cancelSearch_ = true;
     for (const Case &c : cases) {
         for (Qt::KeyboardModifiers mod :
@@ -255,34 +270,34 @@ TEST_F(ReportWindowTest, F3InAMemoOrTheProductOpensItsSearch)
 
 TEST_F(ReportWindowTest, OrderSearchAppendsOrdersAndNeverOffersOneTwice)
 {
-    w().edtOrdemProducao->setPlainText("101");
-    w().btnOrdemProducao->click();
+    form().edtOrdemProducao->setPlainText("101");
+    form().btnOrdemProducao->click();
     // 101 is in the memo; 200 is programmed on another day; 102 is of line 11 (all lines).
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "101\n100\n102");
-    EXPECT_EQ(w().lblOrdemProducao->text(), "");
-    EXPECT_EQ(QApplication::focusWidget(), w().edtOrdemProducao);
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "101\n100\n102");
+    EXPECT_EQ(form().lblOrdemProducao->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), form().edtOrdemProducao);
 
-    w().btnOrdemProducao->click(); // everything offered is in the memo now
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "101\n100\n102");
+    form().btnOrdemProducao->click(); // everything offered is in the memo now
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "101\n100\n102");
     EXPECT_EQ(plant_->key(1), QStringList({"101", "100", "102"}));
 
     // One line, and a cleared memo: the line restricts the offer, the label comes back.
-    w().edtOrdemProducao->clear();
-    w().dblLinhaProducao->setCurrentIndex(w().dblLinhaProducao->findData(11));
-    w().btnOrdemProducao->click();
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "102");
-    w().edtOrdemProducao->clear();
-    leave(w().edtOrdemProducao);
-    EXPECT_EQ(w().lblOrdemProducao->text(), "<Todas>");
+    form().edtOrdemProducao->clear();
+    form().dblLinhaProducao->setCurrentIndex(form().dblLinhaProducao->findData(11));
+    form().btnOrdemProducao->click();
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "102");
+    form().edtOrdemProducao->clear();
+    leave(form().edtOrdemProducao);
+    EXPECT_EQ(form().lblOrdemProducao->text(), "<Todas>");
 }
 
 TEST_F(ReportWindowTest, OrderSearchFallsBackToTheSlaughterRangeWithTheProductionRangeOff)
 {
-    w().cbFiltrarDataProducao->click(); // off; the slaughter range is off too
-    w().dtDataAbateInicio->setDate(kS);
-    w().dtDataAbateFim->setDate(kS);
-    w().btnOrdemProducao->click();
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "200");
+    form().cbFiltrarDataProducao->click(); // off; the slaughter range is off too
+    form().dtDataAbateInicio->setDate(kS);
+    form().dtDataAbateFim->setDate(kS);
+    form().btnOrdemProducao->click();
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "200");
     // The days are bound, the last one to its last second; the text holds no value.
     EXPECT_FALSE(searches_.last().contains("2024"));
     ASSERT_NE(searchParams_.find(u"data_programacao_inicial"), nullptr);
@@ -295,8 +310,8 @@ TEST_F(ReportWindowTest, OrderSearchFallsBackToTheSlaughterRangeWithTheProductio
 TEST_F(ReportWindowTest, OrderSearchStopsAtAnOrderLineThatIsNoNumber)
 {
     MessageLog log;
-    w().edtOrdemProducao->setPlainText("100\nabc\n101");
-    w().btnOrdemProducao->click();
+    form().edtOrdemProducao->setPlainText("100\nabc\n101");
+    form().btnOrdemProducao->click();
     EXPECT_TRUE(searches_.isEmpty());
     ASSERT_EQ(log.boxes.size(), 1);
     EXPECT_TRUE(log.boxes[0].contains("abc"));
@@ -305,33 +320,33 @@ TEST_F(ReportWindowTest, OrderSearchStopsAtAnOrderLineThatIsNoNumber)
 
 TEST_F(ReportWindowTest, DestinationSearchOffersWhatTheMemoDoesNotHold)
 {
-    w().edtDestinos->setPlainText(" UE ");
-    w().b_pesquisaDestino->click();
-    EXPECT_EQ(w().edtDestinos->toPlainText(), " UE \nCN");
-    w().b_pesquisaDestino->click(); // nothing left to offer
-    EXPECT_EQ(w().edtDestinos->toPlainText(), " UE \nCN");
+    form().edtDestinos->setPlainText(" UE ");
+    form().b_pesquisaDestino->click();
+    EXPECT_EQ(form().edtDestinos->toPlainText(), " UE \nCN");
+    form().b_pesquisaDestino->click(); // nothing left to offer
+    EXPECT_EQ(form().edtDestinos->toPlainText(), " UE \nCN");
 
     // A destination removed by hand is offered again.
-    w().edtDestinos->setPlainText("CN");
-    w().b_pesquisaDestino->click();
-    EXPECT_EQ(w().edtDestinos->toPlainText(), "CN\nUE");
+    form().edtDestinos->setPlainText("CN");
+    form().b_pesquisaDestino->click();
+    EXPECT_EQ(form().edtDestinos->toPlainText(), "CN\nUE");
     EXPECT_EQ(plant_->key(3), QStringList({"CN", "UE"}));
-    EXPECT_EQ(w().lblDestinos->text(), "");
+    EXPECT_EQ(form().lblDestinos->text(), "");
 }
 
 TEST_F(ReportWindowTest, CancelledSearchesChangeNothingButTheirFirstSteps)
 {
     cancelSearch_ = true;
-    w().edtOrdemProducao->setPlainText("100");
-    w().edtDestinos->setPlainText("UE");
-    w().btnOrdemProducao->click();
-    w().b_pesquisaDestino->click();
-    w().btnProduto->click();
+    form().edtOrdemProducao->setPlainText("100");
+    form().edtDestinos->setPlainText("UE");
+    form().btnOrdemProducao->click();
+    form().b_pesquisaDestino->click();
+    form().btnProduto->click();
     EXPECT_EQ(searches_.size(), 3);
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "100");
-    EXPECT_EQ(w().edtDestinos->toPlainText(), "UE");
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "100");
+    EXPECT_EQ(form().edtDestinos->toPlainText(), "UE");
     EXPECT_EQ(plant_->key(1), QStringList({"100"}));
-    EXPECT_EQ(w().edtProduto->Value(), 0);
+    EXPECT_EQ(form().edtProduto->Value(), 0);
 }
 
 TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
@@ -349,11 +364,11 @@ TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
                           {9999, "ACEM", true}};
     for (const Case &c : cases) {
         log.boxes.clear();
-        w().edtProduto->setValue(c.value);
-        leave(w().edtProduto);
-        EXPECT_EQ(w().txtProduto->text(), c.shown) << c.value;
+        form().edtProduto->setValue(c.value);
+        leave(form().edtProduto);
+        EXPECT_EQ(form().txtProduto->text(), c.shown) << c.value;
         EXPECT_EQ(log.boxes.size(), c.message ? 1 : 0) << c.value;
-        EXPECT_EQ(QApplication::focusWidget() == w().edtProduto, c.message) << c.value;
+        EXPECT_EQ(QApplication::focusWidget() == form().edtProduto, c.message) << c.value;
     }
     EXPECT_EQ(log.boxes.value(0),
               QString::fromUtf8("error: ATENÇÃO! Produto não localizado. Por favor verifique."));
@@ -364,25 +379,25 @@ TEST_F(ReportWindowTest, ProductLookupShowsTheDescriptionOrSaysItIsUnknown)
 TEST_F(ReportWindowTest, AnUnknownProductCanBeCorrectedByTyping)
 {
     MessageLog log;
-    w().edtProduto->setFocus();
-    QTest::keyClicks(w().edtProduto, "9999");
-    QTest::keyClick(w().edtProduto, Qt::Key_Tab);
+    form().edtProduto->setFocus();
+    QTest::keyClicks(form().edtProduto, "9999");
+    QTest::keyClick(form().edtProduto, Qt::Key_Tab);
     ASSERT_EQ(log.boxes.size(), 1);
-    ASSERT_EQ(QApplication::focusWidget(), w().edtProduto);
+    ASSERT_EQ(QApplication::focusWidget(), form().edtProduto);
     for (int i = 0; i < 6; ++i)
-        QTest::keyClick(w().edtProduto, Qt::Key_Backspace);
-    QTest::keyClicks(w().edtProduto, "1001");
-    QTest::keyClick(w().edtProduto, Qt::Key_Tab);
-    EXPECT_EQ(w().txtProduto->text(), "PICANHA");
-    EXPECT_EQ(QApplication::focusWidget(), w().chkTotalizarPorHabilitacao);
+        QTest::keyClick(form().edtProduto, Qt::Key_Backspace);
+    QTest::keyClicks(form().edtProduto, "1001");
+    QTest::keyClick(form().edtProduto, Qt::Key_Tab);
+    EXPECT_EQ(form().txtProduto->text(), "PICANHA");
+    EXPECT_EQ(QApplication::focusWidget(), form().chkTotalizarPorHabilitacao);
     EXPECT_EQ(log.boxes.size(), 1);
 }
 
 TEST_F(ReportWindowTest, ProductSearchTakesTheChosenCodeAndLooksItUp)
 {
-    w().btnProduto->click(); // the stand-in picks the first row: the lowest code
-    EXPECT_EQ(w().edtProduto->Value(), 1001);
-    EXPECT_EQ(w().txtProduto->text(), "PICANHA");
+    form().btnProduto->click(); // the stand-in picks the first row: the lowest code
+    EXPECT_EQ(form().edtProduto->Value(), 1001);
+    EXPECT_EQ(form().txtProduto->text(), "PICANHA");
     EXPECT_TRUE(searches_.last().contains("order by p.codigo_produto"));
 }
 
@@ -395,14 +410,14 @@ TEST_F(ReportWindowTest, OrderSearchThroughTheModulesDialog)
         std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
     ASSERT_TRUE(testsupport::showActive(window_.get()));
     QTimer::singleShot(0, &dialog, [&dialog] {
-        dialog.b_SelecionarTodos->click();
-        dialog.B_OK->click();
+        child<QToolButton>(dialog, "b_SelecionarTodos")->click();
+        child<QToolButton>(dialog, "B_OK")->click();
     });
-    w().edtOrdemProducao->setPlainText("100");
-    w().btnOrdemProducao->click();
+    form().edtOrdemProducao->setPlainText("100");
+    form().btnOrdemProducao->click();
     search::F_PesquisaGlobal7Report = nullptr;
-    EXPECT_EQ(w().edtOrdemProducao->toPlainText(), "100\n101\n102");
-    EXPECT_EQ(w().lblOrdemProducao->text(), "");
+    EXPECT_EQ(form().edtOrdemProducao->toPlainText(), "100\n101\n102");
+    EXPECT_EQ(form().lblOrdemProducao->text(), "");
 }
 
 // Each window is drawn with the palettes the first one was: no style pixmaps added per window.
@@ -415,7 +430,7 @@ TEST_F(ReportWindowTest, ASecondWindowPaintsWithTheFirstWindowsPalettes)
             std::make_unique<r20::TF_RRastreabilidadeSinteseDesossaV6>(nullptr, &plant_->connection());
         ASSERT_TRUE(testsupport::showActive(window_.get()));
         if (!rangesOn)
-            w().cbFiltrarDataAbate->click();
+            form().cbFiltrarDataAbate->click();
         EXPECT_EQ(withNewPalettes(window_.get(), first), QStringList());
     }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 using search::TF_PesquisaGlobal7Report;
+using testsupport::child;
 using testsupport::columnTexts;
 using testsupport::whileShown;
 
@@ -38,7 +39,7 @@ protected:
         dialog.parametrosPesquisa.Sql = sql;
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     }
-    QAbstractItemModel &grid() { return *dialog.cxGrid1->model(); }
+    QAbstractItemModel &grid() { return *dialog.grid()->model(); }
     QStringList shownCodes(int column = kCode) { return columnTexts(grid(), column); }
     // Ticks or unticks the mark of the row holding `code`, as a click on its check box does.
     void mark(const QString &code)
@@ -51,12 +52,12 @@ protected:
     }
     void goToCode(const QString &code, int column = kCode)
     {
-        dialog.cxGrid1->setCurrentIndex(grid().index(int(shownCodes(column).indexOf(code)), column));
+        dialog.grid()->setCurrentIndex(grid().index(int(shownCodes(column).indexOf(code)), column));
     }
     void search(const QString &word)
     {
-        dialog.Word_Search->setText(word);
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        child<QLineEdit>(dialog, "Word_Search")->setText(word);
+        QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
     }
 
     testsupport::SearchFixture fx;
@@ -74,9 +75,9 @@ TEST_F(SearchDialogReport, ParametersStartFromTheDefaultsAfterEveryWayOut)
         std::function<void(TF_PesquisaGlobal7Report &)> steps;
     };
     const Way ways[] = {
-        {"OK", nullptr, [](auto &d) { d.B_OK->click(); }},
-        {"Cancela", nullptr, [](auto &d) { d.B_Cancela->click(); }},
-        {"Esc", nullptr, [](auto &d) { QTest::keyClick(d.cxGrid1, Qt::Key_Escape); }},
+        {"OK", nullptr, [](auto &d) { child<QToolButton>(d, "B_OK")->click(); }},
+        {"Cancela", nullptr, [](auto &d) { child<QToolButton>(d, "B_Cancela")->click(); }},
+        {"Esc", nullptr, [](auto &d) { QTest::keyClick(d.grid(), Qt::Key_Escape); }},
         {"close box", nullptr, [](auto &d) { d.close(); }},
         {"failure", "SELECT nada FROM lugar_nenhum", [](auto &) {}},
     };
@@ -104,22 +105,22 @@ TEST_F(SearchDialogReport, MarkedKeysComeInTheListsOrderWhateverTheGridsSort)
     const auto keys = whileShown(
         dialog,
         [&] {
-            dialog.chkInativos->setChecked(true);
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             // The show-time search ("Contendo" an empty word) leaves out the row without description.
             EXPECT_EQ(shownCodes(), QStringList({"1", "2", "3", "4", "5", "6", "8"}));
-            dialog.cxGrid1->sortByColumn(kCode, Qt::DescendingOrder);
+            dialog.grid()->sortByColumn(kCode, Qt::DescendingOrder);
             mark("5");
             mark("2");
             mark("8");
             mark("8"); // a second click unticks
-            dialog.B_OK->click();
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(keys, QStringList({"2", "5"}));
 
     setMulti();
     const auto none = whileShown(
-        dialog, [&] { dialog.B_OK->click(); }, [&] { return dialog.Open(); });
+        dialog, [&] { child<QToolButton>(dialog, "B_OK")->click(); }, [&] { return dialog.Open(); });
     ASSERT_TRUE(none.has_value());
     EXPECT_TRUE(none->isEmpty());
 }
@@ -131,20 +132,20 @@ TEST_F(SearchDialogReport, BulkButtonsActOnTheRowsTheGridShowsUnderFilterAndSort
     const auto keys = whileShown(
         dialog,
         [&] {
-            dialog.chkInativos->setChecked(true);
-            dialog.cxGrid1->sortByColumn(kCode + 1, Qt::AscendingOrder); // by description
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
+            dialog.grid()->sortByColumn(kCode + 1, Qt::AscendingOrder); // by description
             dialog.gridFilter()->setColumnFilter(
                 kCode + 1, {search::ColumnFilter::Mode::Contains, QStringLiteral("NHA")});
             visible = shownCodes();
             goToCode("8");
-            dialog.b_SelecionarTodos->click(); // 6, 8, 4, 5 shown
-            EXPECT_EQ(dialog.cxGrid1->currentIndex().data().toString(), "8");
+            child<QToolButton>(dialog, "b_SelecionarTodos")->click(); // 6, 8, 4, 5 shown
+            EXPECT_EQ(dialog.grid()->currentIndex().data().toString(), "8");
             dialog.gridFilter()->setColumnFilter(
                 kCode + 1, {search::ColumnFilter::Mode::Equals, QStringLiteral("Picanha 50%")});
-            dialog.b_DesmarcarTodos->click(); // 4 only
+            child<QToolButton>(dialog, "b_DesmarcarTodos")->click(); // 4 only
             dialog.gridFilter()->clearFilters();
-            dialog.b_InverterSelecao->click(); // every row shown
-            dialog.B_OK->click();
+            child<QToolButton>(dialog, "b_InverterSelecao")->click(); // every row shown
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(visible, QStringList({"6", "8", "4", "5"}));
@@ -163,7 +164,7 @@ TEST_F(SearchDialogReport, OneRowListGivesItsKeyMarkedOrNot)
         dialog.parametrosPesquisa.utilizaMultiplasSelecao = multi;
         bool leftOpen = false;
         const auto keys = whileShown(
-            dialog, [&] { QTest::keyClick(dialog.cxGrid1, Qt::Key_Return); },
+            dialog, [&] { QTest::keyClick(dialog.grid(), Qt::Key_Return); },
             [&] { return dialog.Open(); }, &leftOpen);
         EXPECT_FALSE(leftOpen);
         EXPECT_EQ(keys, QStringList{"3"}) << multi;
@@ -176,9 +177,9 @@ TEST_F(SearchDialogReport, SingleChoiceGivesTheCurrentRowAndNothingForAnEmptyLis
     const auto keys = whileShown(
         dialog,
         [&] {
-            dialog.cxGrid1->sortByColumn(0, Qt::DescendingOrder);
+            dialog.grid()->sortByColumn(0, Qt::DescendingOrder);
             goToCode("4", 0);
-            dialog.B_OK->click();
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(keys, QStringList{"4"});
@@ -189,7 +190,7 @@ TEST_F(SearchDialogReport, SingleChoiceGivesTheCurrentRowAndNothingForAnEmptyLis
         dialog,
         [&] {
             EXPECT_EQ(grid().rowCount(), 0);
-            dialog.B_OK->click();
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_FALSE(empty.has_value());
@@ -222,9 +223,10 @@ TEST_F(SearchDialogReport, WordsReachTheDatabaseOnlyAsAParameter)
         const auto keys = whileShown(
             d,
             [&] {
-                d.RadioIdentico->setChecked(true);
-                d.Word_Search->setText(words[i]);
-                QTest::keyClick(d.Word_Search, Qt::Key_Return); // one row: confirmed at once
+                child<QRadioButton>(d, "RadioIdentico")->setChecked(true);
+                child<QLineEdit>(d, "Word_Search")->setText(words[i]);
+                QTest::keyClick(child<QLineEdit>(d, "Word_Search"),
+                                Qt::Key_Return); // one row: confirmed at once
             },
             [&] { return d.Open(); }, &leftOpen);
         EXPECT_FALSE(leftOpen) << i;
@@ -244,20 +246,22 @@ TEST_F(SearchDialogReport, StatusBoxesFilterByTheFlagAndInactiveRowsAreRed)
     whileShown(
         dialog,
         [&] {
-            EXPECT_FALSE(dialog.pnlAtivo->isHidden());
-            EXPECT_EQ(dialog.ComboBox1->count(), 2); // "Código", "Descrição": no SEL, no flag
+            EXPECT_FALSE(child<QWidget>(dialog, "pnlAtivo")->isHidden());
+            EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->count(),
+                      2); // "Código", "Descrição": no SEL, no flag
             ativos = shownCodes();
-            dialog.chkInativos->setChecked(true);
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             both = shownCodes();
             for (int row = 0; row < grid().rowCount(); ++row)
                 if (grid().index(row, 2).data(Qt::ForegroundRole).value<QColor>() == QColor(255, 0, 0))
                     reds << grid().index(row, kCode).data().toString();
-            dialog.chkAtivos->setChecked(false);
+            child<QCheckBox>(dialog, "chkAtivos")->setChecked(false);
             inativos = shownCodes();
             mark("3");
-            dialog.chkInativos->setChecked(false); // neither: a message, and the list stays
+            child<QCheckBox>(dialog, "chkInativos")
+                ->setChecked(false); // neither: a message, and the list stays
             neither = shownCodes();
-            dialog.B_OK->click();
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(ativos, QStringList({"1", "2", "4", "6"}));
@@ -293,9 +297,9 @@ TEST_F(SearchDialogReport, TheFlagIsAColumnOfTheResultNotAWordOfTheStatement)
         whileShown(
             dialog,
             [&] {
-                panel = !dialog.pnlAtivo->isHidden();
+                panel = !child<QWidget>(dialog, "pnlAtivo")->isHidden();
                 rows = grid().rowCount();
-                dialog.B_Cancela->click();
+                child<QToolButton>(dialog, "B_Cancela")->click();
             },
             [&] { return dialog.Open(); });
         EXPECT_EQ(panel, c.panel) << c.columns;
@@ -319,7 +323,7 @@ TEST_F(SearchDialogReport, OnlyAUserSearchConfirmsASingleRow)
     whileShown(
         dialog,
         [&] {
-            selected = dialog.Word_Search->selectedText();
+            selected = child<QLineEdit>(dialog, "Word_Search")->selectedText();
             shown = shownCodes();
         },
         [&] { return dialog.Open(); }, &leftOpen);
@@ -332,10 +336,10 @@ TEST_F(SearchDialogReport, OnlyAUserSearchConfirmsASingleRow)
     whileShown(
         dialog,
         [&] {
-            dialog.RadioMinuscula->setChecked(true);
+            child<QRadioButton>(dialog, "RadioMinuscula")->setChecked(true);
             search(QStringLiteral("acém"));
             EXPECT_EQ(grid().rowCount(), 0);
-            dialog.chkInativos->setChecked(true);
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             shown = shownCodes();
         },
         [&] { return dialog.Open(); }, &leftOpen);
@@ -351,25 +355,26 @@ TEST_F(SearchDialogReport, KeyboardPaths)
     const auto keys = whileShown(
         dialog,
         [&] {
-            dialog.Word_Search->setText(QStringLiteral("nha"));
-            QTest::keyClick(dialog.Word_Search, Qt::Key_Return); // search, then the grid
+            child<QLineEdit>(dialog, "Word_Search")->setText(QStringLiteral("nha"));
+            QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"),
+                            Qt::Key_Return); // search, then the grid
             focusAfterSearch = QApplication::focusWidget();
             EXPECT_EQ(shownCodes(), QStringList({"4", "6"})); // the active ones
-            dialog.Word_Search->clear();
-            EXPECT_FALSE(dialog.B_Localiza->isEnabled());
-            QTest::keyClick(dialog.cxGrid1, Qt::Key_F3); // searches all the same
+            child<QLineEdit>(dialog, "Word_Search")->clear();
+            EXPECT_FALSE(child<QToolButton>(dialog, "B_Localiza")->isEnabled());
+            QTest::keyClick(dialog.grid(), Qt::Key_F3); // searches all the same
             afterF3 = shownCodes();
             mark("2");
-            QTest::keyClick(dialog.cxGrid1, Qt::Key_Enter); // the keypad's Enter confirms
+            QTest::keyClick(dialog.grid(), Qt::Key_Enter); // the keypad's Enter confirms
         },
         [&] { return dialog.Open(); });
-    EXPECT_EQ(focusAfterSearch, dialog.cxGrid1);
+    EXPECT_EQ(focusAfterSearch, dialog.grid());
     EXPECT_EQ(afterF3, QStringList({"1", "2", "4", "6"}));
     EXPECT_EQ(keys, QStringList{"2"});
 
     setMulti();
     const auto cancelled = whileShown(
-        dialog, [&] { QTest::keyClick(dialog.Word_Search, Qt::Key_Escape); },
+        dialog, [&] { QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"), Qt::Key_Escape); },
         [&] { return dialog.Open(); });
     EXPECT_FALSE(cancelled.has_value());
 }
@@ -382,9 +387,9 @@ TEST_F(SearchDialogReport, DoubleClickMarksTheRowAndConfirms)
         [&] {
             mark("2");
             const QModelIndex six = grid().index(int(shownCodes().indexOf("6")), kCode + 1);
-            const QPoint at = dialog.cxGrid1->visualRect(six).center();
+            const QPoint at = dialog.grid()->visualRect(six).center();
             // A double-click as the platform delivers it: press, release, double-click, release.
-            QWidget *cells = dialog.cxGrid1->viewport();
+            QWidget *cells = dialog.grid()->viewport();
             QTest::mouseClick(cells, Qt::LeftButton, {}, at);
             QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
             QTest::mouseRelease(cells, Qt::LeftButton, {}, at);
@@ -404,10 +409,10 @@ TEST_F(SearchDialogReport, FailedSearchIsShownTheWindowStaysAndTheCursorComesBac
         [&] {
             rowsAfterFailure = grid().rowCount();
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-            dialog.ComboBox1->setCurrentIndex(0);
-            dialog.chkInativos->setChecked(true);
+            child<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(0);
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             afterRetry = shownCodes();
-            dialog.B_Cancela->click();
+            child<QToolButton>(dialog, "B_Cancela")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_FALSE(keys.has_value());
@@ -441,7 +446,7 @@ TEST_F(SearchDialogReport, OpenGivesNoListWhenTheStatementDoesNotFit)
     // Nine columns besides SEL fit.
     setMulti(QStringLiteral("SELECT 0 SEL, 1 A, 2 B, 3 C, 4 D, 5 E, 6 F, 7 G, 8 H, 9 I FROM DUAL"));
     const auto nine = whileShown(
-        dialog, [&] { dialog.B_OK->click(); }, [&] { return dialog.Open(); });
+        dialog, [&] { child<QToolButton>(dialog, "B_OK")->click(); }, [&] { return dialog.Open(); });
     EXPECT_EQ(nine, QStringList{"1"});
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('\n').toStdString();
 }
@@ -452,7 +457,8 @@ TEST_F(SearchDialogReport, RunsOnTheDataModulesConnectionByDefault)
     TF_PesquisaGlobal7Report moduleDialog;
     moduleDialog.parametrosPesquisa.Sql = testsupport::kItemsSingle + QStringLiteral(" LIMIT 1");
     const auto keys = whileShown(
-        moduleDialog, [&] { moduleDialog.B_OK->click(); }, [&] { return moduleDialog.Open(); });
+        moduleDialog, [&] { child<QToolButton>(moduleDialog, "B_OK")->click(); },
+        [&] { return moduleDialog.Open(); });
     data::Global_Library = nullptr;
     EXPECT_EQ(keys, QStringList{"1"});
 }
@@ -463,28 +469,28 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
     const auto keys = whileShown(
         dialog,
         [&] {
-            dialog.chkInativos->setChecked(true);
+            child<QCheckBox>(dialog, "chkInativos")->setChecked(true);
             QApplication::setActiveWindow(&dialog);
-            dialog.cxGrid1->setFocus();
+            dialog.grid()->setFocus(Qt::TabFocusReason); // as the keyboard brings it
             for (int column = 0; column < grid().columnCount(); ++column) {
                 goToCode("3");
-                dialog.cxGrid1->setCurrentIndex(
-                    grid().index(dialog.cxGrid1->currentIndex().row(), column));
-                QTest::keyClick(dialog.cxGrid1, Qt::Key_Space);
+                dialog.grid()->setCurrentIndex(
+                    grid().index(dialog.grid()->currentIndex().row(), column));
+                QTest::keyClick(dialog.grid(), Qt::Key_Space);
                 EXPECT_EQ(grid()
-                              .index(dialog.cxGrid1->currentIndex().row(), 0)
+                              .index(dialog.grid()->currentIndex().row(), 0)
                               .data(Qt::CheckStateRole)
                               .toInt(),
                           column % 2 == 0 ? Qt::Checked : Qt::Unchecked)
                     << "column " << column;
             }
             goToCode("5");
-            dialog.cxGrid1->setCurrentIndex(
-                grid().index(dialog.cxGrid1->currentIndex().row(), kCode + 1));
-            QTest::keyClick(dialog.cxGrid1, Qt::Key_Space);
+            dialog.grid()->setCurrentIndex(
+                grid().index(dialog.grid()->currentIndex().row(), kCode + 1));
+            QTest::keyClick(dialog.grid(), Qt::Key_Space);
 
             // The focused cell differs from its neighbour in the same selected row only by its frame.
-            QTableView *view = dialog.cxGrid1;
+            QTableView *view = dialog.grid();
             const QRect cell = view->visualRect(view->currentIndex());
             const QImage shot = view->viewport()->grab().toImage();
             const QRect left = view->visualRect(grid().index(view->currentIndex().row(), kCode));
@@ -493,7 +499,13 @@ TEST_F(SearchDialogReport, SpaceTicksTheRowFromAnyCellAndTheFocusedCellIsFramed)
                 differing += shot.pixel(cell.left() + x, cell.top() + 1) !=
                              shot.pixel(left.left() + x, left.top() + 1);
             EXPECT_GT(differing, 2) << "no sign of the focused cell";
-            dialog.B_OK->click();
+            // Its text in the selection's text colour (white; no style's wash over it greying it).
+            int brightest = 0;
+            for (int y = cell.top() + 3; y < cell.bottom() - 2; ++y)
+                for (int x = cell.left() + 3; x < cell.right() - 2; ++x)
+                    brightest = qMax(brightest, qGray(shot.pixel(x, y)));
+            EXPECT_GE(brightest, qGray(view->palette().color(QPalette::HighlightedText).rgb()) - 8);
+            child<QToolButton>(dialog, "B_OK")->click();
         },
         [&] { return dialog.Open(); });
     EXPECT_EQ(keys, QStringList({"5"}));

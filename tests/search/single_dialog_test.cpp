@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using search::TF_PesquisaGlobal7;
+using testsupport::child;
 using testsupport::columnTexts;
 using testsupport::whileShown;
 
@@ -32,11 +33,11 @@ protected:
         return whileShown(dialog, steps,
                           [&] { return dialog.Open(sql, result, 3, 3, style, orderField); });
     }
-    QStringList shown(int column) { return columnTexts(*dialog.DBGrid1->model(), column); }
+    QStringList shown(int column) { return columnTexts(*dialog.grid()->model(), column); }
     void search(const QString &word)
     {
-        dialog.Word_Search->setText(word);
-        QTest::keyClick(dialog.Word_Search, Qt::Key_Return);
+        child<QLineEdit>(dialog, "Word_Search")->setText(word);
+        QTest::keyClick(child<QLineEdit>(dialog, "Word_Search"), Qt::Key_Return);
     }
 
     testsupport::SearchFixture fx;
@@ -51,13 +52,13 @@ TEST_F(SearchDialogSingle, RowIdIsHiddenAndNotOfferedButCountsInPositions)
     QStringList offered;
     bool rowIdHidden = false;
     const db::Value code = open(kWithRowId, 2, search::pgWordSearch, [&] {
-        for (int i = 0; i < dialog.ComboBox1->count(); ++i)
-            offered << dialog.ComboBox1->itemText(i);
-        rowIdHidden = dialog.DBGrid1->isColumnHidden(0);
-        EXPECT_EQ(dialog.ComboBox1->currentText(), "DESCRICAO"); // DefaultField 3
-        EXPECT_EQ(dialog.ComboBox2->currentText(), "Contendo");
-        dialog.DBGrid1->setCurrentIndex(dialog.DBGrid1->model()->index(4, 1));
-        dialog.B_OK->click();
+        for (int i = 0; i < child<QComboBox>(dialog, "ComboBox1")->count(); ++i)
+            offered << child<QComboBox>(dialog, "ComboBox1")->itemText(i);
+        rowIdHidden = dialog.grid()->isColumnHidden(0);
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox1")->currentText(), "DESCRICAO"); // DefaultField 3
+        EXPECT_EQ(child<QComboBox>(dialog, "ComboBox2")->currentText(), "Contendo");
+        dialog.grid()->setCurrentIndex(dialog.grid()->model()->index(4, 1));
+        child<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_EQ(offered, QStringList({"CODIGO", "DESCRICAO"}));
     EXPECT_TRUE(rowIdHidden);
@@ -70,13 +71,13 @@ TEST_F(SearchDialogSingle, SearchAndTitleSortKeepEachOther)
     QStringList sorted, searchedAfterSort, lines;
     open(kWithRowId, 2, search::pgWordSearch, [&] {
         search(QStringLiteral("nha")); // Maiúsculas, "Contendo": four rows
-        dialog.DBGrid1->horizontalHeader()->sectionClicked(2);
+        dialog.grid()->horizontalHeader()->sectionClicked(2);
         sorted = shown(1);
-        dialog.RadioIdentico->setChecked(true);
+        child<QRadioButton>(dialog, "RadioIdentico")->setChecked(true);
         search(QStringLiteral("Picanha"));
         searchedAfterSort = shown(2);
         lines = dialog.sqlLines();
-        dialog.B_Cancela->click();
+        child<QToolButton>(dialog, "B_Cancela")->click();
     });
     EXPECT_EQ(sorted, QStringList({"6", "8", "4", "5"}));
     EXPECT_EQ(searchedAfterSort, QStringList({"Picanha 50%", "Picanha 5_0"}));
@@ -95,14 +96,14 @@ TEST_F(SearchDialogSingle, OneRowConfirmsNoRowsGiveNullAndCancelGivesNull)
     const db::Value none = open(kWithRowId, 3, search::pgWordSearch, [&] {
         search(QStringLiteral("nada disso"));
         stillOpen = dialog.isVisible();
-        EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 0);
-        dialog.B_OK->click();
+        EXPECT_EQ(dialog.grid()->model()->rowCount(), 0);
+        child<QToolButton>(dialog, "B_OK")->click();
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(none.isNull());
 
     const db::Value cancelled = open(kWithRowId, 2, search::pgWordSearch,
-                                     [&] { QTest::keyClick(dialog.DBGrid1, Qt::Key_Escape); });
+                                     [&] { QTest::keyClick(dialog.grid(), Qt::Key_Escape); });
     EXPECT_TRUE(cancelled.isNull());
 }
 
@@ -114,18 +115,19 @@ TEST_F(SearchDialogSingle, ListOnlyStyleHasNoSearchAndEnterConfirmsTheRow)
     const db::Value code = open(
         kWithRowId, 2, search::pgSingle,
         [&] {
-            panelHidden = dialog.Panel1->isHidden() && dialog.B_Localiza->isHidden();
-            canSearch = dialog.Pesquisar1->isEnabled();
+            panelHidden = child<QWidget>(dialog, "Panel1")->isHidden() &&
+                          child<QToolButton>(dialog, "B_Localiza")->isHidden();
+            canSearch = child<QAction>(dialog, "Pesquisar1")->isEnabled();
             focus = QApplication::focusWidget();
             order = shown(1);
-            QTest::keyClick(dialog.DBGrid1, Qt::Key_F3);
-            QTest::keyClick(dialog.DBGrid1, Qt::Key_Down);
-            QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
+            QTest::keyClick(dialog.grid(), Qt::Key_F3);
+            QTest::keyClick(dialog.grid(), Qt::Key_Down);
+            QTest::keyClick(dialog.grid(), Qt::Key_Return);
         },
         QStringLiteral(" DESCRICAO "));
     EXPECT_TRUE(panelHidden);
     EXPECT_FALSE(canSearch);
-    EXPECT_EQ(focus, dialog.DBGrid1);
+    EXPECT_EQ(focus, dialog.grid());
     EXPECT_EQ(order, QStringList({"2", "1", "6", "8", "4", "5", "3", "7"})); // binary, nulls last
     EXPECT_EQ(code.toInt32(), 1);
 }
@@ -137,14 +139,14 @@ TEST_F(SearchDialogSingle, AWordThatIsNoNumberFindsNothingOnANumberColumn)
 {
     QList<int> rows;
     open(kWithRowId, 2, search::pgWordSearch, [&] {
-        dialog.ComboBox1->setCurrentIndex(0); // CODIGO
-        dialog.ComboBox2->setCurrentText(QStringLiteral("<"));
-        dialog.RadioIdentico->setChecked(true);
+        child<QComboBox>(dialog, "ComboBox1")->setCurrentIndex(0); // CODIGO
+        child<QComboBox>(dialog, "ComboBox2")->setCurrentText(QStringLiteral("<"));
+        child<QRadioButton>(dialog, "RadioIdentico")->setChecked(true);
         for (const char *word : {"3", "abc", "3a", "2.5"}) {
             search(QString::fromLatin1(word));
-            rows << dialog.DBGrid1->model()->rowCount();
+            rows << dialog.grid()->model()->rowCount();
         }
-        dialog.B_Cancela->click();
+        child<QToolButton>(dialog, "B_Cancela")->click();
     });
     EXPECT_EQ(rows, QList<int>({2, 0, 0, 2}));
     EXPECT_TRUE(messages.boxes.isEmpty());
@@ -157,7 +159,8 @@ TEST_F(SearchDialogSingle, ErrorsReachTheCaller)
                       [&] { shownAtAll = true; }),
                  db::Error);
     EXPECT_FALSE(shownAtAll);
-    EXPECT_THROW(open(kWithRowId, 4, search::pgWordSearch, [&] { dialog.B_OK->click(); }),
-                 errors::ModuleError);
+    EXPECT_THROW(
+        open(kWithRowId, 4, search::pgWordSearch, [&] { child<QToolButton>(dialog, "B_OK")->click(); }),
+        errors::ModuleError);
     EXPECT_TRUE(messages.boxes.isEmpty());
 }

@@ -52,18 +52,6 @@ public:
                                                  db::Connection *connection = nullptr);
     ~TF_RRastreabilidadeSinteseDesossaV6() override;
 
-    QLabel *Label1, *Label2, *lblDataAbate, *Label4, *Label3, *lblDestino, *Label7;
-    QComboBox *dblLinhaProducao;
-    QDateEdit *dtDataInicio, *dtDataFim, *dtDataAbateInicio, *dtDataAbateFim;
-    QCheckBox *cbFiltrarDataProducao, *cbFiltrarDataAbate;
-    QCheckBox *cbTraseiro, *cbPontaAgulha, *cbDianteiro;
-    QPlainTextEdit *edtOrdemProducao, *edtDestinos;
-    controls::TNumEdit *edtProduto;
-    QCheckBox *chkTotalizarPorHabilitacao, *chkAssinaturas, *cbQuebraLoteEUA, *ChkOpsSemSaida;
-    QCheckBox *chkRendimento; // the yield per order and its summary (this module's own)
-    QToolButton *btnOrdemProducao, *b_pesquisaDestino, *btnProduto;
-    QLabel *lblOrdemProducao, *lblDestinos, *txtProduto;
-
     // The filters as the controls hold them.
     ReportFilters filters() const;
     // The form's flags: the date switches as the controls hold them, the others as the last
@@ -88,6 +76,21 @@ protected:
     void B_ImprimeClick(QObject *sender) override;
 
 private:
+    // The controls, each with its object name on the form: the caption labels are named for
+    // what they caption (Label1 ... Label7 on the form).
+    QLabel *productionLineLabel, *productionDateLabel, *lblDataAbate, *pieceTypeLabel, *orderLabel,
+        *lblDestino, *productLabel;
+    QComboBox *dblLinhaProducao;
+    QDateEdit *dtDataInicio, *dtDataFim, *dtDataAbateInicio, *dtDataAbateFim;
+    QCheckBox *cbFiltrarDataProducao, *cbFiltrarDataAbate;
+    QCheckBox *cbTraseiro, *cbPontaAgulha, *cbDianteiro;
+    QPlainTextEdit *edtOrdemProducao, *edtDestinos;
+    controls::TNumEdit *edtProduto;
+    QCheckBox *chkTotalizarPorHabilitacao, *chkAssinaturas, *cbQuebraLoteEUA, *ChkOpsSemSaida;
+    QCheckBox *chkRendimento; // the yield per order and its summary (this module's own)
+    QToolButton *btnOrdemProducao, *b_pesquisaDestino, *btnProduto;
+    QLabel *lblOrdemProducao, *lblDestinos, *txtProduto;
+
     // report_window_layout.cpp
     void createControls();
     void setTabOrder();

@@ -4,6 +4,7 @@
 #include "reports/r20/window/report_window.h"
 
 #include "controls/date_edit.h"
+#include "controls/memo.h"
 #include "controls/num_edit.h"
 #include "data/module_format.h"
 #include "forms/colours.h"
@@ -101,7 +102,7 @@ controls::TDateEdit *dateEdit(QWidget *parent, const char *name, int left, int t
 
 QPlainTextEdit *memo(QWidget *parent, const char *name, int top)
 {
-    auto *memo = place<QPlainTextEdit>(parent, name, kControlLeft, top);
+    auto *memo = place<controls::TMemo>(parent, name, kControlLeft, top);
     memo->resize(81, 55);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -127,12 +128,12 @@ void TF_RRastreabilidadeSinteseDesossaV6::createControls()
 {
     dblLinhaProducao = place<QComboBox>(this, "dblLinhaProducao", kControlLeft, 61);
     dblLinhaProducao->resize(353, 21);
-    Label1 = captionLabel(this, "Label1", QStringLiteral("Linha Produção"), 61);
+    productionLineLabel = captionLabel(this, "Label1", QStringLiteral("Linha Produção"), 61);
 
     dtDataInicio = dateEdit(this, "dtDataInicio", kControlLeft, 86, 109);
     dtDataFim = dateEdit(this, "dtDataFim", 247, 86, 112);
     cbFiltrarDataProducao = checkBox(this, "cbFiltrarDataProducao", {}, 361, 89, true);
-    Label2 = captionLabel(this, "Label2", QStringLiteral("Data Produção"), 86);
+    productionDateLabel = captionLabel(this, "Label2", QStringLiteral("Data Produção"), 86);
 
     dtDataAbateInicio = dateEdit(this, "dtDataAbateInicio", kControlLeft, 110, 109);
     dtDataAbateFim = dateEdit(this, "dtDataAbateFim", 247, 110, 112);
@@ -142,10 +143,10 @@ void TF_RRastreabilidadeSinteseDesossaV6::createControls()
     cbTraseiro = checkBox(this, "cbTraseiro", QStringLiteral("Traseiro"), kControlLeft, 138, true);
     cbPontaAgulha = checkBox(this, "cbPontaAgulha", QStringLiteral("Ponta de Agulha"), 200, 138, true);
     cbDianteiro = checkBox(this, "cbDianteiro", QStringLiteral("Dianteiro"), 308, 139, true);
-    Label4 = captionLabel(this, "Label4", QStringLiteral("Tipo Peça"), 137);
+    pieceTypeLabel = captionLabel(this, "Label4", QStringLiteral("Tipo Peça"), 137);
 
     edtOrdemProducao = memo(this, "edtOrdemProducao", 164);
-    Label3 = captionLabel(this, "Label3", QStringLiteral("Ordem de Produção"), 164);
+    orderLabel = captionLabel(this, "Label3", QStringLiteral("Ordem de Produção"), 164);
     btnOrdemProducao = searchButton(this, "btnOrdemProducao", 164, 21);
     lblOrdemProducao = statusLabel(this, "lblOrdemProducao", QStringLiteral("<Todas>"), 235, 168);
 
@@ -160,7 +161,7 @@ void TF_RRastreabilidadeSinteseDesossaV6::createControls()
     edtProduto->setDecimals(0);
     edtProduto->setShowSeparator(false);
     edtProduto->setValue(0);
-    Label7 = captionLabel(this, "Label7", QStringLiteral("Produto"), 280);
+    productLabel = captionLabel(this, "Label7", QStringLiteral("Produto"), 280);
     btnProduto = searchButton(this, "btnProduto", 280, 20);
     txtProduto = statusLabel(this, "txtProduto", QStringLiteral("<Todos>"), 235, 284);
     txtProduto->setFixedWidth(254);
