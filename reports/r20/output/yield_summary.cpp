@@ -6,7 +6,6 @@
 #include <QColor>
 
 #include <algorithm>
-#include <cmath>
 
 namespace r20 {
 
@@ -174,12 +173,7 @@ YieldSummary::YieldSummary() : report_(std::make_shared<Report>())
 void YieldSummary::prepare(const RequestYield &yield, const QLocale &locale)
 {
     rows_ = yieldRows(yield, locale);
-    // The scale ends at 100 % or, when an order yields more, at the next ten above it.
-    double highest = 100;
-    for (const SectionYield &s : yield.sections)
-        if (s.percent)
-            highest = std::max(highest, *s.percent);
-    scale_ = std::ceil(highest / 10) * 10;
+    scale_ = yieldScaleEnd(yield);
 
     Report &r = *report_;
     QString title = QStringLiteral("Rendimento por Ordem de Produção");
