@@ -198,8 +198,7 @@ TEST_F(WorkbookInCalc, ChartLabelsTheOrdersOnAPercentAxisGrowingRight)
     QStringList ticks;
     for (const Word &w : axis)
         ticks << w.text;
-    EXPECT_EQ(ticks.join(u' '),
-              "0 % 10 % 20 % 30 % 40 % 50 % 60 % 70 % 80 % 90 % 100 %");
+    EXPECT_EQ(ticks.join(u' '), "0 % 10 % 20 % 30 % 40 % 50 % 60 % 70 % 80 % 90 % 100 %");
 }
 
 // The sheet prints on one page's width: the table's last column beside the chart.
@@ -241,13 +240,13 @@ TEST_F(WorkbookInCalc, TotalsAreShownWhole)
         if (row.value(0) == u"TOTAL")
             orderTotals << row.value(9);
     }
-    EXPECT_EQ(orderTotals, QStringList({shown("172.500"), shown("0.000"), shown("40.000"),
-                                        shown("30.000")}));
+    EXPECT_EQ(orderTotals,
+              QStringList({shown("172.500"), shown("0.000"), shown("40.000"), shown("30.000")}));
     const QStringList yield = calc_->csvLines(QStringLiteral("Rendimento"));
     ASSERT_FALSE(yield.isEmpty());
     const QStringList total = fields(yield.last());
-    EXPECT_EQ(total.mid(0, 8), QStringList({"TOTAL", "", "", "", "", shown("430.000"),
-                                            shown("242.500"), shown("56.4%")}));
+    EXPECT_EQ(total.mid(0, 8), QStringList({"TOTAL", "", "", "", "", shown("430.000"), shown("242.500"),
+                                            shown("56.4%")}));
     EXPECT_FALSE(pdfText(calc_->pdf()).contains(QStringLiteral("###")));
 }
 

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-
 namespace testsupport {
 
 // The installed soffice, empty when there is none.
@@ -73,12 +72,11 @@ private:
         p.setProcessEnvironment(env);
         const QString profile =
             QUrl::fromLocalFile(dir_.filePath(QStringLiteral("profile"))).toString();
-        p.start(sofficePath(), {QStringLiteral("-env:UserInstallation=") + profile,
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
-                                QStringLiteral("--outdir"), dir_.filePath(QStringLiteral("out")),
-                                workbook_});
-        if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0) {
+        p.start(sofficePath(),
+                {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                 QStringLiteral("--convert-to"), to, QStringLiteral("--outdir"),
+                 dir_.filePath(QStringLiteral("out")), workbook_});
+        if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             error_ = QStringLiteral("soffice --convert-to %1: %2 %3")
                          .arg(to, QString::fromUtf8(p.readAllStandardError()), p.errorString());
             return false;
