@@ -19,6 +19,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -87,6 +90,24 @@ QRect geometryOf(QWidget *w)
     return w->geometry();
 }
 
+// The baseline of the text in `area` of `image`: the lowest row whose ink covers at least a
+// quarter of the fullest row's (descenders, frames' corners and antialiasing cover less).
+int baselineIn(const QImage &image, const QRect &area)
+{
+    std::vector<int> ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int n = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 100;
+        ink.push_back(n);
+    }
+    const int full = *std::max_element(ink.begin(), ink.end());
+    for (int i = int(ink.size()) - 1; i >= 0; --i)
+        if (full > 0 && ink[std::size_t(i)] * 4 >= full)
+            return area.top() + i;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
@@ -129,6 +150,44 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
     EXPECT_TRUE(w().ChkOpsSemSaida->isChecked());
     EXPECT_FALSE(w().chkRendimento->isChecked());
     EXPECT_EQ(w().edtProduto->Value(), 0);
+}
+
+// Every caption's text stands on its control's baseline, as the row of check boxes does.
+TEST_F(ReportWindowTest, CaptionsStandLevelWithTheirControlsText)
+{
+    w().cbFiltrarDataAbate->click(); // its dates drawn enabled, in black
+    w().edtOrdemProducao->setPlainText("5285");
+    w().edtDestinos->setPlainText("EUA");
+    const QImage image = w().grab().toImage();
+    // Where each control's text stands: `from` pixels in, `width` wide, clear of frames, buttons,
+    // arrows and scroll bars; in the list box the "T" of "<Todas>", whose stem ends on the line
+    // (the list box sets its text half a pixel lower, and its round letters show it).
+    const auto textOf = [](QWidget *control, int from, int width) {
+        const QRect g = control->geometry();
+        return QRect(g.left() + from, g.top() + 3, width, std::min(g.height(), 21) - 6);
+    };
+    const struct {
+        QLabel *label;
+        QWidget *control;
+        int from, width;
+    } cases[] = {
+        {w().Label1, w().dblLinhaProducao, 6, 6},
+        {w().Label2, w().dtDataInicio, 3, 50},
+        {w().lblDataAbate, w().dtDataAbateInicio, 3, 50},
+        {w().Label4, w().cbTraseiro, 18, 40},
+        {w().Label3, w().edtOrdemProducao, 3, 40},
+        {w().lblDestino, w().edtDestinos, 3, 40},
+        {w().Label7, w().edtProduto, 60, 18},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        const int control = baselineIn(image, textOf(c.control, c.from, c.width));
+        ASSERT_GT(control, 0);
+        EXPECT_EQ(baselineIn(image, c.label->geometry()), control);
+    }
+    // The check boxes of one row share a baseline ("Dianteiro" stands a pixel lower by design).
+    EXPECT_EQ(baselineIn(image, textOf(w().cbPontaAgulha, 18, 40)),
+              baselineIn(image, textOf(w().cbTraseiro, 18, 40)));
 }
 
 TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)

@@ -55,8 +55,8 @@ TEST(CutText, EndsAtTheLastWholeCharacterThatFits)
         {"exactly fits", vacuo, m.width(kFont, vacuo), vacuo},
         {"no cut", vacuo, 100, vacuo},
         {"nothing fits", vacuo, halfA, QStringLiteral("(none)")},
-        {"a mark stays with its letter", decomposed,
-         m.width(kFont, QStringLiteral("CONSERVAC")) + 0.01, QStringLiteral("CONSERVAC\u0327")},
+        {"a mark stays with its letter", decomposed, m.width(kFont, QStringLiteral("CONSERVAC")) + 0.01,
+         QStringLiteral("CONSERVAC\u0327")},
     };
     for (const auto &c : cases)
         EXPECT_EQ(printed(c.value, c.width), c.printed) << c.name;
@@ -65,8 +65,9 @@ TEST(CutText, EndsAtTheLastWholeCharacterThatFits)
 // Two neighbouring columns in a PDF: its text is what the columns show, each apart.
 TEST(CutText, PdfHoldsOnlyWhatShows)
 {
-    db::DataSet rows = table({"CONSERVACAO", "DESTINO"},
-                             {{db::Value::text("RESFRIADO A VACUO"), db::Value::text("ESTADOS UNIDOS")}});
+    db::DataSet rows =
+        table({"CONSERVACAO", "DESTINO"},
+              {{db::Value::text("RESFRIADO A VACUO"), db::Value::text("ESTADOS UNIDOS")}});
     Report report;
     report.data = &rows;
     report.detail = band("detail", 4,

@@ -59,7 +59,8 @@ Band pageHeader()
             withHeight(label("ppLabelCodigo", "R20", 175.7, 37.8, arial(11, true), Align::Right, 7.1),
                        4.7),
             hline("ppLineCabecalho2", 0, 43.9, 185.2),
-            withHeight(field("ppDBTextSIF", "SIF", 0.3, 46.0, 183.4, arial(8, false, true)), 2.9),
+            withHeight(field(element::inspectionLine, "SIF", 0.3, 46.0, 183.4, arial(8, false, true)),
+                       2.9),
         });
 }
 
