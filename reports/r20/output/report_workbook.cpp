@@ -358,8 +358,8 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
 constexpr int kChartOrder = 9, kChartPercent = 10, kChartColumn = 12;
 const QString kOverallCategory = QStringLiteral("Geral");
 
-// Excel's default chart, in pixels, and the room a bar takes.
-constexpr double kChartWidth = 480, kChartHeight = 288, kBarPixels = 18;
+// Excel's default chart, in pixels, the chart's width against it, and the room a bar takes.
+constexpr double kChartWidth = 480, kChartHeight = 288, kChartScaleX = 1.5, kBarPixels = 18;
 // The printed page of the sheet: A4 landscape inside libxlsxwriter's default margins, in pixels
 // at 96 dpi.
 constexpr double kPageWidth = (297 - 2 * 17.78) / 25.4 * 96,
@@ -384,12 +384,12 @@ void writeChart(lxw_workbook *book, Sheet &sheet, const RequestYield &yield, int
         created(chart_add_series(chart, categories.constData(), values.constData()), "Rendimento");
     chart_series_set_name(series, "Rendimento");
     lxw_chart_fill bar{};
-    bar.color = 0x466EAA;
+    bar.color = kYieldBarRgb;
     chart_series_set_fill(series, &bar);
     chart_set_series_gap(chart, 50);
     // The overall bar, last, in the colour the report's summary marks the overall yield with.
     lxw_chart_fill overallFill{};
-    overallFill.color = 0xC81E1E;
+    overallFill.color = kOverallYieldRgb;
     std::vector<lxw_chart_point> points(static_cast<std::size_t>(rows));
     std::vector<lxw_chart_point *> pointers;
     for (lxw_chart_point &p : points)
@@ -412,7 +412,7 @@ void writeChart(lxw_workbook *book, Sheet &sheet, const RequestYield &yield, int
     chart_axis_set_major_unit(chart->x_axis, step);
     chart_axis_set_num_format(chart->x_axis, "0 %");
     lxw_chart_options options{};
-    options.x_scale = 1.5;
+    options.x_scale = kChartScaleX;
     options.y_scale = chartHeight(std::size_t(rows), sheetWidthPixels) / kChartHeight;
     check(worksheet_insert_chart_opt(sheet.worksheet(), 0, kChartColumn, chart, &options),
           "Rendimento");
@@ -475,7 +475,7 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
     if (yield.sections.empty())
         return;
     const double gap = columnPixels(8.43) * (kChartColumn - kChartPercent - 1);
-    writeChart(book, sheet, yield, chartRow - 1, tableWidth + gap + kChartWidth * 1.5);
+    writeChart(book, sheet, yield, chartRow - 1, tableWidth + gap + kChartWidth * kChartScaleX);
 }
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)

@@ -25,8 +25,8 @@ constexpr Column kOrder{0, 14.0}, kDate{17.0, 18.0}, kLine{37.5, 43.0}, kEntered
 constexpr double kChartLeft = 147.0, kChartWidth = 36.0;
 constexpr double kRowHeight = 4.5;
 const QColor kBandGrey(239, 239, 239);
-const QColor kBar(70, 110, 170);
-const QColor kOverall(200, 30, 30);
+const QColor kBar{QRgb(kYieldBarRgb)};
+const QColor kOverall{QRgb(kOverallYieldRgb)};
 const QColor kAxis(128, 128, 128);
 
 // Names of the elements the summary fills.
