@@ -48,12 +48,16 @@ Measured measureText(const Element &e, const Measure &m)
         const double right = e.left + e.width;
         box = QRectF(e.align == Align::Right && e.width > 0 ? right - w : e.left, 0, w, out.height);
     }
-    TextItem item = textItem(e, box, text);
-    // A field's text is cut at its column, as a fixed-size field prints, so a long value
-    // never runs over the next column; formatted numbers are never cut.
+    // A field's text is cut at its column, as a fixed-size field prints, so a long value never
+    // runs over the next column; formatted numbers are never cut. The cut falls between whole
+    // characters and the page keeps only what shows, so every output (the preview, its find, the
+    // PDF's text) has the same text.
     const DataField *field = e.as<DataField>();
-    item.clip = !e.autoSize && field && field->format.isEmpty();
-    out.content.items.push_back(std::move(item));
+    const bool clip = !e.autoSize && field && field->format.isEmpty();
+    TextItem item = textItem(e, box, clip ? m.metrics.fitting(e.font, text, box.width()) : text);
+    item.clip = clip;
+    if (!item.text.isEmpty())
+        out.content.items.push_back(std::move(item));
     return out;
 }
 

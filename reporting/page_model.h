@@ -36,8 +36,10 @@ struct TextItem {
     Font font;
     Align align = Align::Left;
     QColor color = Qt::black;
-    QString source;    // name of the element that printed it
-    bool clip = false; // cut at the box's edges instead of running over its neighbours
+    QString source; // name of the element that printed it
+    // Kept within the box instead of running over its neighbours: the layout cuts such a text
+    // to the whole characters that fit, and renderers cut at the box's edges as well.
+    bool clip = false;
 };
 
 struct LineItem {

@@ -2,9 +2,11 @@
 
 #include "plaintext/lines.h"
 
-#include <cmath>
 #include <QFont>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <cmath>
 
 namespace reporting {
 
@@ -84,6 +86,22 @@ QStringList TextMetrics::wrap(const Font &font, const QString &text, double widt
         lines << trimEnd(line);
     }
     return lines;
+}
+
+QString TextMetrics::fitting(const Font &font, const QString &text, double widthMm)
+{
+    const QFontMetricsF &fm = metrics(font);
+    const double limit = widthMm / kMmPerPixel;
+    if (fm.horizontalAdvance(text) <= limit)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype fits = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        if (fm.horizontalAdvance(text.left(end)) > limit)
+            break;
+        fits = end;
+    }
+    return trimEnd(text.left(fits));
 }
 
 } // namespace reporting

@@ -24,6 +24,9 @@ public:
     // Lines of `text` broken at word boundaries to fit `widthMm` (a word wider than that is broken
     // between characters) and at its own line breaks. Empty text gives no line.
     QStringList wrap(const Font &font, const QString &text, double widthMm);
+    // The longest start of `text` that fits `widthMm`, cut between whole characters (grapheme
+    // clusters) and without the blanks before the cut; `text` itself when it fits.
+    QString fitting(const Font &font, const QString &text, double widthMm);
 
 private:
     QFontMetricsF &metrics(const Font &font);

@@ -2,7 +2,8 @@
 # Installs the Debian packages the project needs (idempotent), then configures and builds.
 #   scripts/setup.sh [preset [target ...]]
 #       preset: debug (default), release, asan, fuzz; "packages" installs the packages only
-#       targets: build only these (and what they need); none builds everything
+#       targets: build only these (and what they need); none builds everything, the tests
+#       included, and installs the tests' own packages too
 #   R20_WERROR=ON scripts/setup.sh  compiler warnings are errors (.ci/run sets it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,11 @@ packages=(
   locales qt6-translations-l10n python3-openpyxl
   qt6-l10n-tools qt6-tools-dev help2man dpkg-dev
 )
+# What only the tests use: LibreOffice Calc reads the workbook back as a user's spreadsheet would.
+test_packages=(libreoffice-calc-nogui)
+case "$preset" in
+  debug | release | asan) [ ${#targets[@]} -gt 0 ] || packages+=("${test_packages[@]}") ;;
+esac
 # More packages for a particular job (scripts/fuzz.sh adds clang), space-separated.
 read -r -a extra <<<"${R20_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -6,6 +6,8 @@
 #include "preview/find_bar.h"
 #include "preview/page_search.h"
 #include "preview/page_viewer.h"
+#include "db/dataset.h"
+#include "reporting/layout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,23 @@ TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
     };
     for (const auto &c : cases)
         EXPECT_EQ(preview::findText(pages, QString::fromUtf8(c.word)), c.matches) << c.word;
+}
+
+// A value cut at its column is found by what shows of it, never by its hidden rest.
+TEST(PreviewSearch, FindsWhatACutColumnShows)
+{
+    db::DataSet rows({{"CONSERVACAO", db::FieldType::String}, {"DESTINO", db::FieldType::String}},
+                     {{db::Value::text("RESFRIADO A VACUO"), db::Value::text("ESTADOS UNIDOS")}});
+    reporting::Report report;
+    report.data = &rows;
+    const reporting::Font font = reporting::arial(7);
+    report.detail = reporting::band("detail", 4,
+                                    {reporting::field("c", "CONSERVACAO", 138.6, 0, 17.5, font),
+                                     reporting::field("d", "DESTINO", 156.4, 0, 28.6, font)});
+    const std::vector<reporting::Page> pages = reporting::layoutPages(report);
+    EXPECT_TRUE(preview::findText(pages, "VACUO").empty());
+    EXPECT_EQ(preview::findText(pages, "RESFRIADO A").size(), 1u);
+    EXPECT_EQ(preview::findText(pages, "ESTADOS UNIDOS").size(), 1u);
 }
 
 TEST(PreviewSearch, MatchBoxFollowsTheTextsAlignment)

@@ -167,6 +167,40 @@ TEST_F(YieldReport, EachOrderEndsWithItsYieldAndTheSummaryFollowsOnAPageOfItsOwn
     EXPECT_DOUBLE_EQ(lines[0], lines[1]);
 }
 
+// The summary covers every order: its pages carry the inspection line only when it is every
+// order's, never the last order's alone.
+TEST_F(YieldReport, SummaryCarriesOnlyAnInspectionLineTrueForAllItsOrders)
+{
+    context.filters.showYield = true;
+    const QString araguaina = "Serviço de Inspeção Federal - SIF 4021 - ARAGUAINA";
+    const QString promissao = "Serviço de Inspeção Federal - SIF 1234 - PROMISSAO-SP";
+    const struct {
+        const char *name;
+        QString lastOrders;  // the last order's line
+        QString summaryLine; // on the summary page; empty: none
+    } cases[] = {
+        {"one line for all", araguaina, araguaina},
+        {"the last order on another line", promissao, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::DataSet data = rows;
+        for (int r = 0; r < data.recordCount(); ++r)
+            if (data.at(r, data.fieldIndex(u"OP")).toDouble() == 1002)
+                data.setAt(r, data.fieldIndex(u"SIF"), db::Value::text(c.lastOrders));
+        const std::vector<reporting::Page> pages =
+            r20::ReportGenerator(fake.services()).pages(data, context, fixedOptions());
+        ASSERT_EQ(pages.size(), 3u);
+        const auto lineOn = [](const reporting::Page &page) {
+            const auto items = page.itemsOf("ppDBTextSIF");
+            return items.empty() ? QString() : std::get<reporting::TextItem>(*items[0]).text;
+        };
+        EXPECT_EQ(lineOn(pages[0]), araguaina);
+        EXPECT_EQ(lineOn(pages[1]), c.lastOrders);
+        EXPECT_EQ(lineOn(pages[2]), c.summaryLine);
+    }
+}
+
 // Sixty orders: the summary runs over two pages, every order once, the totals on the last;
 // with a destination filter its title says the production is filtered.
 TEST_F(YieldReport, ManyOrdersRunOverSeveralSummaryPages)

@@ -213,6 +213,6 @@ TEST_F(YieldTest, CsvAndWorkbookCarryTheYieldAndANativeChart)
     EXPECT_TRUE(QString::fromUtf8(unzipped(book, "xl/styles.xml")).contains(R"(formatCode="0.0%")"));
     const QString chart = QString::fromUtf8(unzipped(book, "xl/charts/chart1.xml"));
     EXPECT_TRUE(chart.contains(R"(<c:barDir val="bar"/>)")) << chart.toStdString();
-    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$J$2:$J$5</c:f>")) << chart.toStdString();
-    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$K$2:$K$5</c:f>"));
+    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$J$2:$J$6</c:f>")) << chart.toStdString();
+    EXPECT_TRUE(chart.contains("<c:f>'Rendimento'!$K$2:$K$6</c:f>"));
 }

@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -89,6 +92,24 @@ QRect geometryOf(QWidget *w)
     return w->geometry();
 }
 
+// The baseline of the text in `area` of `image`: the lowest row whose ink covers at least a
+// quarter of the fullest row's (descenders, frames' corners and antialiasing cover less).
+int baselineIn(const QImage &image, const QRect &area)
+{
+    std::vector<int> ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int n = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 100;
+        ink.push_back(n);
+    }
+    const int full = *std::max_element(ink.begin(), ink.end());
+    for (int i = int(ink.size()) - 1; i >= 0; --i)
+        if (full > 0 && ink[std::size_t(i)] * 4 >= full)
+            return area.top() + i;
+    return -1;
+}
+
 } // namespace
 
 TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
@@ -144,6 +165,44 @@ TEST_F(ReportWindowTest, ControlsSitWhereTheFormPlacesThem)
     EXPECT_TRUE(form().ChkOpsSemSaida->isChecked());
     EXPECT_FALSE(form().chkRendimento->isChecked());
     EXPECT_EQ(form().edtProduto->Value(), 0);
+}
+
+// Every caption's text stands on its control's baseline, as the row of check boxes does.
+TEST_F(ReportWindowTest, CaptionsStandLevelWithTheirControlsText)
+{
+    form().cbFiltrarDataAbate->click(); // its dates drawn enabled, in black
+    form().edtOrdemProducao->setPlainText("5285");
+    form().edtDestinos->setPlainText("EUA");
+    const QImage image = w().grab().toImage();
+    // Where each control's text stands: `from` pixels in, `width` wide, clear of frames, buttons,
+    // arrows and scroll bars; in the list box the "T" of "<Todas>", whose stem ends on the line
+    // (the list box sets its text half a pixel lower, and its round letters show it).
+    const auto textOf = [](QWidget *control, int from, int width) {
+        const QRect g = control->geometry();
+        return QRect(g.left() + from, g.top() + 3, width, std::min(g.height(), 21) - 6);
+    };
+    const struct {
+        QLabel *label;
+        QWidget *control;
+        int from, width;
+    } cases[] = {
+        {child<QLabel>(w(), "Label1"), form().dblLinhaProducao, 6, 6},
+        {child<QLabel>(w(), "Label2"), form().dtDataInicio, 3, 50},
+        {child<QLabel>(w(), "lblDataAbate"), form().dtDataAbateInicio, 3, 50},
+        {child<QLabel>(w(), "Label4"), form().cbTraseiro, 18, 40},
+        {child<QLabel>(w(), "Label3"), form().edtOrdemProducao, 3, 40},
+        {child<QLabel>(w(), "lblDestino"), form().edtDestinos, 3, 40},
+        {child<QLabel>(w(), "Label7"), form().edtProduto, 60, 18},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label->text().toStdString());
+        const int control = baselineIn(image, textOf(c.control, c.from, c.width));
+        ASSERT_GT(control, 0);
+        EXPECT_EQ(baselineIn(image, c.label->geometry()), control);
+    }
+    // The check boxes of one row share a baseline ("Dianteiro" stands a pixel lower by design).
+    EXPECT_EQ(baselineIn(image, textOf(form().cbPontaAgulha, 18, 40)),
+              baselineIn(image, textOf(form().cbTraseiro, 18, 40)));
 }
 
 TEST_F(ReportWindowTest, TabVisitsTheInputsInTheFormsOrder)

@@ -218,7 +218,10 @@ TEST(Layout, OnlyUnformattedFieldsAreCutAtTheirColumn)
         ASSERT_NE(item, nullptr) << c.source;
         EXPECT_EQ(item->clip, c.clip) << c.source;
     }
-    EXPECT_EQ(findItem(page, "prod")->text, "a product code far too long"); // cut when painted only
+    // The page holds the cut text (whole characters, cut_text_test.cpp), not the whole value.
+    const QString prod = findItem(page, "prod")->text;
+    EXPECT_TRUE(QStringLiteral("a product code far too long").startsWith(prod) && prod.size() < 27)
+        << prod.toStdString();
 }
 
 // 20 rows: the first page holds the section header, the qualification and 9 rows.

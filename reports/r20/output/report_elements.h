@@ -23,6 +23,8 @@ inline const QString productCaption = QStringLiteral("ppLblProduto");
 // Page header and footer: the title and the user, fields of the main rows.
 inline const QString title = QStringLiteral("ppDBTextProcesso");
 inline const QString userName = QStringLiteral("ppDBTextUsuario");
+// Page header: the inspection line (SIF and place) of the page's order.
+inline const QString inspectionLine = QStringLiteral("ppDBTextSIF");
 
 // Page footer: the signature lines and the issue date.
 inline const QString signatureLine1 = QStringLiteral("ppLineAssinatura1");

@@ -30,6 +30,8 @@ ReportGenerator::ReportGenerator(ReportServices services)
     entryDescription_ = &entriesList.at(element::entryDescription);
     titleField_ = report_->at(element::title).content;
     userField_ = report_->at(element::userName).content;
+    inspectionField_ = report_->at(element::inspectionLine).content;
+    report_->band(element::summaryBand)->beforePrint = [this] { beforeSummary(); };
 }
 
 ReportGenerator::~ReportGenerator() = default;
@@ -102,6 +104,8 @@ void ReportGenerator::beforePrint()
     report_->at(element::issueDate).visible = context_->flags.ImprimiDataEmissao;
     report_->group(element::usLotGroup)->header.visible = f.breakByUsLot;
 
+    report_->at(element::inspectionLine).content = inspectionField_;
+
     const HeaderCaptions c = headerCaptions(*context_);
     const std::pair<const QString &, const QString &> captions[] = {
         {element::lineCaption, c.line},
@@ -153,6 +157,20 @@ void ReportGenerator::beforeOrderTotal()
         return;
     report_->at(element::orderYield).as<reporting::Label>()->caption =
         yieldLine(yield_.sections[sectionsStarted_ - 1], locale_);
+}
+
+// The yield summary covers every order, so its pages carry the inspection line only when it is
+// the same for all of them (orders of several lines may have several), never the last order's.
+void ReportGenerator::beforeSummary()
+{
+    if (!report_->at(element::yieldSummary).visible)
+        return;
+    const int field = rows_->fieldIndex(u"SIF");
+    QString common = field < 0 ? QString() : rows_->at(0, field).toString();
+    for (int r = 1; r < rows_->recordCount() && !common.isEmpty(); ++r)
+        if (rows_->at(r, field).toString() != common)
+            common.clear();
+    report_->at(element::inspectionLine).content = reporting::Label{common};
 }
 
 // ppGroupHeaderBand3BeforeGenerate: once per order section, on the section's first row.

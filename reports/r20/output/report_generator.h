@@ -92,14 +92,16 @@ private:
     void beforeEntryRow();
     void showYield(bool on, const QLocale &locale);
     void beforeOrderTotal();
+    void beforeSummary();
 
     ReportServices services_;
     EntriesData entries_;
     std::unique_ptr<reporting::Report> report_;
     reporting::Element *lotCaption_ = nullptr;
     reporting::Element *entryDescription_ = nullptr;
-    reporting::Content titleField_, userField_; // as designed: fields of the main rows
-    db::DataSet *rows_ = nullptr;               // set while a run lasts
+    // As designed: fields of the main rows.
+    reporting::Content titleField_, userField_, inspectionField_;
+    db::DataSet *rows_ = nullptr; // set while a run lasts
     const ReportContext *context_ = nullptr;
     bool logoTried_ = false; // the logo's latch
     std::unique_ptr<YieldSummary> yieldSummary_;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <vector>
 
 namespace r20 {
@@ -58,7 +59,8 @@ Band pageHeader()
             withHeight(label("ppLabelCodigo", "R20", 175.7, 37.8, arial(11, true), Align::Right, 7.1),
                        4.7),
             hline("ppLineCabecalho2", 0, 43.9, 185.2),
-            withHeight(field("ppDBTextSIF", "SIF", 0.3, 46.0, 183.4, arial(8, false, true)), 2.9),
+            withHeight(field(element::inspectionLine, "SIF", 0.3, 46.0, 183.4, arial(8, false, true)),
+                       2.9),
         });
 }
 
@@ -299,7 +301,33 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
     return {order, orderSection, qualification, usLot, destination};
 }
 
+// The elements of a band of the given kind, left to right.
+template <class Kind>
+std::vector<const Element *> leftToRight(const Band &band)
+{
+    std::vector<const Element *> found;
+    for (const Element &e : band.elements)
+        if (e.as<Kind>())
+            found.push_back(&e);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Element *a, const Element *b) { return a->left < b->left; });
+    return found;
+}
+
 } // namespace
+
+std::vector<EntriesColumn> entriesColumns(bool byQualification)
+{
+    const std::shared_ptr<Report> list =
+        byQualification ? groupedEntries(nullptr) : detailedEntries(nullptr);
+    // Read left to right, the title band's n-th caption heads the detail band's n-th field.
+    const std::vector<const Element *> captions = leftToRight<Label>(list->title);
+    const std::vector<const Element *> fields = leftToRight<DataField>(list->detail);
+    std::vector<EntriesColumn> columns;
+    for (std::size_t i = 0; i < fields.size() && i < captions.size(); ++i)
+        columns.push_back({fields[i]->as<DataField>()->field, captions[i]->as<Label>()->caption});
+    return columns;
+}
 
 std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
                                           db::DataSet *entriesByQualification,

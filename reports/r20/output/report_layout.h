@@ -6,7 +6,10 @@
 
 #include "reporting/definition.h"
 
+#include <QString>
+
 #include <memory>
+#include <vector>
 
 namespace db {
 class DataSet;
@@ -21,5 +24,15 @@ namespace r20 {
 std::unique_ptr<reporting::Report>
 buildReportLayout(db::DataSet *rows, db::DataSet *entries, db::DataSet *entriesByQualification,
                   std::shared_ptr<reporting::Report> yieldSummary = nullptr);
+
+// A column of an entries list: the field its detail band prints and the caption its title band
+// prints over it.
+struct EntriesColumn {
+    QString field;
+    QString caption;
+};
+// The columns of the detailed list (ppChildReport1) or of the grouped one (ppChildReport2), left
+// to right, as the report prints them.
+std::vector<EntriesColumn> entriesColumns(bool byQualification);
 
 } // namespace r20

@@ -5,6 +5,7 @@
 #include "files/private_files.h"
 #include "plaintext/c_numeric_scope.h"
 #include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_layout.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/request/section_entries.h"
 #include "reports/r20/output/workbook_check.h"
@@ -15,6 +16,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace r20 {
@@ -57,6 +59,12 @@ QString firstCodePoints(const QString &text, qsizetype count)
     return text.left(i);
 }
 
+// A column's width in pixels, as both programs draw a width in characters of the default font.
+double columnPixels(double characters)
+{
+    return std::floor(characters * 7 + 5);
+}
+
 struct Formats {
     lxw_format *bold, *date, *whole, *three, *totalWhole, *totalThree; // bold: headers, total captions
 };
@@ -90,6 +98,10 @@ public:
     Sheet(lxw_workbook *book, const Formats &formats, const char *name)
         : name_(name), sheet_(created(workbook_add_worksheet(book, name), name)), formats_(formats)
     {
+        // Printed landscape on A4, scaled to one page's width.
+        worksheet_set_landscape(sheet_);
+        worksheet_set_paper(sheet_, 9);
+        worksheet_fit_to_pages(sheet_, 1, 0);
     }
 
     void header(const QStringList &captions)
@@ -144,13 +156,17 @@ public:
     int row() const { return row_; }
     lxw_worksheet *worksheet() { return sheet_; }
 
-    // Widths in characters, a little wider than the longest text.
-    void sizeColumns()
+    // Widths in characters, a little wider than the longest text; returns the columns' width in
+    // pixels.
+    double sizeColumns()
     {
-        for (std::size_t c = 0; c < widths_.size(); ++c)
-            check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), std::min(widths_[c] + 2, 80),
-                                       nullptr),
-                  name_);
+        double pixels = 0;
+        for (std::size_t c = 0; c < widths_.size(); ++c) {
+            const int width = std::min(widths_[c] + 2, 80);
+            check(worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c), width, nullptr), name_);
+            pixels += columnPixels(width);
+        }
+        return pixels;
     }
 
 private:
@@ -249,43 +265,68 @@ void writeOutputs(Sheet &sheet, const Formats &f, const db::DataSet &rows)
     sheet.sizeColumns();
 }
 
-// Every row of a data set after the section's order, its fields as they come.
-void appendEntries(Sheet &sheet, const Formats &f, const db::DataSet &entries, const db::Value &order)
-{
-    for (int r = 0; r < entries.recordCount(); ++r) {
-        sheet.value(0, order);
-        for (int c = 0; c < entries.fieldCount(); ++c) {
-            const QString name = entries.fields()[std::size_t(c)].name.toUpper();
-            lxw_format *format = name == u"PESO" ? f.three : name == u"TOTAL" ? f.whole : nullptr;
-            sheet.value(c + 1, entries.at(r, c), format);
-        }
-        sheet.nextRow();
+// An entries sheet: the section's order first, then the list's columns as the report prints
+// them, under its captions. The detailed list's own order column is the section's order, so it is
+// not repeated.
+class EntriesSheet {
+public:
+    EntriesSheet(Sheet &sheet, bool byQualification) : sheet_(sheet)
+    {
+        QStringList captions{orderCaption()};
+        for (EntriesColumn &c : entriesColumns(byQualification))
+            if (c.field != u"OP") {
+                captions << c.caption;
+                columns_.push_back(std::move(c.field));
+            }
+        sheet_.header(captions);
     }
-}
 
-QStringList entriesHeader(const db::DataSet &entries)
-{
-    QStringList captions{QStringLiteral("OP")};
-    for (const db::Field &field : entries.fields())
-        captions << field.name;
-    return captions;
-}
+    void append(const Formats &f, const db::DataSet &entries, const db::Value &order)
+    {
+        std::vector<int> indexes;
+        for (const QString &field : columns_)
+            indexes.push_back(entries.fieldIndex(field));
+        for (int r = 0; r < entries.recordCount(); ++r) {
+            sheet_.value(0, order);
+            for (std::size_t c = 0; c < columns_.size(); ++c) {
+                if (indexes[c] < 0)
+                    continue;
+                lxw_format *format = columns_[c] == u"PESO"    ? f.three
+                                     : columns_[c] == u"TOTAL" ? f.whole
+                                                               : nullptr;
+                sheet_.value(int(c) + 1, entries.at(r, indexes[c]), format);
+            }
+            sheet_.nextRow();
+        }
+    }
 
-void writeEntries(Sheet &detailed, Sheet &grouped, const Formats &f, const ReportResult &result)
+private:
+    // The detailed list's caption over its order column.
+    static QString orderCaption()
+    {
+        for (const EntriesColumn &c : entriesColumns(false))
+            if (c.field == u"OP")
+                return c.caption;
+        return QStringLiteral("OP");
+    }
+
+    Sheet &sheet_;
+    std::vector<QString> columns_;
+};
+
+void writeEntries(Sheet &detailedSheet, Sheet &groupedSheet, const Formats &f,
+                  const ReportResult &result)
 {
     const db::DataSet rows = result.rows();
-    // The result knows the data sets' columns even without a section.
-    const EntriesData none = result.entries(0, QDate());
-    detailed.header(entriesHeader(none.detailed));
-    grouped.header(entriesHeader(none.byQualification));
+    EntriesSheet detailed(detailedSheet, false), grouped(groupedSheet, true);
     for (const OrderSection &section : result.sections()) {
         const EntriesData entries = result.entries(section.op, section.productionDate);
         const db::Value &order = rows.at(section.firstRow, rows.fieldIndex(u"OP"));
-        appendEntries(detailed, f, entries.detailed, order);
-        appendEntries(grouped, f, entries.byQualification, order);
+        detailed.append(f, entries.detailed, order);
+        grouped.append(f, entries.byQualification, order);
     }
-    detailed.sizeColumns();
-    grouped.sizeColumns();
+    detailedSheet.sizeColumns();
+    groupedSheet.sizeColumns();
 }
 
 void writeFilters(Sheet &sheet, const ReportContext &context)
@@ -310,10 +351,75 @@ void writeFilters(Sheet &sheet, const ReportContext &context)
     sheet.sizeColumns();
 }
 
+// The chart of the "Rendimento" sheet reads a block of its own to the right of the table, because
+// a chart's series is one range and the products sit between the orders: the orders as text (so
+// that they are labels, never numbers the axis formats) with their rendimento, one row per
+// section, and last the request's overall rendimento, its bar in a colour of its own.
+constexpr int kChartOrder = 9, kChartPercent = 10, kChartColumn = 12;
+const QString kOverallCategory = QStringLiteral("Geral");
+
+// Excel's default chart, in pixels, the chart's width against it, and the room a bar takes.
+constexpr double kChartWidth = 480, kChartHeight = 288, kChartScaleX = 1.5, kBarPixels = 18;
+// The printed page of the sheet: A4 landscape inside libxlsxwriter's default margins, in pixels
+// at 96 dpi.
+constexpr double kPageWidth = (297 - 2 * 17.78) / 25.4 * 96,
+                 kPageHeight = (210 - 2 * 19.05) / 25.4 * 96;
+
+// The chart's height: a bar per order, within what one printed page holds once the sheet is
+// scaled to the page's width, so printing never cuts it.
+double chartHeight(std::size_t bars, double sheetWidthPixels)
+{
+    const double scale = std::min(1.0, kPageWidth / sheetWidthPixels);
+    const double fits = 0.9 * kPageHeight / scale;
+    return std::clamp(double(bars) * kBarPixels, kChartHeight, std::max(kChartHeight, fits));
+}
+
+void writeChart(lxw_workbook *book, Sheet &sheet, const RequestYield &yield, int rows,
+                double sheetWidthPixels)
+{
+    lxw_chart *chart = created(workbook_add_chart(book, LXW_CHART_BAR), "Rendimento");
+    const QByteArray categories = QStringLiteral("='Rendimento'!$J$2:$J$%1").arg(rows + 1).toUtf8();
+    const QByteArray values = QStringLiteral("='Rendimento'!$K$2:$K$%1").arg(rows + 1).toUtf8();
+    lxw_chart_series *series =
+        created(chart_add_series(chart, categories.constData(), values.constData()), "Rendimento");
+    chart_series_set_name(series, "Rendimento");
+    lxw_chart_fill bar{};
+    bar.color = kYieldBarRgb;
+    chart_series_set_fill(series, &bar);
+    chart_set_series_gap(chart, 50);
+    // The overall bar, last, in the colour the report's summary marks the overall yield with.
+    lxw_chart_fill overallFill{};
+    overallFill.color = kOverallYieldRgb;
+    std::vector<lxw_chart_point> points(static_cast<std::size_t>(rows));
+    std::vector<lxw_chart_point *> pointers;
+    for (lxw_chart_point &p : points)
+        pointers.push_back(&p);
+    if (yield.percent)
+        points.back().fill = &overallFill;
+    pointers.push_back(nullptr);
+    check(chart_series_set_points(series, pointers.data()), "Rendimento");
+    chart_title_set_name(chart, "Rendimento por Ordem de Produção");
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    // A bar chart's x axis is the horizontal one, its values; y the orders. The first order on
+    // top, the values' axis below the last, every order labelled.
+    chart_axis_set_reverse(chart->y_axis);
+    chart_axis_set_crossing_max(chart->y_axis);
+    chart_axis_set_interval_unit(chart->y_axis, 1);
+    // About ten steps of 10 %, or of a multiple of it for orders beyond 100 %.
+    const double end = yieldScaleEnd(yield) / 100, step = 0.1 * std::ceil(end);
+    chart_axis_set_min(chart->x_axis, 0);
+    chart_axis_set_max(chart->x_axis, std::ceil(end / step - 1e-9) * step);
+    chart_axis_set_major_unit(chart->x_axis, step);
+    chart_axis_set_num_format(chart->x_axis, "0 %");
+    lxw_chart_options options{};
+    options.x_scale = kChartScaleX;
+    options.y_scale = chartHeight(std::size_t(rows), sheetWidthPixels) / kChartHeight;
+    check(worksheet_insert_chart_opt(sheet.worksheet(), 0, kChartColumn, chart, &options),
+          "Rendimento");
+}
+
 // "Rendimento": a row per order section, its products under it with their share of the
 // section's entered weight, the request's totals, and a bar chart of the sections' rendimento.
-// The chart reads a block of its own to the right (order, rendimento), one row per section,
-// because a chart's series is one range and the products sit between the orders.
 void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const RequestYield &yield)
 {
     lxw_format *percent = numberFormat(book, "0.0%", false);
@@ -328,10 +434,17 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
                   QStringLiteral("Entrada (kg)"), QStringLiteral("Produção (kg)"),
                   QStringLiteral("Rendimento")});
     enum YieldColumn { kOrder, kDay, kLine, kProduct, kDescription, kEntered, kProduced, kShare };
-    constexpr int kChartOrder = 9, kChartPercent = 10;
     sheet.text(0, kChartOrder, QStringLiteral("O.P."), f.bold);
     sheet.text(0, kChartPercent, QStringLiteral("Rendimento"), f.bold);
     int chartRow = 1;
+    const auto chartBar = [&](const QString &category, double produced, double entered) {
+        sheet.text(chartRow, kChartOrder, category);
+        if (yieldPercent(produced, entered))
+            check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartPercent,
+                                         produced / entered, percent),
+                  "Rendimento");
+        ++chartRow;
+    };
     for (const SectionYield &s : yield.sections) {
         sheet.value(kOrder, db::Value::real(s.op));
         if (s.productionDate.isValid())
@@ -349,39 +462,20 @@ void writeYield(lxw_workbook *book, Sheet &sheet, const Formats &f, const Reques
             sheet.value(kShare, share(p.produced, s.entered), percent);
             sheet.nextRow();
         }
-        check(
-            worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartOrder, s.op, nullptr),
-            "Rendimento");
-        if (s.percent)
-            check(worksheet_write_number(sheet.worksheet(), lxw_row_t(chartRow), kChartPercent,
-                                         s.produced / s.entered, percent),
-                  "Rendimento");
-        ++chartRow;
+        chartBar(QString::number(s.op, 'f', 0), s.produced, s.entered);
     }
+    if (!yield.sections.empty())
+        chartBar(kOverallCategory, yield.produced, yield.entered);
     sheet.text(sheet.row(), kOrder, QStringLiteral("TOTAL"), f.bold);
     sheet.number(kEntered, yield.entered, f.totalThree);
     sheet.number(kProduced, yield.produced, f.totalThree);
     sheet.value(kShare, share(yield.produced, yield.entered), totalPercent);
     sheet.nextRow();
-    sheet.sizeColumns();
+    const double tableWidth = sheet.sizeColumns();
     if (yield.sections.empty())
         return;
-
-    lxw_chart *chart = created(workbook_add_chart(book, LXW_CHART_BAR), "Rendimento");
-    const QByteArray categories = QStringLiteral("='Rendimento'!$J$2:$J$%1").arg(chartRow).toUtf8();
-    const QByteArray values = QStringLiteral("='Rendimento'!$K$2:$K$%1").arg(chartRow).toUtf8();
-    lxw_chart_series *series =
-        created(chart_add_series(chart, categories.constData(), values.constData()), "Rendimento");
-    chart_series_set_name(series, "Rendimento");
-    chart_title_set_name(chart, "Rendimento por Ordem de Produção");
-    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-    chart_axis_set_reverse(chart->x_axis); // the bar chart's categories: first order on top
-    chart_axis_set_num_format(chart->y_axis, "0%");
-    // About one bar per 18 pixels of height, never smaller than Excel's default chart.
-    lxw_chart_options options{};
-    options.x_scale = 1.5;
-    options.y_scale = std::max(1.0, double(yield.sections.size()) * 18 / 288);
-    check(worksheet_insert_chart_opt(sheet.worksheet(), 0, 12, chart, &options), "Rendimento");
+    const double gap = columnPixels(8.43) * (kChartColumn - kChartPercent - 1);
+    writeChart(book, sheet, yield, chartRow - 1, tableWidth + gap + kChartWidth * kChartScaleX);
 }
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &why)

@@ -2,13 +2,18 @@
 // The report as an Excel workbook, for staff who take its figures into spreadsheets:
 //   "Produção"             the output rows in the report's order, with the report's totals per
 //                          destination ("TOTAL DO DESTINO:") and per order ("TOTAL");
-//   "Entradas"             the detailed entries of every order section, the order first;
+//   "Entradas"             the detailed entries of every order section, the order first, then
+//                          the columns of the report's entries list under its captions;
 //   "Entradas Habilitação" the entries by piece type and qualification, likewise;
 //   "Filtros"              the filters, with the captions of the report's header;
 //   "Rendimento"           the yield of every order section, its products' shares, the
-//                          request's totals and a bar chart of the rendimento per order.
+//                          request's totals and a bar chart of the rendimento per order (orders
+//                          as labels, first on top, 0 % to 100 % or beyond when an order yields
+//                          more, the overall rendimento as a last bar of its own colour).
 // Numbers are numbers with the report's display formats, dates are dates; each sheet's header
-// row is frozen and filtered, its columns sized to their contents. A text beyond Excel's 32,767
+// row is frozen and filtered, its columns sized to their contents; every sheet prints landscape,
+// one page wide, and the chart within one page's height. Only what Excel and LibreOffice Calc
+// read alike is written. A text beyond Excel's 32,767
 // characters per cell is cut, ending in "…"; a cut filter caption is followed by a note saying so.
 // The file appears only when complete (files::OutputFile).
 

@@ -5,6 +5,8 @@
 #include "plaintext/lines.h"
 #include "reporting/format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace r20 {
@@ -82,6 +84,15 @@ RequestYield requestYield(const ReportResult &result, const ReportFilters &filte
     return requestYield(
         result.rows(), [&result](double op, const QDate &date) { return result.entries(op, date); },
         [&result](double op) { return result.line(op); }, filters);
+}
+
+double yieldScaleEnd(const RequestYield &yield)
+{
+    double highest = 100;
+    for (const SectionYield &s : yield.sections)
+        if (s.percent)
+            highest = std::max(highest, *s.percent);
+    return std::ceil(highest / 10) * 10;
 }
 
 QString weightText(double kg, const QLocale &locale)

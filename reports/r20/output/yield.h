@@ -68,6 +68,12 @@ RequestYield requestYield(const db::DataSet &rows, const EntriesOf &entries, con
                           const ReportFilters &filters);
 RequestYield requestYield(const ReportResult &result, const ReportFilters &filters);
 
+// The yield charts' colours (RGB): the orders' bars and the mark of the overall rendimento.
+inline constexpr unsigned kYieldBarRgb = 0x466EAA, kOverallYieldRgb = 0xC81E1E;
+
+// Where the yield charts' scale ends, in %: 100, or the next ten above an order that yields more.
+double yieldScaleEnd(const RequestYield &yield);
+
 // Texts in the report's formats and the locale's separators: kilograms with three decimals,
 // percentages with one and " %", "—" for none.
 QString weightText(double kg, const QLocale &locale = plaintext::moduleLocale());

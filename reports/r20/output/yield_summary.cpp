@@ -6,7 +6,6 @@
 #include <QColor>
 
 #include <algorithm>
-#include <cmath>
 
 namespace r20 {
 
@@ -26,8 +25,8 @@ constexpr Column kOrder{0, 14.0}, kDate{17.0, 18.0}, kLine{37.5, 43.0}, kEntered
 constexpr double kChartLeft = 147.0, kChartWidth = 36.0;
 constexpr double kRowHeight = 4.5;
 const QColor kBandGrey(239, 239, 239);
-const QColor kBar(70, 110, 170);
-const QColor kOverall(200, 30, 30);
+const QColor kBar{QRgb(kYieldBarRgb)};
+const QColor kOverall{QRgb(kOverallYieldRgb)};
 const QColor kAxis(128, 128, 128);
 
 // Names of the elements the summary fills.
@@ -174,12 +173,7 @@ YieldSummary::YieldSummary() : report_(std::make_shared<Report>())
 void YieldSummary::prepare(const RequestYield &yield, const QLocale &locale)
 {
     rows_ = yieldRows(yield, locale);
-    // The scale ends at 100 % or, when an order yields more, at the next ten above it.
-    double highest = 100;
-    for (const SectionYield &s : yield.sections)
-        if (s.percent)
-            highest = std::max(highest, *s.percent);
-    scale_ = std::ceil(highest / 10) * 10;
+    scale_ = yieldScaleEnd(yield);
 
     Report &r = *report_;
     QString title = QStringLiteral("Rendimento por Ordem de Produção");

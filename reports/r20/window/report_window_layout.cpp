@@ -58,14 +58,34 @@ W *place(QWidget *parent, const char *name, int left, int top)
     return w;
 }
 
-// A caption label whose right edge is at kLabelRight, its text level with the control's.
+// The control a caption stands before: at the controls' left edge, beside the caption's top.
+const QWidget *controlBeside(const QWidget *parent, int captionTop)
+{
+    for (const QWidget *w : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->x() == kControlLeft && w->y() <= captionTop && captionTop < w->y() + w->height())
+            return w;
+    return nullptr;
+}
+
+// How far below a caption's place its control draws its text: Qt's edit boxes (dates, memos,
+// numbers) set their text two pixels lower than the form's positions assume, a check box one;
+// a list box's stands where they put it.
+int textDrop(const QWidget *control)
+{
+    if (!control || qobject_cast<const QComboBox *>(control))
+        return 0;
+    return qobject_cast<const QCheckBox *>(control) ? 1 : 2;
+}
+
+// A caption label whose right edge is at kLabelRight, its text on the baseline of the control's.
 QLabel *captionLabel(QWidget *parent, const char *name, const QString &text, int controlTop)
 {
-    auto *label = place<QLabel>(parent, name, 0, controlTop + 3);
+    const int top = controlTop + 3 + textDrop(controlBeside(parent, controlTop + 3));
+    auto *label = place<QLabel>(parent, name, 0, top);
     label->setText(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignTop);
     label->adjustSize();
-    label->move(kLabelRight - label->width(), controlTop + 3);
+    label->move(kLabelRight - label->width(), top);
     return label;
 }
 
