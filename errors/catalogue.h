@@ -117,6 +117,17 @@ enum class Message : int {
     WaitingForLastPage = 1115,
     // The database's failures (16xx), continued: a statement that did not answer in time.
     DatabaseCallTimedOut = 1610,
+    // 18xx: the trace (rastreio): a start that names nothing, its findings, its summary.
+    TraceNothingFound = 1801,
+    TraceWeighingWithoutCarcass = 1802,
+    TraceCarcassWithoutSlaughterLot = 1803,
+    TraceBoxWithoutSalesOrder = 1804,
+    TraceBoxWithoutDestination = 1805,
+    TraceOrderWithoutCertificate = 1806,
+    TraceInputWithoutSif = 1807,
+    TraceMixedSlaughterSifs = 1808,
+    TraceMixedProductionDays = 1809,
+    TraceDone = 1810,
 };
 
 // The range every number lies in.
