@@ -9,7 +9,7 @@ namespace cli {
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {demoDbCommand(), sqlCommand(), exportCommand(),
-                                              previewCommand()};
+                                              previewCommand(), traceCommand()};
     return list;
 }
 

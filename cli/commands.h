@@ -71,5 +71,6 @@ int run(const QStringList &args, Io &io);
 // The subcommands.
 Command demoDbCommand();
 Command sqlCommand();
+Command traceCommand();
 
 } // namespace cli

@@ -301,6 +301,16 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
 
 } // namespace
 
+Band reportPageHeader()
+{
+    return pageHeader();
+}
+
+Band reportPageFooter()
+{
+    return pageFooter();
+}
+
 std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
                                           db::DataSet *entriesByQualification,
                                           std::shared_ptr<Report> yieldSummary)
