@@ -10,7 +10,6 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 #include "data/global_library.h"
-#include "data/shared_queries.h"
 #include "files/private_files.h"
 #include "plaintext/module_locale.h"
 #include "reports/trace/output/trace_report.h"
@@ -31,11 +30,10 @@ const char *const kStarts[] = {"carcass", "slaughter-lot", "code",       "certif
 // A whole number of 1 or more, written plainly.
 std::int64_t parseNumber(const QString &option, const QString &text)
 {
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < 1 || text.trimmed() != text || text.startsWith(u'+'))
+    const std::optional<std::int64_t> n = trace::parseStartNumber(text);
+    if (!n)
         usage(QStringLiteral("--%1 needs a whole number of 1 or more, not \"%2\"").arg(option, text));
-    return n;
+    return *n;
 }
 
 // DATE,N: a slaughter day and a number.
@@ -125,16 +123,6 @@ void writeCsvFiles(const trace::TraceResult &result, const QString &dirPath, Io 
     }
 }
 
-trace::TraceReportContext reportContext(db::Connection &connection)
-{
-    trace::TraceReportContext context;
-    context.user = connection.query(QStringLiteral("SELECT USER NOME_USUARIO FROM DUAL"))
-                       .value(u"NOME_USUARIO")
-                       .toString();
-    context.logo = data::LogotipoEmpresa(connection).value_or(QImage());
-    return context;
-}
-
 int runTrace(const Arguments &args, Io &io)
 {
     const QString connectionFile =
@@ -164,7 +152,7 @@ int runTrace(const Arguments &args, Io &io)
         writeCsvFiles(result, csvDir, io);
     if (!pdf.isEmpty()) {
         const QString file = outputFile(pdf, QStringLiteral(".pdf"));
-        trace::TraceReport(result, reportContext(connection))
+        trace::TraceReport(result, trace::reportContextOf(connection))
             .exportPdf(file, args.isSet(QStringLiteral("pdf-a")));
         io.out << file << ": written\n";
     }

@@ -143,6 +143,9 @@ const char *utf8Text(Message id)
     case Message::TraceMixedProductionDays:
         return "Ordem %1: caixas de %2 dias de produção; o lote de desossa deve ser de um só dia.";
     case Message::TraceDone: return "Rastreio concluído em %1 s; %2 ordens, %3 caixas";
+    case Message::TraceNumberInvalid:
+        return "'%1' não serve como %2: informe um número inteiro maior que zero.";
+    case Message::TraceTextMissing: return "Informe %1.";
     }
     return nullptr;
 }

@@ -128,6 +128,8 @@ enum class Message : int {
     TraceMixedSlaughterSifs = 1808,
     TraceMixedProductionDays = 1809,
     TraceDone = 1810,
+    TraceNumberInvalid = 1811,
+    TraceTextMissing = 1812,
 };
 
 // The range every number lies in.

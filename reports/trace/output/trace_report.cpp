@@ -6,6 +6,7 @@
 #include "reports/trace/output/trace_tables.h"
 
 #include "data/module_format.h"
+#include "data/shared_queries.h"
 #include "errors/catalogue.h"
 #include "reporting/definition.h"
 #include "reporting/format.h"
@@ -198,6 +199,16 @@ std::unique_ptr<Report> layout()
 }
 
 } // namespace
+
+TraceReportContext reportContextOf(db::Connection &connection)
+{
+    TraceReportContext context;
+    context.user = connection.query(QStringLiteral("SELECT USER NOME_USUARIO FROM DUAL"))
+                       .value(u"NOME_USUARIO")
+                       .toString();
+    context.logo = data::LogotipoEmpresa(connection).value_or(QImage());
+    return context;
+}
 
 QString summaryText(const TraceResult &result, const QLocale &locale)
 {

@@ -10,6 +10,7 @@
 
 #include "reports/trace/request/trace_result.h"
 
+#include "db/connection.h"
 #include "db/dataset.h"
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
@@ -30,6 +31,9 @@ struct TraceReportContext {
     QString user; // the database user, as the footer prints it
     QImage logo;  // the company's, or none
 };
+
+// The database user and the company's logo, as the session gives them (two statements).
+TraceReportContext reportContextOf(db::Connection &connection);
 
 class TraceReport {
 public:

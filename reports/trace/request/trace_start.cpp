@@ -52,6 +52,19 @@ TraceStart TraceStart::towards(Direction d) const
     return s;
 }
 
+std::optional<std::int64_t> parseStartNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n >= 1 ? std::optional<std::int64_t>(n) : std::nullopt;
+}
+
 QString startText(const TraceStart &s, const QLocale &locale)
 {
     // Numbers a person reads off a label or a form: no group separator.

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace trace {
 
@@ -40,6 +41,10 @@ struct TraceStart {
     bool forward() const { return direction != Direction::Backward; }
     bool backward() const { return direction != Direction::Forward; }
 };
+
+// A number a person reads off a label or a form (kill number, lot, order, box, sales order):
+// decimal digits only, 1 or more; none otherwise.
+std::optional<std::int64_t> parseStartNumber(const QString &text);
 
 // The start as the report's header prints it, dates and numbers in the locale's form.
 QString startText(const TraceStart &start, const QLocale &locale = plaintext::moduleLocale());

@@ -2,6 +2,8 @@
 -- consumed a traced input (key 23); backward, every weighing of the orders of the start boxes
 -- (key 22). :ADIANTE and :ATRAS switch each way on (1) or off (0). Only the start's own keys
 -- are read, so neither way feeds the other.
+-- The unary + keeps the receipt column's index out: nearly every box has it null, and that
+-- index would read them all instead of the order's own.
 SELECT /*PRG #7867*/ 23 CHAVE, L.ID_LOTE_ENTRADA NUMERO
   FROM TULMO_PCP.LOTE_ENTRADA L,
        TULMO_PCP.ITEM_TABELA_PCP I
@@ -15,7 +17,7 @@ SELECT /*PRG #7867*/ 23 CHAVE, L.ID_LOTE_ENTRADA NUMERO
                               AND OP.ID_ORDEM_PRODUCAO = PD.ID_ORDEM_PRODUCAO)
    AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
    AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-   AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+   AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
    AND L.ESPECIE_MOVIMENTO <> 'DEV'
 UNION ALL
 SELECT 22 CHAVE, PD.ID_PESAGEM_DESOSSA NUMERO

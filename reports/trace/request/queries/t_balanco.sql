@@ -3,6 +3,8 @@
 -- made and their kilograms (as the report counts outputs: no returns, no goods received), and
 -- for the one-slaughterhouse, one-day rule the number of slaughter SIFs of the quarters (the
 -- received item's, else the lot's, else the plant's) and of production days of the boxes.
+-- The unary + keeps the receipt column's index out: nearly every box has it null, and that
+-- index would read them all instead of the order's own.
 SELECT /*PRG #7867*/ TP.ID_TABELA_PCP OP,
        LP.ID_LINHA_PRODUCAO || ' - ' || LP.DESCRICAO LINHA,
        (SELECT MIN(OP.NUMERO_CERTIFICADO)
@@ -34,7 +36,7 @@ SELECT /*PRG #7867*/ TP.ID_TABELA_PCP OP,
          WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
            AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-           AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+           AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
            AND L.ESPECIE_MOVIMENTO <> 'DEV') CAIXAS,
        (SELECT NVL(SUM(NVL(L.PESO, 0)), 0)
           FROM TULMO_PCP.LOTE_ENTRADA L,
@@ -42,7 +44,7 @@ SELECT /*PRG #7867*/ TP.ID_TABELA_PCP OP,
          WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
            AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-           AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+           AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
            AND L.ESPECIE_MOVIMENTO <> 'DEV') KG_SAIDA,
        (SELECT COUNT(DISTINCT NVL(NVL(NVL(IP.SIF, RR.SIF), LE.CODIGO_SIF), EMP.SIF))
           FROM TULMO_PCP.ORDEM_PRODUCAO OP,
@@ -60,7 +62,7 @@ SELECT /*PRG #7867*/ TP.ID_TABELA_PCP OP,
          WHERE L.ID_TABELA_PCP = TP.ID_TABELA_PCP
            AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
            AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-           AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+           AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
            AND L.ESPECIE_MOVIMENTO <> 'DEV') DIAS_PRODUCAO
   FROM TULMO.CLAUSULA_IN K,
        TULMO_PCP.TABELA_PCP TP,

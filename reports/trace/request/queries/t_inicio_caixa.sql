@@ -1,6 +1,8 @@
 -- The start of a trace from a lot number (ID_LOTE_ENTRADA, the number on a label): a box of
 -- cuts is a start box (key 21); a quarter lot names the weighings of it as the traced inputs
 -- (key 20). Lots of lines of companies the user may not see give nothing.
+-- The unary + keeps the receipt column's index out: nearly every box has it null, and that
+-- index would read them all instead of the order's own.
 SELECT /*PRG #7867*/ 21 CHAVE, L.ID_LOTE_ENTRADA NUMERO
   FROM TULMO_PCP.LOTE_ENTRADA L,
        TULMO_PCP.ITEM_TABELA_PCP I,
@@ -12,7 +14,7 @@ SELECT /*PRG #7867*/ 21 CHAVE, L.ID_LOTE_ENTRADA NUMERO
    AND LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
    AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
    AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-   AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+   AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
    AND L.ESPECIE_MOVIMENTO <> 'DEV'
 UNION ALL
 SELECT 20 CHAVE, PD.ID_PESAGEM_DESOSSA NUMERO

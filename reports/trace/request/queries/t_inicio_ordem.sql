@@ -2,6 +2,8 @@
 -- order whose run carries the sanitary certificate given (:TEXTO_INICIO); the other bind is
 -- null. Their weighings are the traced inputs (key 20) and their boxes the start boxes (key 21),
 -- within the companies the user may see.
+-- The unary + keeps the receipt column's index out: nearly every box has it null, and that
+-- index would read them all instead of the order's own.
 SELECT /*PRG #7867*/ 20 CHAVE, PD.ID_PESAGEM_DESOSSA NUMERO
   FROM TULMO_PCP.ORDEM_PRODUCAO OP,
        TULMO_PEC.PESAGEM_DESOSSA PD,
@@ -27,5 +29,5 @@ SELECT 21 CHAVE, L.ID_LOTE_ENTRADA NUMERO
    AND L.ID_TABELA_PCP = TP.ID_TABELA_PCP
    AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
    AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
-   AND L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+   AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
    AND L.ESPECIE_MOVIMENTO <> 'DEV'
