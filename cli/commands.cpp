@@ -8,8 +8,8 @@ namespace cli {
 
 const std::vector<Command> &commands()
 {
-    static const std::vector<Command> list = {demoDbCommand(), sqlCommand(), exportCommand(),
-                                              previewCommand(), traceCommand()};
+    static const std::vector<Command> list = {demoDbCommand(),  sqlCommand(),   exportCommand(),
+                                              previewCommand(), traceCommand(), traceWindowCommand()};
     return list;
 }
 

@@ -72,5 +72,6 @@ int run(const QStringList &args, Io &io);
 Command demoDbCommand();
 Command sqlCommand();
 Command traceCommand();
+Command traceWindowCommand();
 
 } // namespace cli

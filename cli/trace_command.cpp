@@ -1,3 +1,4 @@
+// r20 trace-window --connection-file FILE [START] shows the trace dialog on the start.
 // r20 trace --connection-file FILE START [--direction forward|backward|both]
 //           [--csv DIR] [--pdf FILE|DIR [--pdf-a]] [--xlsx FILE|DIR]
 // START is one of --carcass DATE,SEQ, --slaughter-lot DATE,N, --code TEXT, --certificate TEXT,
@@ -16,6 +17,8 @@
 #include "reports/trace/output/trace_tables.h"
 #include "reports/trace/output/trace_workbook.h"
 #include "reports/trace/request/trace_request.h"
+#include "reports/trace/window/trace_dialog.h"
+#include "forms/qt_translation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +66,8 @@ trace::Direction parseDirection(const QString &text)
     usage(QStringLiteral("--direction: \"%1\" is none of forward, backward, both").arg(text));
 }
 
-trace::TraceStart parseStart(const Arguments &args)
+// The start the options give; none when `optional` and no start option is given.
+std::optional<trace::TraceStart> parseStart(const Arguments &args, bool optional = false)
 {
     QString given;
     for (const char *name : kStarts) {
@@ -73,6 +77,8 @@ trace::TraceStart parseStart(const Arguments &args)
             usage(QStringLiteral("--%1 and --%2: give one start").arg(given, QLatin1String(name)));
         given = QLatin1String(name);
     }
+    if (given.isEmpty() && optional)
+        return std::nullopt;
     if (given.isEmpty())
         usage(QStringLiteral("missing a start: --carcass, --slaughter-lot, --code, --certificate, "
                              "--order, --box or --sales-order"));
@@ -127,7 +133,7 @@ int runTrace(const Arguments &args, Io &io)
 {
     const QString connectionFile =
         args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
-    const trace::TraceStart start = parseStart(args);
+    const trace::TraceStart start = *parseStart(args);
     const QString csvDir = args.value(QStringLiteral("csv"));
     const QString pdf = args.value(QStringLiteral("pdf"));
     const QString xlsx = args.value(QStringLiteral("xlsx"));
@@ -164,16 +170,14 @@ int runTrace(const Arguments &args, Io &io)
     return kOk;
 }
 
-} // namespace
-
-Command traceCommand()
+// The connection and start options, shared by r20 trace and r20 trace-window.
+QList<QCommandLineOption> startOptions()
 {
-    const auto option = [](const char *name, const char *help, const char *valueName = nullptr) {
-        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help),
-                                              QLatin1String(valueName))
-                         : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
+    const auto option = [](const char *name, const char *help, const char *valueName) {
+        return QCommandLineOption(QLatin1String(name), QString::fromUtf8(help),
+                                  QLatin1String(valueName));
     };
-    const QList<QCommandLineOption> options = {
+    return {
         option("connection-file",
                "The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).", "FILE"),
         option("carcass", "Starts from a carcass: slaughter date and kill number.", "DATE,SEQ"),
@@ -185,12 +189,53 @@ Command traceCommand()
         option("box", "Starts from a box or quarter lot (ID_LOTE_ENTRADA, the label's number).", "N"),
         option("sales-order", "Starts from a sales order (ID_ORDEM_VENDA).", "N"),
         option("direction", "forward, backward or both (the default).", "WAY"),
-        option("csv", "Writes rastreio.csv, balanco.csv and achados.csv into DIR.", "DIR"),
-        option("pdf", "Writes the trace report as PDF; into a folder as rastreio.pdf.", "FILE|DIR"),
-        option("pdf-a", "Writes the PDF as PDF/A-1b."),
-        option("xlsx", "Writes the trace as an Excel workbook; into a folder as rastreio.xlsx.",
-               "FILE|DIR"),
     };
+}
+
+int runTraceWindow(const Arguments &args, Io &)
+{
+    const QString connectionFile =
+        args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    const std::optional<trace::TraceStart> start = parseStart(args, true);
+    data::TGlobal_Library library;
+    openConnection(library, connectionFile);
+    forms::QtTranslation qtTexts; // Qt's own dialogs in Portuguese, as in the module
+    qtTexts.install();
+    trace::TF_Rastreio dialog(library.DBXConnection);
+    if (start)
+        dialog.setStart(*start);
+    dialog.exec();
+    return kOk;
+}
+
+} // namespace
+
+Command traceWindowCommand()
+{
+    return {QStringLiteral("trace-window"),
+            QStringLiteral("Shows the trace dialog (Rastreio), on a start when one is given."),
+            QString(),
+            startOptions(),
+            runTraceWindow,
+            true};
+}
+
+Command traceCommand()
+{
+    const auto option = [](const char *name, const char *help, const char *valueName = nullptr) {
+        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help),
+                                              QLatin1String(valueName))
+                         : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
+    };
+    const QList<QCommandLineOption> options =
+        startOptions() +
+        QList<QCommandLineOption>{
+            option("csv", "Writes rastreio.csv, balanco.csv and achados.csv into DIR.", "DIR"),
+            option("pdf", "Writes the trace report as PDF; into a folder as rastreio.pdf.", "FILE|DIR"),
+            option("pdf-a", "Writes the PDF as PDF/A-1b."),
+            option("xlsx", "Writes the trace as an Excel workbook; into a folder as rastreio.xlsx.",
+                   "FILE|DIR"),
+        };
     return {QStringLiteral("trace"),
             QStringLiteral("Traces a carcass, a slaughter lot, a code, a certificate, an order, a box "
                            "or a sales order forward and backward, with the mass balance."),

@@ -68,7 +68,7 @@ TF_Rastreio::TF_Rastreio(db::Connection &connection, QWidget *parent)
     : forms::TCF_Global_Form7(parent), connection_(connection)
 {
     setWindowTitle(QStringLiteral("Rastreio - Rastreabilidade"));
-    setFixedSize(481, 210);
+    setFixedSize(481, 180);
     B_Rastreia = forms::commandButton(ToolBar1, QStringLiteral("&Rastreia"),
                                       QStringLiteral("Rastrear e exibir o relatório em vídeo"),
                                       forms::Glyph::View, QSize(65, 26), 10);
