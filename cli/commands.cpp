@@ -8,7 +8,8 @@ namespace cli {
 
 std::vector<Command> commands()
 {
-    return {demoDbCommand(), sqlCommand(), exportCommand(), previewCommand()};
+    return {demoDbCommand(),  sqlCommand(),   exportCommand(),
+            previewCommand(), traceCommand(), traceWindowCommand()};
 }
 
 QString version()

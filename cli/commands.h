@@ -29,5 +29,7 @@ int run(const QStringList &args, Io &io);
 // The subcommands.
 Command demoDbCommand();
 Command sqlCommand();
+Command traceCommand();
+Command traceWindowCommand();
 
 } // namespace cli

@@ -1,5 +1,8 @@
 #include "cli/csv.h"
 
+#include "errors/error.h"
+#include "files/output_file.h"
+
 namespace cli {
 
 namespace {
@@ -50,6 +53,36 @@ void writeCsv(const db::DataSet &data, QTextStream &out)
             fields << csvField(data.at(r, c));
         out << fields.join(QLatin1Char(',')) << '\n';
     }
+}
+
+QString csvCell(const db::Value &value)
+{
+    if (value.kind() == db::Kind::DateTime && !value.toDateTime().hasTime())
+        return value.toDateTime().date().toString(Qt::ISODate);
+    if (value.isText())
+        return csvSpreadsheetText(value.toString());
+    return csvField(value);
+}
+
+CsvOutput::CsvOutput(const QString &path, const QStringList &header)
+    : file_(std::make_unique<files::OutputFile>(path))
+{
+    line(header);
+}
+
+CsvOutput::~CsvOutput() = default;
+
+void CsvOutput::line(const QStringList &fields)
+{
+    const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
+    if (file_->write(bytes) != bytes.size())
+        throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
+                                  {file_->path(), file_->errorString()});
+}
+
+void CsvOutput::commit()
+{
+    file_->commit();
 }
 
 } // namespace cli

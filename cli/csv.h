@@ -7,6 +7,12 @@
 
 #include <QTextStream>
 
+#include <memory>
+
+namespace files {
+class OutputFile;
+}
+
 namespace cli {
 
 QString csvField(const db::Value &value);
@@ -16,5 +22,23 @@ QString csvField(const db::Value &value);
 // text as csvField does.
 QString csvSpreadsheetText(const QString &text);
 void writeCsv(const db::DataSet &data, QTextStream &out);
+
+// A field of a file people open in a spreadsheet: dates as YYYY-MM-DD (with the time only when
+// they have one), numbers with a dot, text as csvSpreadsheetText writes it.
+QString csvCell(const db::Value &value);
+
+// A CSV file that appears only when complete (files::OutputFile). Each line is written as bytes
+// and checked: a text stream would drop the rest of a partly written block (a full disk) without
+// an error.
+class CsvOutput {
+public:
+    CsvOutput(const QString &path, const QStringList &header);
+    ~CsvOutput();
+    void line(const QStringList &fields);
+    void commit();
+
+private:
+    std::unique_ptr<files::OutputFile> file_;
+};
 
 } // namespace cli

@@ -495,11 +495,13 @@ void Generator::writeDeboningOrder(int index, const QDate &day, const LineInfo &
     for (int r = 0; r < runCount; ++r) {
         const qint64 run = nextRun_++;
         const int sif = random_.chance(0.5) ? 0 : company(line.company).sif;
-        ordemProducao_.add({run, order, r + 1, day,
-                            QStringLiteral("CSN-%1/%2")
-                                .arg(run * 37 % 100000, 6, 10, QLatin1Char('0'))
-                                .arg(day.year() % 100, 2, 10, QLatin1Char('0')),
-                            optional(sif)});
+        // Now and then a run whose sanitary certificate was never typed: a gap a trace shows.
+        const Cell certificate = run % 23 == 0
+                                     ? Cell(nullptr)
+                                     : Cell(QStringLiteral("CSN-%1/%2")
+                                                .arg(run * 37 % 100000, 6, 10, QLatin1Char('0'))
+                                                .arg(day.year() % 100, 2, 10, QLatin1Char('0')));
+        ordemProducao_.add({run, order, r + 1, day, certificate, optional(sif)});
         runs.push_back(run);
     }
 
@@ -683,8 +685,9 @@ void Generator::slaughterCarcass(int companyCode, const QDate &day)
     }
     const qint64 carcass = nextCarcass_++;
     const double carcassKilos = kilos(random_.real(230, 330));
-    registro_.add({carcass, companyCode, sd.lot, day, sequence, carcassKilos, optional(finalA),
-                   optional(finalB)});
+    // Now and then a carcass whose slaughter lot was not recorded: a gap a trace shows.
+    registro_.add({carcass, companyCode, carcass % 50 == 0 ? Cell(nullptr) : Cell(sd.lot), day,
+                   sequence, carcassKilos, optional(finalA), optional(finalB)});
 
     // Chamber history: usually both bands, sometimes band 1 only, a band left unrecorded,
     // or no history at all.

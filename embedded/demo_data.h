@@ -10,7 +10,11 @@
 // returns and goods-receipt lots (left out of the outputs), orders with weighings but no
 // outputs, orders producing on two days, pieces with and without final origin, band 2
 // pieces with and without chamber history, matured pieces, both band rules (company 1 uses
-// the band rule, company 2 does not).
+// the band rule, company 2 does not). A trace finds what it needs: carcasses with kill numbers
+// in slaughter lots, weighings that name their carcass, boxes for sales orders to several
+// countries, orders whose quarters come from two slaughter SIFs (received goods), orders whose
+// boxes span two days, and gaps of each kind (a weighing without carcass, a carcass without
+// slaughter lot, a box without sales order or without destination, a run without certificate).
 
 #include <QDate>
 #include <QString>

@@ -143,6 +143,25 @@ const char *utf8Text(Message id)
     case Message::ReasonTemporaryReplaced:
         return "o arquivo temporário foi trocado ou removido por outro programa durante a gravação";
     case Message::ReasonFileMissing: return "o arquivo não existe";
+    // 19xx: the trace.
+    case Message::TraceNothingFound:
+        return "Nada encontrado para rastrear: %1. Verifique os dados informados.";
+    case Message::TraceWeighingWithoutCarcass: return "Pesagem %1 sem carcaça (registro de abate).";
+    case Message::TraceCarcassWithoutSlaughterLot:
+        return "Carcaça de sequência %1 (abate %2) sem lote de abate.";
+    case Message::TraceBoxWithoutSalesOrder: return "Caixa %1 sem ordem de venda.";
+    case Message::TraceBoxWithoutDestination: return "Caixa %1: a ordem de venda %2 não tem destino.";
+    case Message::TraceOrderWithoutCertificate: return "Ordem %1 sem certificado sanitário.";
+    case Message::TraceInputWithoutSif: return "Pesagem %1 sem SIF de origem.";
+    case Message::TraceMixedSlaughterSifs:
+        return "Ordem %1: quartos de %2 SIFs de abate; o lote de desossa deve vir de um só "
+               "abatedouro.";
+    case Message::TraceMixedProductionDays:
+        return "Ordem %1: caixas de %2 dias de produção; o lote de desossa deve ser de um só dia.";
+    case Message::TraceDone: return "Rastreio concluído em %1 s; %2 ordens, %3 caixas";
+    case Message::TraceNumberInvalid:
+        return "'%1' não serve como %2: informe um número inteiro maior que zero.";
+    case Message::TraceTextMissing: return "Informe %1.";
     }
     return nullptr;
 }

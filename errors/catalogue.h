@@ -126,6 +126,19 @@ enum class Message : int {
     SettingsFolderShared = 1806,
     ReasonTemporaryReplaced = 1807,
     ReasonFileMissing = 1808,
+    // 19xx: the trace (rastreio): a start that names nothing, its findings, its summary.
+    TraceNothingFound = 1901,
+    TraceWeighingWithoutCarcass = 1902,
+    TraceCarcassWithoutSlaughterLot = 1903,
+    TraceBoxWithoutSalesOrder = 1904,
+    TraceBoxWithoutDestination = 1905,
+    TraceOrderWithoutCertificate = 1906,
+    TraceInputWithoutSif = 1907,
+    TraceMixedSlaughterSifs = 1908,
+    TraceMixedProductionDays = 1909,
+    TraceDone = 1910,
+    TraceNumberInvalid = 1911,
+    TraceTextMissing = 1912,
 };
 
 // The range every number lies in.

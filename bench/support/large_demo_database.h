@@ -19,6 +19,8 @@ public:
     db::Connection &connection() { return library_.DBXConnection; }
     // The window's defaults over all 30 production days.
     r20::ReportFilters filters() const;
+    // The last production day.
+    QDate lastDay() const { return lastDay_; }
 
 private:
     LargeDemoDatabase();

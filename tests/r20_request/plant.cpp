@@ -273,8 +273,8 @@ int Plant::piece(const Piece &p)
     if (p.quartered)
         insert("TULMO_PCP.QUARTEIO",
                {{"ID_QUARTEIO", id}, {"ID_LOTE_ENTRADA", id}, {"BANDA", opt(p.band)}});
-    embedded::Cell record = nullptr;
-    if (p.slaughtered) {
+    embedded::Cell record = p.carcass ? embedded::Cell(*p.carcass) : embedded::Cell(nullptr);
+    if (p.slaughtered && !p.carcass) {
         insert(
             "TULMO_PEC.REGISTRO_ABATE",
             {{"ID_REGISTRO_ABATE", id},

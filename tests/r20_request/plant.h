@@ -41,6 +41,8 @@ struct Piece {
     bool quartered = true;       // a QUARTEIO row for its lot
     std::optional<int> band = 1; // QUARTEIO.BANDA
     bool slaughtered = true;     // a REGISTRO_ABATE row
+    std::optional<int>
+        carcass; // another quarter of this REGISTRO_ABATE (a piece's id): no row of its own
     std::optional<QDate> slaughterDay = kS;
     int sequence = 1;                             // SEQUENCIA_ABATE
     std::optional<int> slaughterLot = 1;          // LOTE_ABATE: 1 -> UE, 2 -> CN

@@ -329,6 +329,16 @@ std::vector<EntriesColumn> entriesColumns(bool byQualification)
     return columns;
 }
 
+Band reportPageHeader()
+{
+    return pageHeader();
+}
+
+Band reportPageFooter()
+{
+    return pageFooter();
+}
+
 std::unique_ptr<Report> buildReportLayout(db::DataSet *rows, db::DataSet *entries,
                                           db::DataSet *entriesByQualification,
                                           std::shared_ptr<Report> yieldSummary)

@@ -21,6 +21,12 @@ namespace r20 {
 // (cds_RelEntradas), the grouped one `entriesByQualification` (cds_RelEntrTotalPorHabilit).
 // The data sets are not owned and must outlive the report. The summary band holds
 // `yieldSummary` (hidden; the yield option shows it) and the order footer a hidden yield line.
+// The page header (logo, title from the rows' PROCESSO, the filter captions, the code, the SIF line
+// from SIF) and footer (signatures, user from NOME_USUARIO, issue date, page), for every report of
+// the module that prints in R20's frame.
+reporting::Band reportPageHeader();
+reporting::Band reportPageFooter();
+
 std::unique_ptr<reporting::Report>
 buildReportLayout(db::DataSet *rows, db::DataSet *entries, db::DataSet *entriesByQualification,
                   std::shared_ptr<reporting::Report> yieldSummary = nullptr);

@@ -1,0 +1,33 @@
+-- The start of a trace from production orders: the order given (:NUMERO_INICIO), or every
+-- order whose run carries the sanitary certificate given (:TEXTO_INICIO); the other bind is
+-- null. Their weighings are the traced inputs (key 20) and their boxes the start boxes (key 21),
+-- within the companies the user may see.
+-- The unary + keeps the receipt column's index out: nearly every box has it null, and that
+-- index would read them all instead of the order's own.
+SELECT /*PRG #7867*/ 20 CHAVE, PD.ID_PESAGEM_DESOSSA NUMERO
+  FROM TULMO_PCP.ORDEM_PRODUCAO OP,
+       TULMO_PEC.PESAGEM_DESOSSA PD,
+       TULMO_PCP.TABELA_PCP TP,
+       TULMO_PCP.LINHA_PRODUCAO LP
+ WHERE (OP.ID_TABELA_PCP = :NUMERO_INICIO OR OP.NUMERO_CERTIFICADO = :TEXTO_INICIO)
+   AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+   AND TP.ID_TABELA_PCP = OP.ID_TABELA_PCP
+   AND LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
+   AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
+UNION ALL
+SELECT 21 CHAVE, L.ID_LOTE_ENTRADA NUMERO
+  FROM TULMO_PCP.TABELA_PCP TP,
+       TULMO_PCP.LINHA_PRODUCAO LP,
+       TULMO_PCP.LOTE_ENTRADA L,
+       TULMO_PCP.ITEM_TABELA_PCP I
+ WHERE TP.ID_TABELA_PCP IN (SELECT OP.ID_TABELA_PCP
+                              FROM TULMO_PCP.ORDEM_PRODUCAO OP
+                             WHERE OP.ID_TABELA_PCP = :NUMERO_INICIO
+                                OR OP.NUMERO_CERTIFICADO = :TEXTO_INICIO)
+   AND LP.ID_LINHA_PRODUCAO = TP.ID_LINHA_PRODUCAO
+   AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
+   AND L.ID_TABELA_PCP = TP.ID_TABELA_PCP
+   AND I.ID_ITEM_TABELA_PCP = L.ID_ITEM_TABELA_PCP
+   AND L.ID_ITEM_LOTE_DEVOLUCAO IS NULL
+   AND +L.ID_ITEM_RECEPCAO_PRODUTO IS NULL
+   AND L.ESPECIE_MOVIMENTO <> 'DEV'
