@@ -6,7 +6,8 @@ namespace {
 
 QString quoted(const QString &text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
+    // ';' too: a spreadsheet set up for Brazil splits lines at it.
+    static const QString special = QStringLiteral(",;\"\r\n");
     for (const QChar c : text) {
         if (special.contains(c)) {
             QString escaped = text;
@@ -21,10 +22,15 @@ QString quoted(const QString &text)
 
 QString csvSpreadsheetText(const QString &text)
 {
-    // What a spreadsheet reads as the start of a formula: =, +, -, @, tab, carriage return. A
-    // lone "-" or "+" (the report's "no value") stays text without help.
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (text.isEmpty() || !formulaStart.contains(text.front()) || text == u"-" || text == u"+")
+    // What a spreadsheet reads as the start of a formula: =, +, -, @ as the first character
+    // after any blanks, or a tab or a carriage return first. A lone "-" or "+" (the report's "no
+    // value") stays text without help.
+    static const QString formulaStart = QStringLiteral("=+-@");
+    const QString trimmed = text.trimmed();
+    const bool formula = (!text.isEmpty() && (text.front() == u'\t' || text.front() == u'\r')) ||
+                         (!trimmed.isEmpty() && formulaStart.contains(trimmed.front()) &&
+                          trimmed != u"-" && trimmed != u"+");
+    if (!formula)
         return quoted(text);
     QString escaped = QLatin1Char('\'') + text;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));

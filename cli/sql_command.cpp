@@ -8,11 +8,21 @@
 #include "cli/commands.h"
 #include "cli/csv.h"
 #include "db/connection.h"
+#include "db/sql_lexer.h"
 #include "module/connection_text.h"
 
 namespace cli {
 
 namespace {
+
+// Nothing but blanks, comments and semicolons.
+bool isEmptyStatement(const QString &sql)
+{
+    for (const db::Token &token : db::tokenize(sql))
+        if (!token.isBlank() && !token.isSymbol(u";"))
+            return false;
+    return true;
+}
 
 int runSql(const Arguments &args, Io &io)
 {
@@ -21,6 +31,8 @@ int runSql(const Arguments &args, Io &io)
     if (positional.size() != 1)
         usage(positional.isEmpty() ? QStringLiteral("missing the statement")
                                    : QStringLiteral("give the statement as one argument"));
+    if (isEmptyStatement(positional.first()))
+        usage(QStringLiteral("the statement is empty"));
 
     db::Connection connection;
     r20module::ConnectionText::fromFile(file).applyTo(connection);

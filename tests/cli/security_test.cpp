@@ -100,6 +100,11 @@ TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
         {"--pdf", out + "/./r20", "--xlsx", out + "/../out/r20"},
         {"--csv", out + "/csv", "--pdf", out + "/csv/relatorio.csv"},
         {"--csv", out, "--xlsx", out + "/entradas.csv"},
+        {"--csv", out, "--pdf", out + "/rendimento.csv"},
+        // A folder's file is named after the report's dates.
+        {"--pdf", out, "--xlsx", out + "/R20_2025-02-20_2025-02-24.pdf"},
+        {"--csv", out + "/csv", "--pdf", out + "/csv", "--xlsx",
+         out + "/csv/R20_2025-02-20_2025-02-24.pdf"},
     };
     for (const QStringList &clash : clashes) {
         SCOPED_TRACE(clash.join(u' ').toStdString());
