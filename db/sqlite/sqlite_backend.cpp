@@ -7,6 +7,7 @@
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/oracle_functions.h"
 #include "db/sqlite/read_only_session.h"
+#include "db/sqlite/schema_check.h"
 #include "db/sqlite/result_reader.h"
 #include "db/sqlite/session_routines.h"
 #include "db/sqlite/sqlite_handle.h"
@@ -239,6 +240,7 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
     for (const QString &schema : schemaNames()) {
         const QString path = schemaFilePath(folder_, schema);
         checkDatabaseFile(path);
+        requireWholeSchemaFile(path);
         const QString uri =
             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
         Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);

@@ -1,10 +1,12 @@
 // r20 export on a full disk (a file-size limit on the process, as a full disk would stop its
 // writes): a clear error, the earlier files of those names unchanged and no temporary file left
 // behind. And beside other processes: two exports on one database folder at once, an export
-// while another process creates a demo database: each gives the files it gives alone.
+// while another process creates a demo database: each gives the files it gives alone. And on a
+// damaged schema file: an error that names it, never a report.
 
 #include "demo_program.h"
 
+#include "db/sqlite/sqlite_handle.h"
 #include "tests/support/pdf_text.h"
 
 #include <QSettings>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace testsupport;
@@ -189,4 +192,93 @@ TEST_F(FaultReadOnlyFolder, ReportIsTheSameFromAFolderNobodyMayWrite)
     EXPECT_EQ(files(out + "/csv"), files(work.filePath("writable")));
     EXPECT_EQ(QDir(db).entryList(QDir::Files).size(),
               QDir(dir_->filePath("demo")).entryList(QDir::Files).size());
+}
+
+namespace {
+
+// Where in a table's leaf page the noise goes.
+enum class Spot { Header, CellPointers, FirstCell, InsideTheCells, PageEnd };
+
+// The byte offset of the spot in the file: pages of 4,096 bytes, numbered from 1; a leaf page's
+// cells fill it from its end back to the offset its header gives.
+qint64 offsetOf(const QByteArray &file, int page, Spot spot)
+{
+    const qint64 start = qint64(page - 1) * 4096;
+    const int cells = (quint8(file[start + 5]) << 8) | quint8(file[start + 6]);
+    switch (spot) {
+    case Spot::Header: return start;
+    case Spot::CellPointers: return start + 8;
+    case Spot::FirstCell: return start + cells;
+    case Spot::InsideTheCells: return start + (cells + 4096 - 64) / 2;
+    case Spot::PageEnd: return start + 4096 - 64;
+    }
+    return start;
+}
+
+} // namespace
+
+using FaultDamagedSchema = DemoExport;
+
+// Noise written into the pages of the entries that the yield adds up, in a folder whose files
+// were found whole by an export just before: the export fails naming the file, writes nothing,
+// and never gives a report with numbers read from the damage. An emptied file says which.
+TEST_F(FaultDamagedSchema, ADamagedSchemaFileIsNamedAndGivesNoReport)
+{
+    const QString demoPcp = dir_->filePath("demo/TULMO_PCP.db");
+    std::vector<int> leaves;
+    {
+        db::sqlite::Database file(demoPcp, false, true);
+        db::sqlite::Statement st = file.prepare(QStringLiteral(
+            "SELECT pageno FROM dbstat WHERE name = 'LOTE_ENTRADA' AND pagetype = 'leaf'"
+            " ORDER BY pageno"));
+        while (st.step())
+            leaves.push_back(int(st.column(0).toInt64()));
+    }
+    ASSERT_GE(leaves.size(), 3u);
+    const struct {
+        const char *name;
+        std::size_t leaf; // index into leaves
+        Spot spot;
+    } cases[] = {
+        {"page header", 0, Spot::Header},
+        {"cell pointers", leaves.size() / 2, Spot::CellPointers},
+        {"first cell", leaves.size() - 1, Spot::FirstCell},
+        {"inside the cells", leaves.size() / 2, Spot::InsideTheCells},
+        {"inside the cells of the last page", leaves.size() - 1, Spot::InsideTheCells},
+        {"end of the page", 0, Spot::PageEnd},
+    };
+    const QByteArray whole = contents(demoPcp);
+    std::mt19937 noise(20250224);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+        const QString pcp = work.filePath("db/TULMO_PCP.db");
+        ASSERT_EQ(run(exportArgs(connection) + QStringList{"--csv", work.filePath("before")}).code,
+                  cli::kOk);
+        QByteArray bytes(64, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(noise() & 0xff);
+        QFile file(pcp);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offsetOf(whole, leaves[c.leaf], c.spot)));
+        ASSERT_EQ(file.write(bytes), 64);
+        file.close();
+
+        const QString out = work.filePath("out");
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", out});
+        EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith("r20 export: Cannot read database file " + pcp + ": the file is "
+                                     "damaged ("))
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + "/relatorio.csv"));
+    }
+    QTemporaryDir work;
+    const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+    ASSERT_TRUE(QFile::resize(work.filePath("db/TULMO_PCP.db"), 0));
+    const ProgramRun emptied = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
+    EXPECT_EQ(emptied.code, cli::kFailed);
+    EXPECT_EQ(emptied.err, "r20 export: Cannot read database file " + work.filePath("db/TULMO_PCP.db") +
+                               ": the file is empty (0 bytes)\n");
 }

@@ -33,19 +33,6 @@ QStringList temporaries(const QString &folder)
     return QDir(folder).entryList({".r20-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
-// A copy of the demo database folder with its connection text pointing at the copy.
-QString copyDatabase(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QString &name : QDir(from).entryList(QDir::Files))
-        QFile::copy(from + u'/' + name, to + u'/' + name);
-    QString text = QString::fromUtf8(contents(to + "/connection.txt"));
-    text.replace(from, to);
-    QFile::remove(to + "/connection.txt");
-    writeFile(to + "/connection.txt", text.toUtf8());
-    return to + "/connection.txt";
-}
-
 } // namespace
 
 using SecurityExport = DemoExport;
