@@ -84,6 +84,52 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
     }
 }
 
+// A real full disk: a small file system of its own (tmpfs, mounted in a mount namespace of the
+// child's alone, so it goes when the child does) holds the workbook, and with it the temporary
+// folder and the runtime folder, or only the workbook. The error says the disk is full and names
+// the file; nothing is left on the file system but the folders made there.
+TEST_F(FaultDiskFull, AFullDiskWhileWritingTheWorkbookSaysSoAndNamesTheFile)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "mounting a small file system needs root and unshare";
+    const struct {
+        const char *size;
+        bool everythingThere; // TMPDIR and the runtime folder on the small file system too
+    } cases[] = {{"16k", true}, {"48k", true}, {"16k", false}, {"40k", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << (c.everythingThere ? " for everything" : ""));
+        QTemporaryDir work;
+        const QString disk = work.filePath("disk");
+        QDir().mkpath(disk);
+        // Mounts, makes the runtime folder, runs r20, and lists what the file system holds then.
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=%1 tmpfs \"$1\" || exit 99; shift; mkdir -m 700 \"$D/runtime\"; "
+            "\"$@\"; code=$?; ls -A \"$D\" >&2; exit $code");
+        QProcessEnvironment env = environment();
+        env.insert("D", disk);
+        if (c.everythingThere) {
+            env.insert("TMPDIR", disk);
+            env.insert("XDG_RUNTIME_DIR", disk + "/runtime");
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("unshare", QStringList{"-m", "bash", "-c", script.arg(QLatin1String(c.size)), "_", disk,
+                                       kProgram} +
+                               exportArgs() + QStringList{"--xlsx", disk + "/r20.xlsx"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QStringList err =
+            QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        if (p.exitCode() == 99)
+            GTEST_SKIP() << "tmpfs cannot be mounted here: " << err.join(u' ').toStdString();
+        EXPECT_EQ(p.exitCode(), cli::kFailed);
+        // libxlsxwriter's own lines first, ours, then what the file system held.
+        const qsizetype ours = err.indexOf("r20 export: Não foi possível gravar o arquivo " + disk +
+                                           "/r20.xlsx: não há espaço no disco");
+        ASSERT_GE(ours, 0) << err.join(u'\n').toStdString();
+        EXPECT_EQ(err.mid(ours + 1), QStringList{"runtime"});
+    }
+}
+
 namespace {
 
 void start(QProcess &p, const QProcessEnvironment &env, const QStringList &args)
