@@ -127,6 +127,8 @@ const char *utf8Text(Message id)
     case Message::FileNotRegular: return "%1 não é um arquivo comum.";
     case Message::FileTooLarge: return "O arquivo %1 passa de %2 bytes.";
     case Message::CannotReadFile: return "Não foi possível ler o arquivo %1: %2";
+    case Message::ReasonFolderReplaced:
+        return "a pasta foi trocada por outra durante a gravação; nada foi gravado nela";
     // 11xx: the preview while the pages are being laid out.
     case Message::PageWhilePagesArrive: return "Página %1 - Gerando páginas... %2";
     case Message::WaitingForPage: return "Aguardando a página %1 - Gerando páginas... %2";

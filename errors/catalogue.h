@@ -114,6 +114,8 @@ enum class Message : int {
     FileNotRegular = 1712,
     FileTooLarge = 1713,
     CannotReadFile = 1714,
+    // Why a file could not be written (17xx), continued.
+    ReasonFolderReplaced = 1720,
     // Status texts of the preview while the pages are being laid out.
     PageWhilePagesArrive = 1113,
     WaitingForPage = 1114,

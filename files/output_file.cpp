@@ -25,11 +25,11 @@ constexpr qsizetype kBufferSize = qsizetype(64) * 1024;
 
 // A short name of its own: a temporary name longer than the target's could pass the file
 // system's limit where the target's does not.
-QString temporaryName(const QString &folder)
+QByteArray temporaryName()
 {
-    return folder + QStringLiteral("/.r20-%1.part")
-                        .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16,
-                             QLatin1Char('0'));
+    return QStringLiteral(".r20-%1.part")
+        .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'))
+        .toLatin1();
 }
 
 } // namespace
@@ -47,14 +47,25 @@ OutputFile::OutputFile(const QString &path, Access access) : path_(path)
     } else if (errno != ENOENT) {
         cannotCreate(path, errno);
     }
-    const QString folder = QFileInfo(path).absolutePath();
+    // Everything after this happens in the folder found now, by its descriptor: the
+    // temporary file is made, renamed and removed there, wherever the folder is moved.
+    const QFileInfo info(path);
+    folderPath_ = QFile::encodeName(info.absolutePath());
+    name_ = QFile::encodeName(info.fileName());
+    folderFd_ = ::open(folderPath_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        cannotCreate(path, errno);
     const mode_t mode = access == Access::Private ? 0600 : 0666;
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporary_ = QFile::encodeName(temporaryName(folder));
-        fd_ =
-            ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd_ < 0 && (errno != EEXIST || attempt == 100))
-            cannotCreate(path, errno);
+        temporary_ = temporaryName();
+        fd_ = ::openat(folderFd_, temporary_.constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            const int error = errno;
+            ::close(folderFd_);
+            folderFd_ = -1;
+            cannotCreate(path, error);
+        }
     }
     if (keepMode)
         ::fchmod(fd_, keepMode); // the temporary file is ours: as QSaveFile kept the mode
@@ -71,9 +82,12 @@ void OutputFile::discard()
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
-    if (!committed_ && !temporary_.isEmpty())
-        ::unlink(temporary_.constData());
+    if (!committed_ && !temporary_.isEmpty() && folderFd_ >= 0)
+        ::unlinkat(folderFd_, temporary_.constData(), 0);
     temporary_.clear();
+    if (folderFd_ >= 0)
+        ::close(folderFd_);
+    folderFd_ = -1;
     buffer_.clear();
     if (isOpen())
         QIODevice::close();
@@ -110,8 +124,20 @@ qint64 OutputFile::writeData(const char *data, qint64 size)
 
 void OutputFile::fail(int error)
 {
+    failBecause(systemReason(error));
+}
+
+void OutputFile::failBecause(const QString &why)
+{
     discard();
-    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, systemReason(error)});
+    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, why});
+}
+
+bool OutputFile::folderStillAtItsPath() const
+{
+    struct stat atPath, held;
+    return ::stat(folderPath_.constData(), &atPath) == 0 && ::fstat(folderFd_, &held) == 0 &&
+           atPath.st_dev == held.st_dev && atPath.st_ino == held.st_ino;
 }
 
 void OutputFile::commit()
@@ -127,8 +153,12 @@ void OutputFile::commit()
     fd_ = -1;
     if (::close(fd) != 0)
         fail(errno);
+    // A folder moved away meanwhile, another put at its name, would get the file where nobody
+    // looks for it: the file is removed instead.
+    if (!folderStillAtItsPath())
+        failBecause(errors::text(errors::Message::ReasonFolderReplaced));
     // The name itself is replaced: a link there is not followed.
-    if (::rename(temporary_.constData(), QFile::encodeName(path_).constData()) != 0)
+    if (::renameat(folderFd_, temporary_.constData(), folderFd_, name_.constData()) != 0)
         fail(errno);
     committed_ = true;
     discard();

@@ -2,7 +2,9 @@
 // A file that appears under its name only when complete. It is written under a temporary name
 // in the target's own folder, created exclusively and never through a link, then renamed over
 // the target: a link planted under the target's name is replaced, never followed, and a write
-// that fails or is abandoned leaves the earlier file as it was and no temporary file behind.
+// that fails or is abandoned leaves the earlier file as it was and no temporary file behind,
+// even when the folder was moved meanwhile (the file is made and removed by the folder's
+// descriptor, and one whose folder was replaced at its path is not put in place).
 // Writes are buffered and every one is checked: the first failure is kept and reported by
 // commit(), with the system's reason.
 
@@ -41,9 +43,13 @@ protected:
 private:
     bool writeBuffer();
     [[noreturn]] void fail(int error);
+    [[noreturn]] void failBecause(const QString &why);
+    bool folderStillAtItsPath() const;
 
     QString path_;
-    QByteArray temporary_; // the temporary file's name, encoded
+    QByteArray folderPath_, name_; // the target's folder and name, encoded
+    int folderFd_ = -1;            // the target's folder as found when the file was opened
+    QByteArray temporary_;         // the temporary file's name in that folder, encoded
     int fd_ = -1;
     QByteArray buffer_;
     int error_ = 0; // the first failure's error number
