@@ -169,6 +169,7 @@ SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
                                    "specified (no embedded database in %1: %2 is missing)")
                         .arg(folder_, securityFilePath(folder_)),
                     12154);
+    checkDatabaseFolder(folder_);
     QList<int> companies;
     login(params, &companies);
     state_.clockOffsetSeconds = clockOffset(folder_);
