@@ -1,6 +1,7 @@
 #include "data/role_password.h"
 
 #include "db/identifier.h"
+#include "db/secret.h"
 #include "errors/error.h"
 #include "files/private_files.h"
 #include "files/system_reason.h"
@@ -39,6 +40,55 @@ bool looksLikeSettings(const QByteArray &bytes)
     return true;
 }
 
+// Session/RolePassword of an INI file, read without QSettings: Qt keeps every settings file it
+// has read in a process-wide cache, where the password would stay for the life of the host. The
+// file is opened once, never through a link and without waiting on a FIFO, and must be a
+// regular file of this user's; the bytes read are wiped.
+QString readRolePasswordSetting(const QString &path)
+{
+    using errors::Message;
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        return {};
+    if (fd < 0 && errno == ELOOP)
+        throw errors::ModuleError(Message::SettingsFileIsLink, {path});
+    if (fd < 0)
+        throw errors::ModuleError(Message::CannotReadFile, {path, files::systemReason(errno)});
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > off_t(1024) * 1024)
+        throw errors::ModuleError(Message::SettingsFileNotSettings, {path});
+    if (st.st_uid != ::geteuid())
+        throw errors::ModuleError(Message::SettingsFileOtherOwner, {path});
+    QByteArray bytes(qsizetype(st.st_size), '\0');
+    const ssize_t got = ::read(fd, bytes.data(), size_t(bytes.size()));
+    bytes.resize(got > 0 ? qsizetype(got) : 0);
+    // Views into the buffer only: no copy of the password is left behind unwiped.
+    QString password;
+    bool inSession = false;
+    for (QByteArrayView rest(bytes); !rest.isEmpty();) {
+        const qsizetype end = rest.indexOf('\n');
+        const QByteArrayView line = rest.first(end < 0 ? rest.size() : end).trimmed();
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        if (line.startsWith('[') && line.endsWith(']'))
+            inSession = line == "[Session]";
+        const qsizetype eq = line.indexOf('=');
+        if (!inSession || eq < 0 || line.first(eq).trimmed() != "RolePassword")
+            continue;
+        QByteArrayView value = line.sliced(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.sliced(1, value.size() - 2);
+        password = QString::fromUtf8(value);
+        break;
+    }
+    db::wipe(bytes);
+    return password;
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -63,7 +113,7 @@ QString rolePassword()
     QString source = QStringLiteral("R20_ROLE_PASSWORD");
     if (password.isEmpty()) {
         source = settingsFilePath();
-        password = QSettings(source, QSettings::IniFormat).value(kKey).toString();
+        password = readRolePasswordSetting(source);
     }
     if (password.isEmpty())
         throw errors::ModuleError(errors::Message::RolePasswordNotSet, {kKey, source});
