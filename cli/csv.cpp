@@ -44,18 +44,20 @@ QString csvField(const db::Value &value)
     return quoted(value.toString());
 }
 
-void writeCsv(const db::DataSet &data, QTextStream &out)
+QString csvHeaderLine(const std::vector<db::Field> &fields)
 {
-    QStringList header;
-    for (const db::Field &field : data.fields())
-        header << quoted(field.name);
-    out << header.join(QLatin1Char(',')) << '\n';
-    for (int r = 0; r < data.recordCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < data.fieldCount(); ++c)
-            fields << csvField(data.at(r, c));
-        out << fields.join(QLatin1Char(',')) << '\n';
-    }
+    QStringList names;
+    for (const db::Field &field : fields)
+        names << quoted(field.name);
+    return names.join(QLatin1Char(',')) + u'\n';
+}
+
+QString csvRowLine(const db::DataSet::Row &row)
+{
+    QStringList fields;
+    for (const db::Value &value : row)
+        fields << csvField(value);
+    return fields.join(QLatin1Char(',')) + u'\n';
 }
 
 } // namespace cli

@@ -5,7 +5,7 @@
 
 #include "db/dataset.h"
 
-#include <QTextStream>
+#include <vector>
 
 namespace cli {
 
@@ -15,6 +15,8 @@ QString csvField(const db::Value &value);
 // lone "-" or "+" runs nothing) is written quoted after a single quote, which makes the
 // spreadsheet show it as text; any other text as csvField does.
 QString csvSpreadsheetText(const QString &text);
-void writeCsv(const db::DataSet &data, QTextStream &out);
+// The header line of the field names, and the line of one row; each ends with a line break.
+QString csvHeaderLine(const std::vector<db::Field> &fields);
+QString csvRowLine(const db::DataSet::Row &row);
 
 } // namespace cli

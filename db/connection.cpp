@@ -166,4 +166,9 @@ DataSet Connection::query(const QString &sql, const Params &params)
     return sending([&](Backend &b) { return b.query(sql, params); });
 }
 
+void Connection::queryBlocks(const QString &sql, const Params &params, const BlockSink &sink)
+{
+    sending([&](Backend &b) { b.queryBlocks(sql, params, sink); });
+}
+
 } // namespace db

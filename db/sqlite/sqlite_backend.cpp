@@ -135,6 +135,7 @@ public:
     void execute(const QString &sql, const Params &params) override;
     void executeBatch(const QString &sql, const std::vector<Params> &rows) override;
     DataSet query(const QString &sql, const Params &params) override;
+    void queryBlocks(const QString &sql, const Params &params, const BlockSink &sink) override;
     void interrupt() override;
     void resume() override;
     int openStatements() const override;
@@ -147,6 +148,7 @@ private:
     void setRole(const QString &role, const QString &password);
     void bindAll(Statement &st, const Params &params);
     Statement prepare(const QString &sql);
+    Statement prepareQuery(const QString &sql, const Params &params);
     template <class Step>
     auto naming(Step &&step) -> decltype(step());
 
@@ -324,7 +326,7 @@ void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &
     transaction.commit();
 }
 
-DataSet SqliteBackend::query(const QString &sql, const Params &params)
+Statement SqliteBackend::prepareQuery(const QString &sql, const Params &params)
 {
     const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind != AdaptedStatement::Kind::Sql)
@@ -332,7 +334,22 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
                     24374);
     Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     bindAll(st, params);
+    return st;
+}
+
+DataSet SqliteBackend::query(const QString &sql, const Params &params)
+{
+    Statement st = prepareQuery(sql, params);
     return during(Action::Fetch, [&] { return naming([&] { return readResult(st, sql); }); });
+}
+
+void SqliteBackend::queryBlocks(const QString &sql, const Params &params, const BlockSink &sink)
+{
+    // As many rows as the Oracle backend fetches at a time.
+    constexpr int kBlockRows = 256;
+    Statement st = prepareQuery(sql, params);
+    during(Action::Fetch,
+           [&] { naming([&] { readResultInBlocks(st, sql, kBlockRows, sink); }); });
 }
 
 int SqliteBackend::stopWhenInterrupted(void *backend)

@@ -255,6 +255,33 @@ TEST(CliSql, SecurityPrintsRowsWithTheUsersOwnRightsOnly)
     EXPECT_FALSE(denied.err.contains(QStringLiteral("Wrong123")));
 }
 
+// Rows are printed as they come; past --max-rows the console stops, says so and exits 1.
+TEST(CliSql, StopsAtTheRowLimitAndSaysSo)
+{
+    QTemporaryDir dir;
+    embedded::Fixture fx(dir.filePath(QStringLiteral("db")));
+    const QString file = dir.filePath(QStringLiteral("connection.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(fx.connectionText(1).toUtf8());
+    out.close();
+    const QString tenRows = QStringLiteral(
+        "WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N WHERE I < 10)"
+        " SELECT I FROM N");
+    const auto sql = [&](const char *maxRows) {
+        return runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
+                       QStringLiteral("--max-rows"), QString::fromLatin1(maxRows), tenRows});
+    };
+    const Result cut = sql("3");
+    EXPECT_EQ(cut.code, cli::kFailed);
+    EXPECT_EQ(cut.out, QStringLiteral("I\n1\n2\n3\n"));
+    EXPECT_EQ(cut.err, QStringLiteral("r20 sql: stopped after 3 rows: the result has more (--max-rows 3)\n"));
+    const Result whole = sql("10");
+    EXPECT_EQ(whole.code, cli::kOk) << whole.err.toStdString();
+    EXPECT_EQ(whole.out.count(u'\n'), 11);
+    EXPECT_EQ(whole.err, QString());
+}
+
 // Inputs are read only when they are regular files of a bounded size: the connection text
 // (64 KiB) and the @FILE lists of --orders and --destinations.
 TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
@@ -320,6 +347,9 @@ TEST(CliInput, BadInputIsOneClearLine)
          "the statement is empty"},
         {"comment only", good, args({"sql", "--connection-file", "$C", " -- nothing\n;"}),
          cli::kUsage, "the statement is empty"},
+        {"no row limit", good,
+         args({"sql", "--connection-file", "$C", "--max-rows", "0", "SELECT 1 FROM DUAL"}),
+         cli::kUsage, "--max-rows needs a whole number of 1 or more, not \"0\""},
         {"statement opening with a comment", good,
          args({"sql", "--connection-file", "$C", "-- the plant's lines\nSELECT 7 N FROM DUAL"}),
          cli::kOk, ""},
