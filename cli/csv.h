@@ -1,7 +1,7 @@
 #pragma once
 // Query results as CSV: a header line of field names, then one line per row; fields that
-// hold a comma, a semicolon, a quote or a line break are quoted, quotes doubled. Nulls are empty fields,
-// numbers use the C locale, dates read "YYYY-MM-DD HH:MM:SS", binary values "<BLOB n bytes>".
+// hold a comma, a semicolon, a quote or a line break are quoted, quotes doubled. Nulls are empty
+// fields, numbers use the C locale, dates read "YYYY-MM-DD HH:MM:SS", binary values "<BLOB n bytes>".
 
 #include "db/dataset.h"
 

@@ -47,8 +47,8 @@ bool looksLikeSettings(const QByteArray &bytes)
 QString readRolePasswordSetting(const QString &path)
 {
     using errors::Message;
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT)
         return {};
     if (fd < 0 && errno == ELOOP)

@@ -13,7 +13,7 @@ std::unique_ptr<Backend> openBackend(const ConnectParams &params)
     if (params.database.startsWith(kSqlitePrefix, Qt::CaseInsensitive)) {
         const QString folder = params.database.mid(kSqlitePrefix.size());
         // An empty name would be the current folder, whatever it holds; a NUL would cut the name.
-        const char *fault = folder.trimmed().isEmpty() ? "no folder follows \"sqlite:\""
+        const char *fault = folder.trimmed().isEmpty()  ? "no folder follows \"sqlite:\""
                             : folder.contains(QChar(0)) ? "the folder's name holds a NUL character"
                                                         : nullptr;
         if (fault)

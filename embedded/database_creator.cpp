@@ -52,10 +52,12 @@ void requireEmptyFolder(const QString &folder)
         throw errors::Error(QStringLiteral("%1 exists and is not a folder").arg(folder));
     if (st.st_uid != ::geteuid())
         throw errors::Error(
-            QStringLiteral("Folder %1 belongs to another user; choose a folder of your own").arg(folder));
+            QStringLiteral("Folder %1 belongs to another user; choose a folder of your own")
+                .arg(folder));
     if (st.st_mode & 022)
         throw errors::Error(
-            QStringLiteral("Other users may write to folder %1; choose a folder of your own").arg(folder));
+            QStringLiteral("Other users may write to folder %1; choose a folder of your own")
+                .arg(folder));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         throw errors::Error(QStringLiteral("Folder %1 is not empty; choose a new folder").arg(folder));
 }

@@ -40,7 +40,8 @@ int storageError(const QString &path)
     struct statvfs fs;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     if (::statvfs(folder.constData(), &fs) == 0 &&
-        ((fs.f_files != 0 && fs.f_favail == 0) || static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kNextToNothing))
+        ((fs.f_files != 0 && fs.f_favail == 0) ||
+         static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kNextToNothing))
         return ENOSPC;
     struct rlimit limit;
     struct stat st;

@@ -158,7 +158,8 @@ DataSet Statement::fetchAll()
     std::vector<DataSet::Row> all;
     fetchBlocks([&](const std::vector<Field> &f, std::vector<DataSet::Row> &&rows) {
         fields = f;
-        all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        all.insert(all.end(), std::make_move_iterator(rows.begin()),
+                   std::make_move_iterator(rows.end()));
         return true;
     });
     return DataSet(std::move(fields), std::move(all));

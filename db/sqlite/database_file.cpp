@@ -71,8 +71,7 @@ void checkDatabaseFolder(const QString &folder)
         refuseFolder(folder, QStringLiteral("other users may write to it"));
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name == "." || name == ".." ||
-            ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (name == "." || name == ".." || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         const QString path = folder + u'/' + QFile::decodeName(entry->d_name);
         if (st.st_uid != ::geteuid())

@@ -134,8 +134,7 @@ DataSet readResult(Statement &st, const QString &oracleSql)
     return DataSet(std::move(fields), std::move(rows));
 }
 
-void readResultInBlocks(Statement &st, const QString &oracleSql, int blockRows,
-                        const BlockSink &sink)
+void readResultInBlocks(Statement &st, const QString &oracleSql, int blockRows, const BlockSink &sink)
 {
     std::vector<bool> declared;
     std::vector<Field> fields = describeColumns(st, oracleSql, declared);

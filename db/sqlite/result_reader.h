@@ -20,7 +20,6 @@ DataSet readResult(Statement &st, const QString &oracleSql);
 // The same rows a block of at most `blockRows` at a time, each handed to `sink` (the first
 // even when empty) until the rows end or it returns false. Columns without a declared type are
 // described from the first block.
-void readResultInBlocks(Statement &st, const QString &oracleSql, int blockRows,
-                        const BlockSink &sink);
+void readResultInBlocks(Statement &st, const QString &oracleSql, int blockRows, const BlockSink &sink);
 
 } // namespace db::sqlite

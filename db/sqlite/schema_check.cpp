@@ -51,8 +51,8 @@ constexpr int kMaxRecordLines = 200;
 // The record's lines; none when it is missing, no regular file of the user's, or too long.
 QStringList readRecord(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
     QByteArray bytes;

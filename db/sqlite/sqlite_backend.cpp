@@ -348,8 +348,7 @@ void SqliteBackend::queryBlocks(const QString &sql, const Params &params, const 
     // As many rows as the Oracle backend fetches at a time.
     constexpr int kBlockRows = 256;
     Statement st = prepareQuery(sql, params);
-    during(Action::Fetch,
-           [&] { naming([&] { readResultInBlocks(st, sql, kBlockRows, sink); }); });
+    during(Action::Fetch, [&] { naming([&] { readResultInBlocks(st, sql, kBlockRows, sink); }); });
 }
 
 int SqliteBackend::stopWhenInterrupted(void *backend)

@@ -275,7 +275,8 @@ TEST(CliSql, StopsAtTheRowLimitAndSaysSo)
     const Result cut = sql("3");
     EXPECT_EQ(cut.code, cli::kFailed);
     EXPECT_EQ(cut.out, QStringLiteral("I\n1\n2\n3\n"));
-    EXPECT_EQ(cut.err, QStringLiteral("r20 sql: stopped after 3 rows: the result has more (--max-rows 3)\n"));
+    EXPECT_EQ(cut.err,
+              QStringLiteral("r20 sql: stopped after 3 rows: the result has more (--max-rows 3)\n"));
     const Result whole = sql("10");
     EXPECT_EQ(whole.code, cli::kOk) << whole.err.toStdString();
     EXPECT_EQ(whole.out.count(u'\n'), 11);
@@ -328,8 +329,8 @@ TEST(CliInput, BadInputIsOneClearLine)
     const QByteArray good = fx.connectionText(1).toUtf8();
     const QByteArray server = "SERVER NAME=sqlite:" + fx.folder().toUtf8() + "\r\n";
     const auto bytes = [](const auto &literal) { return QByteArray(literal, sizeof literal - 1); };
-    const QByteArray login = "USER NAME=" + fx.userName().toUtf8() + "\r\nPASSWORD=" +
-                             fx.password().toUtf8() + "\r\n";
+    const QByteArray login =
+        "USER NAME=" + fx.userName().toUtf8() + "\r\nPASSWORD=" + fx.password().toUtf8() + "\r\n";
     const struct {
         const char *name;
         QByteArray connection; // the text of $C
@@ -345,11 +346,11 @@ TEST(CliInput, BadInputIsOneClearLine)
          "--xlsx needs a file or folder name"},
         {"empty statement", good, args({"sql", "--connection-file", "$C", ""}), cli::kUsage,
          "the statement is empty"},
-        {"comment only", good, args({"sql", "--connection-file", "$C", " -- nothing\n;"}),
-         cli::kUsage, "the statement is empty"},
+        {"comment only", good, args({"sql", "--connection-file", "$C", " -- nothing\n;"}), cli::kUsage,
+         "the statement is empty"},
         {"no row limit", good,
-         args({"sql", "--connection-file", "$C", "--max-rows", "0", "SELECT 1 FROM DUAL"}),
-         cli::kUsage, "--max-rows needs a whole number of 1 or more, not \"0\""},
+         args({"sql", "--connection-file", "$C", "--max-rows", "0", "SELECT 1 FROM DUAL"}), cli::kUsage,
+         "--max-rows needs a whole number of 1 or more, not \"0\""},
         {"statement opening with a comment", good,
          args({"sql", "--connection-file", "$C", "-- the plant's lines\nSELECT 7 N FROM DUAL"}),
          cli::kOk, ""},
@@ -422,7 +423,8 @@ TEST(CliInput, BadInputIsOneClearLine)
         if (c.code != cli::kUsage)
             continue;
         // One line of why, then the usage.
-        EXPECT_TRUE(r.err.section(u'\n', 1).startsWith(QStringLiteral("Usage: r20 "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.section(u'\n', 1).startsWith(QStringLiteral("Usage: r20 ")))
+            << r.err.toStdString();
     }
     qunsetenv("R20_SETTINGS");
     qunsetenv("R20_ROLE_PASSWORD");

@@ -274,9 +274,9 @@ TEST_F(FaultDamagedSchema, ADamagedSchemaFileIsNamedAndGivesNoReport)
     std::vector<int> leaves;
     {
         db::sqlite::Database file(demoPcp, false, true);
-        db::sqlite::Statement st = file.prepare(QStringLiteral(
-            "SELECT pageno FROM dbstat WHERE name = 'LOTE_ENTRADA' AND pagetype = 'leaf'"
-            " ORDER BY pageno"));
+        db::sqlite::Statement st = file.prepare(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'LOTE_ENTRADA' AND pagetype = 'leaf'"
+                           " ORDER BY pageno"));
         while (st.step())
             leaves.push_back(int(st.column(0).toInt64()));
     }
@@ -314,7 +314,8 @@ TEST_F(FaultDamagedSchema, ADamagedSchemaFileIsNamedAndGivesNoReport)
         const QString out = work.filePath("out");
         const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", out});
         EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
-        EXPECT_TRUE(r.err.startsWith("r20 export: Cannot read database file " + pcp + ": the file is "
+        EXPECT_TRUE(r.err.startsWith("r20 export: Cannot read database file " + pcp +
+                                     ": the file is "
                                      "damaged ("))
             << r.err.toStdString();
         EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();

@@ -186,8 +186,8 @@ TEST_F(SecurityExport, DatabaseFoldersOthersCouldHaveChangedAreRefused)
         std::function<void(const QString &folder)> apply;
         const char *error; // after the folder's path
     } creations[] = {
-        {"another user's empty folder", true,
-         [](const QString &folder) { handToNobody(folder); }, " belongs to another user"},
+        {"another user's empty folder", true, [](const QString &folder) { handToNobody(folder); },
+         " belongs to another user"},
         {"a folder others may write to", false,
          [](const QString &folder) { ::chmod(QFile::encodeName(folder).constData(), 0777); },
          "; choose a folder of your own"},
@@ -222,7 +222,9 @@ TEST_F(SecurityExport, DatabaseFoldersOthersCouldHaveChangedAreRefused)
          },
          "db/notes.txt: it belongs to another user"},
         {"a hot journal", false,
-         [](const QString &folder) { writeFile(folder + "/TULMO_PCP.db-journal", QByteArray(512, 'j')); },
+         [](const QString &folder) {
+             writeFile(folder + "/TULMO_PCP.db-journal", QByteArray(512, 'j'));
+         },
          "db/TULMO_PCP.db-journal: it holds a write that was interrupted"},
     };
     for (const auto &c : exports) {
@@ -234,7 +236,8 @@ TEST_F(SecurityExport, DatabaseFoldersOthersCouldHaveChangedAreRefused)
         c.apply(work.filePath("db"));
         const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
         EXPECT_EQ(r.code, cli::kFailed);
-        EXPECT_TRUE(r.err.contains(work.path() + u'/' + QString::fromUtf8(c.error))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(work.path() + u'/' + QString::fromUtf8(c.error)))
+            << r.err.toStdString();
         EXPECT_EQ(r.err.count(u'\n'), 1);
         EXPECT_FALSE(QFileInfo::exists(work.filePath("out")));
     }

@@ -213,23 +213,27 @@ TEST(SecurityRolePassword, ReadOnlyFromTheUsersOwnSettingsFile)
         const char *password;       // read, or "" when an error is expected
         const char *error;
     } cases[] = {
-        {"as QSettings writes it", [&] { write(ini, "[Other]\nKey=1\n\n[Session]\nRolePassword=ABC12\n"); },
-         "ABC12", ""},
-        {"blanks and quotes", [&] { write(ini, "[Session]\r\n  RolePassword = \"XYZ9\"  \r\n"); }, "XYZ9", ""},
+        {"as QSettings writes it",
+         [&] { write(ini, "[Other]\nKey=1\n\n[Session]\nRolePassword=ABC12\n"); }, "ABC12", ""},
+        {"blanks and quotes", [&] { write(ini, "[Session]\r\n  RolePassword = \"XYZ9\"  \r\n"); },
+         "XYZ9", ""},
         {"another section's key", [&] { write(ini, "[Sessions]\nRolePassword=ABC12\n"); }, "",
          "não está definida"},
-        {"a link", [&] {
+        {"a link",
+         [&] {
              QFile::remove(ini);
              write(dir.filePath("real.ini"), "[Session]\nRolePassword=ABC12\n");
              QFile::link(dir.filePath("real.ini"), ini);
          },
          "", "é um link simbólico"},
-        {"a FIFO", [&] {
+        {"a FIFO",
+         [&] {
              QFile::remove(ini);
              ::mkfifo(QFile::encodeName(ini).constData(), 0600);
          },
          "", "não é um arquivo de configurações"},
-        {"another user's file", [&] {
+        {"another user's file",
+         [&] {
              QFile::remove(ini);
              write(ini, "[Session]\nRolePassword=ABC12\n");
              if (::geteuid() == 0)

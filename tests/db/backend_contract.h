@@ -200,7 +200,8 @@ TYPED_TEST_P(BackendContract, RowsInBlocksAreTheRowsOfTheQuery)
     ASSERT_EQ(int(rows.size()), whole.recordCount());
     for (int r = 0; r < whole.recordCount(); ++r)
         for (int f = 0; f < whole.fieldCount(); ++f)
-            EXPECT_EQ(rows[r][f].toString(), whole.at(r, f).toString()) << whole.fields()[f].name.toStdString();
+            EXPECT_EQ(rows[r][f].toString(), whole.at(r, f).toString())
+                << whole.fields()[f].name.toStdString();
     EXPECT_EQ(c->openStatements(), 0);
 }
 
@@ -419,8 +420,7 @@ TYPED_TEST_P(BackendContract, FilterTableRowsStayWithTheirSession)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(BackendContract, ColumnsArriveWithTheTypeMapping,
-                            RowsInBlocksAreTheRowsOfTheQuery,
-                            ExpressionsArriveWithTheTypeMapping,
+                            RowsInBlocksAreTheRowsOfTheQuery, ExpressionsArriveWithTheTypeMapping,
                             BoundValuesArriveUnchangedAndEmptyTextAsNull,
                             WrongPasswordIsRefusedWithoutShowingIt,
                             WrongRolePasswordIsRefusedWithoutShowingIt,

@@ -107,8 +107,8 @@ TEST(OciLoader, SecurityTheCurrentFolderIsNeverSearched)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     };
-    write(dir.filePath("ld.so.conf"), "# local\ninclude conf.d/*.conf\n" + dir.filePath("ic").toUtf8() +
-                                          "\nrelative/lib\n");
+    write(dir.filePath("ld.so.conf"),
+          "# local\ninclude conf.d/*.conf\n" + dir.filePath("ic").toUtf8() + "\nrelative/lib\n");
     write(dir.filePath("conf.d/a.conf"), "/usr/lib # the system's\n");
     EXPECT_EQ(systemLibraryFolders(dir.filePath("ld.so.conf")).mid(0, 2),
               QStringList({QStringLiteral("/usr/lib"), dir.filePath("ic")}));
