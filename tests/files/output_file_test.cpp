@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,15 +121,16 @@ TEST(SecurityOutputFile, AFolderSwappedDuringTheWriteGetsNothingAndNoTemporaryFi
     QDir().mkpath(drop);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
     ::chmod(QFile::encodeName(drop).constData(), 0777);
-    const bool root = ::geteuid() == 0;
-    if (root) {
+    const bool asNobody =
+        ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+    if (asNobody) {
         ASSERT_EQ(::chown(QFile::encodeName(drop).constData(), 65534, 65534), 0);
     }
     files::OutputFile out(drop + "/r20.pdf");
     out.write(QByteArray(qsizetype(100) * 1024, 'x'));
     QProcess other;
     const QStringList swap = {"bash", "-c", "mv \"$0\" \"$1\" && mkdir \"$0\"", drop, moved};
-    if (root)
+    if (asNobody)
         other.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + swap);
     else
         other.start(swap.first(), swap.mid(1));
