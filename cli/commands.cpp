@@ -81,6 +81,7 @@ QString usageText(const QCommandLineParser &parser, const Command &command)
     return synopsis + text.mid(firstLineEnd);
 }
 
+// Whether `arg` names an option of the command that takes the next argument as its value.
 bool takesValue(const Command &command, const QString &arg)
 {
     for (const QCommandLineOption &option : command.options)
