@@ -8,11 +8,9 @@
 
 namespace cli {
 
-const std::vector<Command> &commands()
+std::vector<Command> commands()
 {
-    static const std::vector<Command> list = {demoDbCommand(), sqlCommand(), exportCommand(),
-                                              previewCommand()};
-    return list;
+    return {demoDbCommand(), sqlCommand(), exportCommand(), previewCommand()};
 }
 
 QString version()
@@ -29,31 +27,33 @@ QString Arguments::value(const QString &name) const
 {
     const QStringList values = parser_.values(name);
     if (values.size() > 1)
-        usage(QStringLiteral("option --%1 given twice").arg(name));
+        usage(Text::tr("option --%1 given twice").arg(name));
     return values.value(0);
 }
 
 QString Arguments::required(const QString &name, const QString &what) const
 {
     if (!isSet(name))
-        usage(QStringLiteral("missing --%1 %2").arg(name, what));
+        usage(Text::tr("missing --%1 %2").arg(name, what));
     return value(name);
 }
 
 namespace {
 
-void printCommands(QTextStream &stream)
+void printCommands(const std::vector<Command> &list, QTextStream &stream)
 {
-    stream << "Usage: r20 COMMAND [options]   (r20 COMMAND --help for its options)\n\nCommands:\n";
-    for (const Command &c : commands())
+    stream << Text::tr("Usage: r20 COMMAND [options]   (r20 COMMAND --help for its options)") << "\n\n"
+           << Text::tr("Commands:") << "\n";
+    for (const Command &c : list)
         stream << "  " << qSetFieldWidth(10) << Qt::left << c.name << qSetFieldWidth(0) << c.summary
                << "\n";
-    stream << "\n  --help        this text\n  --version     the program's version\n";
+    stream << "\n  --help        " << Text::tr("this text") << "\n  --version     "
+           << Text::tr("the program's version") << "\n";
 }
 
-const Command *find(const QString &name)
+const Command *find(const std::vector<Command> &list, const QString &name)
 {
-    for (const Command &c : commands())
+    for (const Command &c : list)
         if (c.name == name)
             return &c;
     return nullptr;
@@ -65,9 +65,8 @@ void setUp(QCommandLineParser &parser, const Command &command)
     parser.setApplicationDescription(command.summary);
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(command.options);
-    parser.addOption(QCommandLineOption(QStringLiteral("help"), QStringLiteral("Shows this text.")));
-    parser.addOption(
-        QCommandLineOption(QStringLiteral("version"), QStringLiteral("Shows the version.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("help"), Text::tr("Shows this text.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("version"), Text::tr("Shows the version.")));
 }
 
 // Qt's help text with its first line naming the subcommand instead of the running program.
@@ -75,7 +74,7 @@ QString usageText(const QCommandLineParser &parser, const Command &command)
 {
     QString text = parser.helpText();
     const qsizetype firstLineEnd = text.indexOf(u'\n');
-    QString synopsis = QStringLiteral("Usage: r20 ") + command.name + QStringLiteral(" [options]");
+    QString synopsis = Text::tr("Usage: r20 %1 [options]").arg(command.name);
     if (!command.positional.isEmpty())
         synopsis += u' ' + command.positional;
     return synopsis + text.mid(firstLineEnd);
@@ -145,28 +144,31 @@ int runCommand(const Command &command, const QStringList &args, Io &io)
 
 bool showsWindows(const QStringList &args)
 {
-    const Command *command = args.isEmpty() ? nullptr : find(args.first());
+    const std::vector<Command> list = commands();
+    const Command *command = args.isEmpty() ? nullptr : find(list, args.first());
     return command && command->showsWindows;
 }
 
 int run(const QStringList &args, Io &io)
 {
+    const std::vector<Command> list = commands();
     const QString first = args.value(0);
     if (first == u"--help" || first == u"-h") {
-        printCommands(io.out);
+        printCommands(list, io.out);
         return kOk;
     }
     if (first == u"--version") {
         io.out << "r20 " << version() << "\n";
         return kOk;
     }
-    const Command *command = find(first);
+    const Command *command = find(list, first);
     if (!command) {
         if (args.isEmpty())
-            io.err << "r20: missing command\n";
+            io.err << "r20: " << Text::tr("missing command") << "\n";
         else
-            io.err << "r20: unknown command \"" << plaintext::printable(first) << "\"\n";
-        printCommands(io.err);
+            io.err << "r20: " << Text::tr("unknown command \"%1\"").arg(plaintext::printable(first))
+                   << "\n";
+        printCommands(list, io.err);
         return kUsage;
     }
     return runCommand(*command, args.mid(1), io);

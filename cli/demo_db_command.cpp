@@ -18,13 +18,12 @@ embedded::CreateOptions createOptions(const Arguments &args)
     const QString size = args.isSet(QStringLiteral("size")) ? args.value(QStringLiteral("size"))
                                                             : QStringLiteral("demo");
     if (!embedded::parseDataSize(size, &options.size))
-        throw UsageError(QStringLiteral("--size must be demo or bench, not \"%1\"").arg(size));
+        throw UsageError(Text::tr("--size must be demo or bench, not \"%1\"").arg(size));
     if (args.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = args.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
-            throw UsageError(
-                QStringLiteral("--seed must be a whole number from 0 to 18446744073709551615"));
+            throw UsageError(Text::tr("--seed must be a whole number from 0 to 18446744073709551615"));
     }
     if (args.isSet(QStringLiteral("date")))
         options.baseDate = parseDate(QStringLiteral("date"), args.value(QStringLiteral("date")));
@@ -43,46 +42,52 @@ int runDemoDb(const Arguments &args, Io &io)
 {
     const QStringList positional = args.positional();
     if (positional.value(0) != u"create")
-        usage(positional.isEmpty() ? QStringLiteral("missing subcommand: create")
-                                   : QStringLiteral("unknown subcommand; the only one is create"));
+        usage(positional.isEmpty() ? Text::tr("missing subcommand: create")
+                                   : Text::tr("unknown subcommand; the only one is create"));
     if (positional.size() != 2)
-        usage(positional.size() < 2 ? QStringLiteral("missing the folder DIR")
-                                    : QStringLiteral("only one folder DIR may be given"));
+        usage(positional.size() < 2 ? Text::tr("missing the folder DIR")
+                                    : Text::tr("only one folder DIR may be given"));
     const embedded::CreateOptions options = createOptions(args);
     const QString settings = args.isSet(QStringLiteral("settings"))
                                  ? args.value(QStringLiteral("settings"))
                                  : data::settingsFilePath();
     if (settings.isEmpty())
-        usage(QStringLiteral("--settings needs a file name"));
+        usage(Text::tr("--settings needs a file name"));
     // Refused before anything is created: a link, another user's file or a file that is not a
     // settings file (a PDF given by mistake) is never overwritten.
     data::checkSettingsFile(settings);
 
     const embedded::CreatedDatabase created = embedded::createDatabase(positional.at(1), options);
-    io.out << "Created the demo database in " << created.folder << "\n";
+    io.out << Text::tr("Created the demo database in %1").arg(created.folder) << "\n";
     for (const auto &[table, rows] : created.rows)
-        io.out << "  " << qSetFieldWidth(44) << Qt::left << table << qSetFieldWidth(0) << rows
-               << " rows\n";
+        io.out << "  " << qSetFieldWidth(44) << Qt::left << table << qSetFieldWidth(0)
+               << Text::tr("%1 rows").arg(rows) << "\n";
     for (std::size_t i = 0; i < embedded::demoUsers().size(); ++i) {
         const embedded::DemoUser &user = embedded::demoUsers()[i];
-        io.out << "Connection text for user " << user.name << " (companies "
-               << companiesText(user.companies) << "): " << created.connectionFiles.value(qsizetype(i))
+        io.out << Text::tr("Connection text for user %1 (companies %2): %3")
+                      .arg(user.name, companiesText(user.companies),
+                           created.connectionFiles.value(qsizetype(i)))
                << "\n";
     }
     try {
         data::storeRolePassword(settings, created.rolePassword);
     } catch (const errors::Error &e) {
-        io.err << "r20 demo-db: the database was created, but its role password could not be "
-                  "stored: "
-               << e.what() << "\nRemove " << created.folder
-               << " and create it again with --settings FILE.\n";
+        io.err << "r20 demo-db: "
+               << Text::tr("the database was created, but its role password could not be "
+                           "stored: %1")
+                      .arg(e.message())
+               << "\n"
+               << Text::tr("Remove %1 and create it again with --settings FILE.").arg(created.folder)
+               << "\n";
         return kFailed;
     }
-    io.out << "Role password of " << embedded::kRoleName << " stored in " << settings
-           << " (it replaces any stored before)\n";
+    io.out << Text::tr("Role password of %1 stored in %2 (it replaces any stored before)")
+                  .arg(embedded::kRoleName, settings)
+           << "\n";
     if (!qEnvironmentVariableIsEmpty("R20_ROLE_PASSWORD"))
-        io.out << "Note: R20_ROLE_PASSWORD is set in this environment and takes precedence "
-                  "over the stored role password.\n";
+        io.out << Text::tr("Note: R20_ROLE_PASSWORD is set in this environment and takes "
+                           "precedence over the stored role password.")
+               << "\n";
     return kOk;
 }
 
@@ -90,17 +95,20 @@ int runDemoDb(const Arguments &args, Io &io)
 
 Command demoDbCommand()
 {
-    const auto option = [](const char *name, const char *help, const char *valueName) {
-        return QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(valueName));
+    const auto option = [](const char *name, const QString &help, const QString &valueName) {
+        return QCommandLineOption(QLatin1String(name), help, valueName);
     };
     return {
         QStringLiteral("demo-db"),
-        QStringLiteral("Creates an embedded demo database and its connection texts."),
-        QStringLiteral("create DIR"),
-        {option("size", "demo (a few thousand lots, the default) or bench (300 orders).", "SIZE"),
-         option("seed", "Seed of the generated data.", "N"),
-         option("date", "The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today.", "DATE"),
-         option("settings", "Settings file that receives the role password.", "FILE")},
+        Text::tr("Creates an embedded demo database and its connection texts."),
+        Text::tr("create DIR"),
+        {option("size", Text::tr("demo (a few thousand lots, the default) or bench (300 orders)."),
+                Text::tr("SIZE")),
+         option("seed", Text::tr("Seed of the generated data."), Text::tr("N")),
+         option("date", Text::tr("The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today."),
+                Text::tr("DATE")),
+         option("settings", Text::tr("Settings file that receives the role password."),
+                Text::tr("FILE"))},
         runDemoDb};
 }
 

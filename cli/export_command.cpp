@@ -14,13 +14,13 @@
 #include "errors/error.h"
 #include "files/output_file.h"
 #include "files/private_files.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/section_entries.h"
-#include "reports/r20/report_generator.h"
-#include "reports/r20/report_workbook.h"
-#include "reports/r20/report_context.h"
-#include "reports/r20/report_file_name.h"
-#include "reports/r20/yield.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/request/section_entries.h"
+#include "reports/r20/output/report_generator.h"
+#include "reports/r20/output/report_workbook.h"
+#include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_file_name.h"
+#include "reports/r20/output/yield.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +94,7 @@ void refuseSharedPaths(const Outputs &outputs)
     for (const auto &[path, option] : outputs.files) {
         const auto [it, added] = claimed.emplace(landing(path), option);
         if (!added)
-            usage(QStringLiteral("--%1 and --%2 name the same file %3").arg(it->second, option, path));
+            usage(Text::tr("--%1 and --%2 name the same file %3").arg(it->second, option, path));
     }
 }
 
@@ -102,12 +102,12 @@ ExportOptions parseOptions(const Arguments &args)
 {
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
     if (!has("csv") && !has("pdf") && !has("xlsx"))
-        usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
+        usage(Text::tr("missing --csv DIR, --pdf FILE or --xlsx FILE"));
     if (has("pdf-a") && !has("pdf"))
-        usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
+        usage(Text::tr("--pdf-a goes with --pdf FILE"));
     for (const char *name : {"csv", "pdf", "xlsx"})
         if (has(name) && args.value(QLatin1String(name)).isEmpty())
-            usage(QStringLiteral("--%1 needs a file or folder name, not an empty one")
+            usage(Text::tr("--%1 needs a file or folder name, not an empty one")
                       .arg(QLatin1String(name)));
     ExportOptions o;
     o.report = reportOptions(args);
@@ -212,25 +212,22 @@ void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &fi
 Command exportCommand()
 {
     QList<QCommandLineOption> options = filterOptions();
-    options << QCommandLineOption(
-                   QStringLiteral("csv"),
-                   QStringLiteral(
-                       "Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."),
-                   QStringLiteral("DIR"))
-            << QCommandLineOption(
-                   QStringLiteral("pdf"),
-                   QStringLiteral("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."),
-                   QStringLiteral("FILE|DIR"))
-            << QCommandLineOption(QStringLiteral("pdf-a"),
-                                  QStringLiteral("Writes the PDF as PDF/A-1b."))
-            << QCommandLineOption(
-                   QStringLiteral("xlsx"),
-                   QStringLiteral(
-                       "Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
-                   QStringLiteral("FILE|DIR"));
+    options
+        << QCommandLineOption(
+               QStringLiteral("csv"),
+               Text::tr("Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."),
+               Text::tr("DIR"))
+        << QCommandLineOption(QStringLiteral("pdf"),
+                              Text::tr("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."),
+                              Text::tr("FILE|DIR"))
+        << QCommandLineOption(QStringLiteral("pdf-a"), Text::tr("Writes the PDF as PDF/A-1b."))
+        << QCommandLineOption(
+               QStringLiteral("xlsx"),
+               Text::tr("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
+               Text::tr("FILE|DIR"));
     return {QStringLiteral("export"),
-            QStringLiteral("Runs the report's request and writes its data as CSV, the report as PDF or "
-                           "as a workbook."),
+            Text::tr("Runs the report's request and writes its data as CSV, the report as PDF or "
+                     "as a workbook."),
             QString(), options, runExport};
 }
 
@@ -253,16 +250,16 @@ int runExport(const Arguments &args, Io &io)
     if (!options.csvDir.isEmpty()) {
         writeCsvFiles(result, options.csvDir);
         writeYieldCsv(result, request.filters(), options.csvDir);
-        io.out << "relatorio.csv: " << result.rows().recordCount() << " rows\n";
+        io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
     }
     if (const QString &pdf = outputs.pdf; !pdf.isEmpty()) {
         db::DataSet rows = result.rows();
         r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
-        io.out << pdf << ": written\n";
+        io.out << Text::tr("%1: written").arg(pdf) << "\n";
     }
     if (const QString &xlsx = outputs.xlsx; !xlsx.isEmpty()) {
         r20::writeWorkbook(xlsx, result, reportContext());
-        io.out << xlsx << ": written\n";
+        io.out << Text::tr("%1: written").arg(xlsx) << "\n";
     }
     return kOk;
 }

@@ -2,7 +2,7 @@
 // r20 export: the report for the filters given as options, through the same request the window
 // runs, written as CSV files, as PDF and as a workbook, each when its option is given.
 
-#include "cli/commands.h"
+#include "cli/command.h"
 
 namespace cli {
 

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/translation.h"
 
 #include "forms/runtime_dir.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("r20"));
     QApplication::setApplicationVersion(cli::version());
+    const cli::Translation translation;
     QTextStream out(stdout);
     QTextStream err(stderr);
     cli::Io io{out, err};

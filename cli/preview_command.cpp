@@ -11,9 +11,9 @@
 #include "forms/qt_translation.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
-#include "reports/r20/report_file_name.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/report_workbook.h"
+#include "reports/r20/output/report_file_name.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/output/report_workbook.h"
 
 #include <QTimer>
 
@@ -26,8 +26,7 @@ int parseMilliseconds(const QString &text)
     bool ok = false;
     const int ms = text.toInt(&ok);
     if (!ok || ms < 0 || text.trimmed() != text)
-        usage(
-            QStringLiteral("--auto-close needs a whole number of milliseconds, not \"%1\"").arg(text));
+        usage(Text::tr("--auto-close needs a whole number of milliseconds, not \"%1\"").arg(text));
     return ms;
 }
 
@@ -37,10 +36,10 @@ Command previewCommand()
 {
     QList<QCommandLineOption> options = filterOptions();
     options << QCommandLineOption(QStringLiteral("auto-close"),
-                                  QStringLiteral("Closes the preview MS milliseconds after it opens."),
-                                  QStringLiteral("MS"));
+                                  Text::tr("Closes the preview MS milliseconds after it opens."),
+                                  Text::tr("MS"));
     return {QStringLiteral("preview"),
-            QStringLiteral("Runs the report's request and shows the report in the preview window."),
+            Text::tr("Runs the report's request and shows the report in the preview window."),
             QString(),
             options,
             runPreview,
@@ -76,9 +75,11 @@ int runPreview(const Arguments &args, Io &io)
                      [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
                      r20::reportFileName(context.filters, QString())});
     if (preview.ppViewer1->complete())
-        io.out << preview.ppViewer1->pageCount() << " pages previewed\n";
+        io.out << Text::tr("%1 pages previewed").arg(preview.ppViewer1->pageCount()) << "\n";
     else
-        io.out << preview.ppViewer1->pageCount() << " pages laid out before the preview closed\n";
+        io.out << Text::tr("%1 pages laid out before the preview closed")
+                      .arg(preview.ppViewer1->pageCount())
+               << "\n";
     return kOk;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // r20 preview: the report of the filters given as options, in the preview window.
 
-#include "cli/commands.h"
+#include "cli/command.h"
 
 namespace cli {
 

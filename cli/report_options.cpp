@@ -3,9 +3,9 @@
 #include "data/shared_queries.h"
 #include "errors/error.h"
 #include "module/connection_text.h"
-#include "reports/r20/report_context.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/request_keys.h"
+#include "reports/r20/output/report_context.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/request/request_keys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +20,7 @@ DateRange parseRange(const QString &option, const QString &text)
 {
     const QStringList dates = text.split(u',');
     if (dates.size() > 2)
-        usage(QStringLiteral("--%1 takes FROM or FROM,TO, not \"%2\"").arg(option, text));
+        usage(Text::tr("--%1 takes FROM or FROM,TO, not \"%2\"").arg(option, text));
     const QDate from = parseDate(option, dates.first());
     return {from, dates.size() == 2 ? parseDate(option, dates.last()) : from};
 }
@@ -29,7 +29,7 @@ int parseCode(const QString &option, const QString &text)
 {
     const std::optional<std::int32_t> n = r20::parseOrderNumber(text);
     if (!n || *n < 0 || text.trimmed() != text)
-        usage(QStringLiteral("%1 needs a whole number of 0 or more, not \"%2\"").arg(option, text));
+        usage(Text::tr("%1 needs a whole number of 0 or more, not \"%2\"").arg(option, text));
     return *n;
 }
 
@@ -39,7 +39,7 @@ QStringList parseList(const QString &option, const QString &text)
     QStringList items = text.split(u',');
     for (const QString &item : items)
         if (item.trimmed().isEmpty())
-            usage(QStringLiteral("%1 needs a comma-separated list without empty items").arg(option));
+            usage(Text::tr("%1 needs a comma-separated list without empty items").arg(option));
     return items;
 }
 
@@ -56,8 +56,7 @@ void parsePieces(const QString &text, r20::ReportFilters &f)
         else if (piece == u"dianteiro")
             f.dianteiro = true;
         else
-            usage(QStringLiteral("--pieces: \"%1\" is none of traseiro, ponta, dianteiro, none")
-                      .arg(piece));
+            usage(Text::tr("--pieces: \"%1\" is none of traseiro, ponta, dianteiro, none").arg(piece));
     }
 }
 
@@ -66,7 +65,7 @@ QString parseOrders(const QString &text)
     QStringList orders = parseList(QStringLiteral("--orders"), text);
     for (const QString &order : orders)
         if (!r20::parseOrderNumber(order) || order.trimmed() != order)
-            usage(QStringLiteral("--orders: \"%1\" is not a whole number").arg(order));
+            usage(Text::tr("--orders: \"%1\" is not a whole number").arg(order));
     return orders.join(u'\n');
 }
 
@@ -114,34 +113,40 @@ QString listArgument(const QString &value)
 
 QList<QCommandLineOption> filterOptions()
 {
-    const auto option = [](const char *name, const char *help, const char *valueName = nullptr) {
-        return valueName ? QCommandLineOption(QLatin1String(name), QString::fromUtf8(help),
-                                              QLatin1String(valueName))
-                         : QCommandLineOption(QLatin1String(name), QString::fromUtf8(help));
+    const auto option = [](const char *name, const QString &help, const QString &valueName = {}) {
+        return valueName.isEmpty() ? QCommandLineOption(QLatin1String(name), help)
+                                   : QCommandLineOption(QLatin1String(name), help, valueName);
     };
     return {
         option("connection-file",
-               "The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY).", "FILE"),
-        option("line", "Production line (ID_LINHA_PRODUCAO); 0, the default, is all lines.", "N"),
-        option("production", "Production dates, YYYY-MM-DD or dd/mm/yyyy; default: the server's day.",
-               "FROM[,TO]"),
-        option("no-production-dates", "Switches the production dates off."),
-        option("slaughter", "Slaughter dates (switched off unless given); default: the day before.",
-               "FROM[,TO]"),
-        option("pieces", "Piece types: traseiro, ponta, dianteiro, or none; default: all three.",
-               "LIST"),
+               Text::tr("The connection text (SERVER NAME, USER NAME, PASSWORD, DEFAULT COMPANY)."),
+               Text::tr("FILE")),
+        option("line", Text::tr("Production line (ID_LINHA_PRODUCAO); 0, the default, is all lines."),
+               Text::tr("N")),
+        option("production",
+               Text::tr("Production dates, YYYY-MM-DD or dd/mm/yyyy; default: the server's day."),
+               Text::tr("FROM[,TO]")),
+        option("no-production-dates", Text::tr("Switches the production dates off.")),
+        option("slaughter",
+               Text::tr("Slaughter dates (switched off unless given); default: the day before."),
+               Text::tr("FROM[,TO]")),
+        option("pieces",
+               Text::tr("Piece types: traseiro, ponta, dianteiro, or none; default: all three."),
+               Text::tr("LIST")),
         option("orders",
-               "Production orders (ID_TABELA_PCP), or @FILE with one a line; default: those of the "
-               "line and dates.",
-               "N,N...|@FILE"),
+               Text::tr("Production orders (ID_TABELA_PCP), or @FILE with one a line; default: "
+                        "those of the line and dates."),
+               Text::tr("N,N...|@FILE")),
         option("destinations",
-               "Destination abbreviations (SIGLA), or @FILE with one a line; default: all.",
-               "XX,YY...|@FILE"),
-        option("product", "Product code (CODIGO_PRODUTO); 0, the default, is all products.", "N"),
-        option("group-entries", "Entries by piece type and qualification."),
-        option("no-signatures", "Leaves the signature lines out."),
-        option("us-lot", "Breaks the outputs by US lot."),
-        option("yield", "Prints each order's yield and a yield summary at the end of the report."),
+               Text::tr("Destination abbreviations (SIGLA), or @FILE with one a line; default: all."),
+               Text::tr("XX,YY...|@FILE")),
+        option("product", Text::tr("Product code (CODIGO_PRODUTO); 0, the default, is all products."),
+               Text::tr("N")),
+        option("group-entries", Text::tr("Entries by piece type and qualification.")),
+        option("no-signatures", Text::tr("Leaves the signature lines out.")),
+        option("us-lot", Text::tr("Breaks the outputs by US lot.")),
+        option("yield",
+               Text::tr("Prints each order's yield and a yield summary at the end of the report.")),
     };
 }
 
@@ -155,8 +160,8 @@ QDate parseDate(const QString &option, const QString &text)
     else if (plant.match(text).hasMatch())
         date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
     if (!date.isValid())
-        usage(QStringLiteral("--%1: \"%2\" is not a date written YYYY-MM-DD or dd/mm/yyyy")
-                  .arg(option, text));
+        usage(
+            Text::tr("--%1: \"%2\" is not a date written YYYY-MM-DD or dd/mm/yyyy").arg(option, text));
     return date;
 }
 
@@ -165,9 +170,9 @@ ReportOptions reportOptions(const Arguments &args)
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
     const auto value = [&](const char *name) { return args.value(QLatin1String(name)); };
     if (!args.positional().isEmpty())
-        usage(QStringLiteral("unexpected argument \"%1\"").arg(args.positional().first()));
+        usage(Text::tr("unexpected argument \"%1\"").arg(args.positional().first()));
     ReportOptions o;
-    o.connectionFile = args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    o.connectionFile = args.required(QStringLiteral("connection-file"), Text::tr("FILE"));
     r20::ReportFilters &f = o.filters;
     if (has("production"))
         o.production = parseRange(QStringLiteral("production"), value("production"));
@@ -199,7 +204,7 @@ QStringList emptyRangeWarnings(const ReportOptions &options)
     QStringList warnings;
     const auto check = [&](const char *option, bool filtered, const std::optional<DateRange> &range) {
         if (filtered && range && range->from > range->to)
-            warnings << QStringLiteral("warning: --%1 runs from %2 back to %3 and selects nothing")
+            warnings << Text::tr("warning: --%1 runs from %2 back to %3 and selects nothing")
                             .arg(QLatin1String(option), range->from.toString(Qt::ISODate),
                                  range->to.toString(Qt::ISODate));
     };

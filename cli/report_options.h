@@ -6,9 +6,9 @@
 
 #include "cli/commands.h"
 #include "data/global_library.h"
-#include "reports/r20/report_context_type.h"
-#include "reports/r20/report_generator.h"
-#include "reports/r20/report_request.h"
+#include "reports/r20/output/report_context_type.h"
+#include "reports/r20/output/report_generator.h"
+#include "reports/r20/request/report_request.h"
 
 #include <QDate>
 

@@ -4,8 +4,9 @@
 // rows (or kMaxOutputBytes of text) it stops with a message and exits 1.
 // The statement is the caller's own, so the session is the user's alone: the module's role is
 // not enabled (no role password is read) and no session set-up runs; the session may only
-// read (on the embedded database writes, ATTACH, DETACH and VACUUM are refused; on Oracle the
-// user's own rights decide). One statement at a time: text after its ';' is refused.
+// read (on the embedded database writes, ATTACH, DETACH and VACUUM are refused; on Oracle only
+// a query runs, in a read-only transaction). One statement at a time: text after its ';' is
+// refused.
 
 #include "cli/commands.h"
 #include "cli/csv.h"
@@ -37,7 +38,7 @@ qint64 parseMaxRows(const Arguments &args)
     bool ok = false;
     const qint64 rows = text.toLongLong(&ok);
     if (!ok || rows < 1 || text.trimmed() != text)
-        usage(QStringLiteral("--max-rows needs a whole number of 1 or more, not \"%1\"").arg(text));
+        usage(Text::tr("--max-rows needs a whole number of 1 or more, not \"%1\"").arg(text));
     return rows;
 }
 
@@ -81,13 +82,13 @@ private:
 
 int runSql(const Arguments &args, Io &io)
 {
-    const QString file = args.required(QStringLiteral("connection-file"), QStringLiteral("FILE"));
+    const QString file = args.required(QStringLiteral("connection-file"), Text::tr("FILE"));
     const QStringList positional = args.positional();
     if (positional.size() != 1)
-        usage(positional.isEmpty() ? QStringLiteral("missing the statement")
-                                   : QStringLiteral("give the statement as one argument"));
+        usage(positional.isEmpty() ? Text::tr("missing the statement")
+                                   : Text::tr("give the statement as one argument"));
     if (isEmptyStatement(positional.first()))
-        usage(QStringLiteral("the statement is empty"));
+        usage(Text::tr("the statement is empty"));
     const qint64 maxRows = parseMaxRows(args);
 
     db::Connection connection;
@@ -101,13 +102,13 @@ int runSql(const Arguments &args, Io &io)
         return kOk;
     if (printer.printed() == maxRows)
         io.err << "r20 sql: "
-               << QStringLiteral("stopped after %1 rows: the result has more (--max-rows %2)")
+               << Text::tr("stopped after %1 rows: the result has more (--max-rows %2)")
                       .arg(printer.printed())
                       .arg(maxRows)
                << "\n";
     else
         io.err << "r20 sql: "
-               << QStringLiteral("stopped after %1 rows: the next would pass %2 bytes of text")
+               << Text::tr("stopped after %1 rows: the next would pass %2 bytes of text")
                       .arg(printer.printed())
                       .arg(kMaxOutputBytes)
                << "\n";
@@ -119,14 +120,13 @@ int runSql(const Arguments &args, Io &io)
 Command sqlCommand()
 {
     return {QStringLiteral("sql"),
-            QStringLiteral("Runs a query with the user's own rights (not the module's role) and "
-                           "prints its rows as CSV."),
-            QStringLiteral("SQL"),
-            {QCommandLineOption(QStringLiteral("connection-file"),
-                                QStringLiteral("The connection text."), QStringLiteral("FILE")),
+            Text::tr("Runs a query with the user's own rights (not the module's role) and "
+                     "prints its rows as CSV."),
+            Text::tr("SQL"),
+            {QCommandLineOption(QStringLiteral("connection-file"), Text::tr("The connection text."),
+                                Text::tr("FILE")),
              QCommandLineOption(QStringLiteral("max-rows"),
-                                QStringLiteral("Stops after N rows (default 100000)."),
-                                QStringLiteral("N"))},
+                                Text::tr("Stops after N rows (default 100000)."), Text::tr("N"))},
             runSql};
 }
 

@@ -41,9 +41,8 @@ double companyFromText(const QString &text)
 
 void TGlobal_Library::DBXConnectionAfterConnect(db::Connection &connection)
 {
-    // Oracle takes no bind variable in SET ROLE; the setting is letters and digits only.
     QString role = rolePassword();
-    QString statement = QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY ") + role;
+    QString statement = roleStatement(role);
     try {
         connection.execute(statement);
     } catch (const db::Error &e) {

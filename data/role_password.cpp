@@ -1,6 +1,5 @@
 #include "data/role_password.h"
 
-#include "db/identifier.h"
 #include "db/secret.h"
 #include "errors/error.h"
 #include "files/private_files.h"
@@ -38,6 +37,57 @@ bool looksLikeSettings(const QByteArray &bytes)
             return false;
     }
     return true;
+}
+
+// A value as QSettings writes it into an INI file: "..." around a text with ';', ',' or '=' or
+// with blanks at its ends, backslash escapes (\n, \t, \", \\, \xHHHH, \0 and the like), "@@"
+// for a leading '@'. Empty for what QSettings would read as a list. The decoded copy is wiped.
+QString iniString(QByteArrayView raw)
+{
+    QString in = QString::fromUtf8(raw);
+    QString out;
+    bool quoted = false, list = false;
+    for (qsizetype i = 0; i < in.size() && !list; ++i) {
+        const QChar c = in[i];
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u',') {
+            list = true;
+        } else if (!quoted && c == u';') {
+            break; // a comment
+        } else if (c == u'\\' && i + 1 < in.size()) {
+            const char16_t e = in[++i].unicode();
+            static const QString named = QStringLiteral("abfnrtv");
+            static const char16_t controls[] = u"\a\b\f\n\r\t\v";
+            const int base = e == u'x' ? 16 : (e >= u'0' && e <= u'7') ? 8 : 0;
+            if (base) {
+                uint code = 0;
+                qsizetype j = e == u'x' ? i + 1 : i;
+                for (bool ok = true; j < in.size() && j - i < (base == 16 ? 5 : 3); ++j) {
+                    const uint digit = QStringView(in).sliced(j, 1).toUInt(&ok, base);
+                    if (!ok)
+                        break;
+                    code = code * base + digit;
+                }
+                out += QChar(char16_t(code));
+                i = j - 1;
+            } else if (const qsizetype n = named.indexOf(QChar(e)); n >= 0) {
+                out += QChar(controls[n]);
+            } else {
+                out += QChar(e);
+            }
+        } else {
+            out += c;
+        }
+    }
+    db::wipe(in);
+    if (list) {
+        db::wipe(out);
+        return {};
+    }
+    if (out.startsWith(QStringLiteral("@@")))
+        out.remove(0, 1);
+    return out;
 }
 
 // Session/RolePassword of an INI file, read without QSettings: Qt keeps every settings file it
@@ -79,10 +129,7 @@ QString readRolePasswordSetting(const QString &path)
         const qsizetype eq = line.indexOf('=');
         if (!inSession || eq < 0 || line.first(eq).trimmed() != "RolePassword")
             continue;
-        QByteArrayView value = line.sliced(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.sliced(1, value.size() - 2);
-        password = QString::fromUtf8(value);
+        password = iniString(line.sliced(eq + 1).trimmed());
         break;
     }
     db::wipe(bytes);
@@ -102,9 +149,14 @@ QString settingsFilePath()
 
 bool isValidRolePassword(const QString &password)
 {
-    return db::isPlainName(
-        password,
-        {.lowerCase = false, .underscore = false, .dollarAndHash = false, .refuseReserved = true});
+    constexpr qsizetype kMaxBytes = 1024;
+    return !password.isEmpty() && !password.contains(u'"') && !password.contains(QChar(0)) &&
+           password.toUtf8().size() <= kMaxBytes;
+}
+
+QString roleStatement(const QString &password)
+{
+    return QStringLiteral("SET ROLE TULMO_USER IDENTIFIED BY \"") + password + u'"';
 }
 
 QString rolePassword()

@@ -3,9 +3,9 @@
 //   1. the environment variable R20_ROLE_PASSWORD;
 //   2. key Session/RolePassword of the settings file named by R20_SETTINGS, or by default
 //      <config dir>/r20/r20.ini (on Linux ~/.config/r20/r20.ini).
-// Its form is checked before it goes into the role statement: upper-case letters and
-// digits only, starting with a letter (Oracle reads it as an unquoted name), 1 to 30
-// characters. Errors never show the value.
+// It goes into the role statement in double quotes, case kept, so it may hold what Oracle
+// takes in a quoted password: anything but a double quote or a NUL, at most 1024 bytes in
+// UTF-8 (Oracle 23ai; releases before it take 30). Errors never show the value.
 
 #include <QString>
 
@@ -17,6 +17,9 @@ QString settingsFilePath();
 QString rolePassword();
 
 bool isValidRolePassword(const QString &password);
+
+// "SET ROLE TULMO_USER IDENTIFIED BY \"password\"" (Oracle takes no bind variable there).
+QString roleStatement(const QString &password);
 
 // Throws errors::ModuleError unless `settingsFile` is missing or a settings file of this user:
 // a regular file, not a link, of text lines that are sections, keys with values or comments.

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace db {
@@ -25,7 +24,8 @@ struct ConnectParams {
     QString password;
     std::map<QString, QString> extra; // e.g. "DEFAULT COMPANY"; names as given
     // A console's session: statements may only read. The embedded backend refuses writes,
-    // ATTACH, DETACH, VACUUM, pragmas and transactions; on Oracle the user's own rights decide.
+    // ATTACH, DETACH, VACUUM, pragmas and transactions; Oracle runs only a query (the statement
+    // type OCI gives it), each in a read-only transaction of its own.
     bool readOnly = false;
     // Oracle: the longest one round trip to the server may take, in milliseconds (0: no limit);
     // a call that takes longer fails with ORA-03156. Clients before Oracle 18 have no such
@@ -56,9 +56,5 @@ public:
     // Statements prepared and not yet released.
     virtual int openStatements() const = 0;
 };
-
-// Opens a backend for the parameters, chosen by the form of `database`.
-// Throws db::Error with the database's message when the connect fails.
-std::unique_ptr<Backend> openBackend(const ConnectParams &params);
 
 } // namespace db

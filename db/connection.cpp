@@ -1,11 +1,37 @@
 #include "db/connection.h"
 
 #include "db/error.h"
+#include "db/oracle/oracle_backend.h"
 #include "db/secret.h"
+#include "db/sqlite/sqlite_backend.h"
 
 #include <vector>
 
 namespace db {
+
+namespace {
+
+// The backend the database name asks for: "sqlite:<folder>" is the embedded one, anything
+// else an Oracle connect identifier.
+std::unique_ptr<Backend> openBackend(const ConnectParams &params)
+{
+    static const QString kSqlitePrefix = QStringLiteral("sqlite:");
+    if (!params.database.startsWith(kSqlitePrefix, Qt::CaseInsensitive))
+        return oracle::openBackend(params);
+    const QString folder = params.database.mid(kSqlitePrefix.size());
+    // An empty name would be the current folder, whatever it holds; a NUL would cut the name.
+    const char *fault = folder.trimmed().isEmpty()  ? "no folder follows \"sqlite:\""
+                        : folder.contains(QChar(0)) ? "the folder's name holds a NUL character"
+                                                    : nullptr;
+    if (fault)
+        throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier "
+                                   "specified (%1)")
+                        .arg(QLatin1String(fault)),
+                    12154);
+    return sqlite::openBackend(folder, params);
+}
+
+} // namespace
 
 Connection::~Connection() = default;
 

@@ -33,6 +33,12 @@ Error Error::rephrased(const QString &message) const
     return e;
 }
 
+Error onlyReadingAllowed()
+{
+    return Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"),
+                 1031);
+}
+
 bool isConnectionLost(int oraCode)
 {
     switch (oraCode) {

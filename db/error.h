@@ -68,6 +68,9 @@ private:
 
 QString actionName(Action action); // "connect", "prepare", ...; empty for Unknown
 
+// What a session that may only read (ConnectParams::readOnly) answers to anything else: ORA-01031.
+Error onlyReadingAllowed();
+
 // True for the Oracle errors after which the session is gone (killed, shut down, link lost).
 bool isConnectionLost(int oraCode);
 // The category of an Oracle error number.

@@ -1,32 +1,29 @@
 #include "db/identifier.h"
 
-#include "db/reserved_words.h"
-
 #include <QStringTokenizer>
 
 namespace db {
 
 namespace {
 
-bool isLetter(QChar c, const NameRules &rules)
+bool isLetter(QChar c)
 {
-    return (c >= u'A' && c <= u'Z') || (rules.lowerCase && c >= u'a' && c <= u'z');
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 bool isPlainPart(QStringView part, const NameRules &rules)
 {
     if (part.isEmpty() || (rules.maxLength > 0 && part.size() > rules.maxLength))
         return false;
-    if (!isLetter(part[0], rules) && !(rules.leadingUnderscore && part[0] == u'_'))
+    if (!isLetter(part[0]) && !(rules.leadingUnderscore && part[0] == u'_'))
         return false;
     for (const QChar c : part.mid(1)) {
-        const bool allowed = isLetter(c, rules) || (c >= u'0' && c <= u'9') ||
-                             (rules.underscore && c == u'_') ||
+        const bool allowed = isLetter(c) || (c >= u'0' && c <= u'9') || c == u'_' ||
                              (rules.dollarAndHash && (c == u'$' || c == u'#'));
         if (!allowed)
             return false;
     }
-    return !(rules.refuseReserved && isOracleReservedWord(part));
+    return true;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The one check for a name that goes into statement text unquoted: a table, column, schema or
-// package name, or the role password (which Oracle reads as a name). Only a name that passes
-// is spliced into SQL; everything else a caller sends travels as a bound value.
+// package name. Only a name that passes is spliced into SQL; everything else a caller sends
+// travels as a bound value.
 //
 // The default is Oracle's unquoted name: an ASCII letter, then letters, digits, '_', '$' or
 // '#', at most 30 characters. Each caller narrows or widens that with the rules it needs.
@@ -13,11 +13,8 @@ namespace db {
 struct NameRules {
     int maxParts = 1;          // 2 admits SCHEMA.NAME, 3 SCHEMA.PACKAGE.NAME as well
     int maxLength = 30;        // characters per part; 0: no limit
-    bool lowerCase = true;     // a-z besides A-Z
-    bool underscore = true;    // '_' after the first character
     bool dollarAndHash = true; // '$' and '#' after the first character
     bool leadingUnderscore = false;
-    bool refuseReserved = false; // no part may be one of Oracle's reserved words
 };
 
 bool isPlainName(QStringView name, const NameRules &rules = {});

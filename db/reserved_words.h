@@ -1,6 +1,6 @@
 #pragma once
 // Oracle's reserved words: the words Oracle refuses as an unquoted name (and so as an
-// unquoted password in SET ROLE ... IDENTIFIED BY).
+// unquoted password in SET ROLE ... IDENTIFIED BY, which the embedded backend refuses alike).
 
 #include <QStringView>
 

@@ -99,8 +99,7 @@ void fillDemoData(const QString &folder, const CreateOptions &options, CreatedDa
 
 QString generateRolePassword()
 {
-    // It goes unquoted into "SET ROLE ... IDENTIFIED BY", where Oracle reads an identifier:
-    // a leading digit would make the statement invalid.
+    // Letters and digits, a letter first: a DBA can type it anywhere, quoted or not.
     return randomText(1, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") +
            randomText(28, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }

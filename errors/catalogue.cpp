@@ -76,8 +76,8 @@ const char *utf8Text(Message id)
     case Message::RolePasswordNotSet:
         return "A senha do papel não está definida (R20_ROLE_PASSWORD ou %1 em %2).";
     case Message::RolePasswordMalformed:
-        return "A senha do papel em %1 é inválida: só letras maiúsculas e dígitos, começando por "
-               "uma letra, no máximo 30, e nenhuma palavra reservada do Oracle.";
+        return "A senha do papel em %1 é inválida: não pode ter aspas duplas nem o caractere nulo, "
+               "e tem no máximo 1024 bytes.";
     case Message::SettingsFileIsLink:
         return "O arquivo de configurações %1 é um link simbólico: nada é gravado através de um link.";
     case Message::SettingsFileNotSettings:

@@ -10,6 +10,24 @@ const char *const kUsage =
     "usage: r20-host --connection-file FILE [--company N] [--show modal|non-modal|none]\n"
     "                [--shows N] [--auto-close MS] [--module LIBRARY]\n";
 
+const char *const kHelpDetails =
+    "Loads the R20 report module as the management system does and calls its exports in\n"
+    "their order: DBSyncXE with the connection text, SetEmpresa, the report window, LibExit.\n"
+    "\n"
+    "Options:\n"
+    "  --connection-file FILE  The connection text (SERVER NAME, USER NAME, PASSWORD,\n"
+    "                          DEFAULT COMPANY); read from the file, never from the\n"
+    "                          command line.\n"
+    "  --company N             Calls SetEmpresa with company N after connecting.\n"
+    "  --show MODE             Opens the report window modal, non-modal, or not at all\n"
+    "                          (none, the default).\n"
+    "  --shows N               Opens the window N times, one after the other (default 1).\n"
+    "  --auto-close MS         Each window closes itself MS milliseconds after it opens.\n"
+    "  --module LIBRARY        The module to load; default: libr20.so beside this\n"
+    "                          program, else the installed one.\n"
+    "  --help                  Shows this text.\n"
+    "  --version               Shows the version.\n";
+
 namespace {
 
 template <class T>

@@ -29,10 +29,12 @@ struct Options {
     ShowMode show = ShowMode::None;
     int shows = 1;                  // show requests, one after the other
     std::optional<int> autoCloseMs; // passed to the module as R20_AUTO_CLOSE_MS
-    std::string module;             // the library; empty: libr20.so beside the host
+    std::string module;             // the library; empty: beside the host, else the installed one
 };
 
+// The synopsis, printed with a usage error; --help prints it followed by the details.
 extern const char *const kUsage;
+extern const char *const kHelpDetails;
 
 // Throws UsageError with a readable message.
 Options parseOptions(const std::vector<std::string> &args);

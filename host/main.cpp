@@ -2,7 +2,7 @@
 // their order: DBSyncXE with the connection text read from a file (never from the command
 // line, so no password shows in the process list), optionally SetEmpresa, the show export as
 // often as asked, LibExit, unload. Prints the text of any error and exits non-zero; --help prints
-// the usage.
+// the usage, --version the version.
 
 #include "host_options.h"
 #include "module/exports.h"
@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(_WIN32)
@@ -85,15 +87,20 @@ void wipe(std::string &s)
     explicit_bzero(s.data(), s.size());
 }
 
-// libr20.so beside this program.
+// libr20.so beside this program, as in the build tree, else where an install puts it: a private
+// folder no other program looks into, R20_MODULE_DIR_FROM_HOST from this program's folder.
 std::string defaultModule()
 {
     char buffer[4096];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)
         return "libr20.so";
-    std::string exe(buffer, std::size_t(n));
-    return exe.substr(0, exe.rfind('/') + 1) + "libr20.so";
+    const std::string exe(buffer, std::size_t(n));
+    const std::string folder = exe.substr(0, exe.rfind('/') + 1);
+    const std::string beside = folder + "libr20.so";
+    if (access(beside.c_str(), F_OK) == 0)
+        return beside;
+    return folder + R20_MODULE_DIR_FROM_HOST "/libr20.so";
 }
 #endif
 
@@ -174,12 +181,13 @@ bool runSequence(Handle library, const Options &o, std::string &connectionText)
     return ok;
 }
 
-// --help or -h where an option's name stands (options come in name and value pairs).
-bool asksForHelp(const std::vector<std::string> &args)
+// One of `names` where an option's name stands (options come in name and value pairs).
+bool asksFor(const std::vector<std::string> &args, std::initializer_list<std::string_view> names)
 {
     for (std::size_t i = 0; i < args.size(); i += 2)
-        if (args[i] == "--help" || args[i] == "-h")
-            return true;
+        for (const std::string_view name : names)
+            if (args[i] == name)
+                return true;
     return false;
 }
 
@@ -188,8 +196,12 @@ bool asksForHelp(const std::vector<std::string> &args)
 int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (asksForHelp(args)) {
-        std::cout << kUsage;
+    if (asksFor(args, {"--help", "-h"})) {
+        std::cout << kUsage << kHelpDetails;
+        return 0;
+    }
+    if (asksFor(args, {"--version"})) {
+        std::cout << "r20-host " R20_VERSION "\n";
         return 0;
     }
     Options options;

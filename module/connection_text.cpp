@@ -2,7 +2,7 @@
 
 #include "db/secret.h"
 #include "errors/error.h"
-#include "module/exports.h"
+#include "module/connection_text_limit.h"
 #include "plaintext/lines.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "module/module_application.h"
 #include "module/module_connection.h"
 #include "module/show_routine.h"
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 
 #include <stdexcept>
 

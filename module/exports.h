@@ -4,6 +4,8 @@
 // Errors inside an export reach the host as C++ exceptions derived from std::exception
 // (what() is the message text); see HOST_CONTRACT.md.
 
+#include "module/connection_text_limit.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,9 +38,6 @@ R20_EXPORT void R20_CALL LibExit();
 }
 
 namespace r20module {
-// The longest connection text DBSyncXE takes, in bytes before the terminating NUL; a longer
-// one is refused (a real one is a few hundred bytes).
-inline constexpr std::size_t kMaxConnectionTextBytes = std::size_t(64) * 1024;
 
 using DBSyncXE_t = void(R20_CALL *)(std::int32_t, std::int32_t, const char *);
 using SetEmpresa_t = void(R20_CALL *)(double);

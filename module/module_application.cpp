@@ -7,7 +7,7 @@
 #include "forms/qt_translation.h"
 #include "forms/runtime_dir.h"
 #include "module/headless.h"
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 #include "search/instances.h"
 #include "search/pesquisa_global7_report.h"
 

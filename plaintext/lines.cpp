@@ -18,4 +18,21 @@ QStringList splitLines(QStringView text)
     return lines;
 }
 
+QStringList memoLines(QStringView text)
+{
+    QStringList lines = splitLines(text);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList memoItems(QStringView text)
+{
+    QStringList items;
+    for (const QString &line : memoLines(text))
+        if (const QString item = line.trimmed(); !item.isEmpty())
+            items << item;
+    return items;
+}
+
 } // namespace plaintext

@@ -12,4 +12,11 @@ namespace plaintext {
 // one empty line.
 QStringList splitLines(QStringView text);
 
+// The lines of a memo: as splitLines, but the memo's last line break starts no line.
+QStringList memoLines(QStringView text);
+
+// The items of a memo typed one a line: its lines trimmed, blank lines left out. What the
+// filter table holds for a list and what the report header prints of it.
+QStringList memoItems(QStringView text);
+
 } // namespace plaintext

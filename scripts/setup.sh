@@ -15,6 +15,7 @@ packages=(
   libsqlite3-dev libssl-dev libxlsxwriter-dev libharfbuzz-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation poppler-utils unzip
   locales qt6-translations-l10n python3-openpyxl
+  qt6-l10n-tools qt6-tools-dev help2man dpkg-dev
 )
 # More packages for a particular job (scripts/fuzz.sh adds clang), space-separated.
 read -r -a extra <<<"${R20_EXTRA_PACKAGES:-}"

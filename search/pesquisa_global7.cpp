@@ -89,15 +89,15 @@ db::Value TF_PesquisaGlobal7::Open(const QString &SQL, int ResultField, int Defa
     Pesquisar1->setEnabled(wordSearch);
     Tag = wordSearch ? 1 : 0;
     if (wordSearch) {
-        QList<std::pair<QString, int>> columns;
+        QList<int> columns;
         int rowId = -1;
         const auto &fields = cdsMain_->dataSet().fields();
         for (int i = 0; i < int(fields.size()); ++i) {
-            columns.append({fields[i].name, i});
+            columns.append(i);
             if (isRowId(fields[i].name))
                 rowId = i;
         }
-        fillColumnBox(columns, DefaultField);
+        fillColumnBox(fields, columns, DefaultField);
         if (rowId >= 0) {
             const bool rowIdSelected = ComboBox1->currentIndex() == rowId;
             ComboBox1->removeItem(rowId);

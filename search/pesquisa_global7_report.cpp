@@ -250,10 +250,10 @@ void TF_PesquisaGlobal7Report::bindColumns()
     if (keyColumn_ >= rows.fieldCount())
         throw errors::ModuleError(errors::Message::SearchWithoutKeyColumn);
 
-    QList<std::pair<QString, int>> offered;
+    QList<int> offered;
     for (int i = 0; i < rows.fieldCount(); ++i)
         if (i != flagColumn_ && i != markColumn_)
-            offered.append({rows.fields()[i].name, i});
+            offered.append(i);
     if (offered.size() > kDataColumns)
         throw errors::ModuleError(errors::Message::SearchTooManyColumns,
                                   {QString::number(kDataColumns)});
@@ -264,7 +264,7 @@ void TF_PesquisaGlobal7Report::bindColumns()
     // Few columns share the grid's width; more are sized to their content.
     autoWidth_ = rows.fieldCount() - (flagColumn_ >= 0 ? 1 : 0) <= 3;
     layOutColumns();
-    fillColumnBox(offered, parametrosPesquisa.DefaultField);
+    fillColumnBox(rows.fields(), offered, parametrosPesquisa.DefaultField);
 }
 
 void TF_PesquisaGlobal7Report::layOutColumns()

@@ -39,6 +39,16 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &tex
     return button;
 }
 
+// Beside the field index, a column box item says whether its field is a number.
+constexpr int kNumberColumnRole = Qt::UserRole + 1;
+
+bool isNumber(db::FieldType type)
+{
+    using db::FieldType;
+    return type == FieldType::Int8 || type == FieldType::Int16 || type == FieldType::Int32 ||
+           type == FieldType::Int64 || type == FieldType::Double;
+}
+
 bool isEnter(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -234,11 +244,15 @@ CaseOption SearchDialog::caseOption() const
     return CaseOption::Maiusculas;
 }
 
-void SearchDialog::fillColumnBox(const QList<std::pair<QString, int>> &columns, int position)
+void SearchDialog::fillColumnBox(const std::vector<db::Field> &fields, const QList<int> &offered,
+                                 int position)
 {
     ComboBox1->clear();
-    for (const auto &[name, field] : columns)
-        ComboBox1->addItem(name, field);
+    for (const int field : offered) {
+        ComboBox1->addItem(fields[size_t(field)].name, field);
+        ComboBox1->setItemData(ComboBox1->count() - 1, isNumber(fields[size_t(field)].type),
+                               kNumberColumnRole);
+    }
     ComboBox1->setCurrentIndex(position >= 1 && position <= ComboBox1->count() ? position - 1 : -1);
 }
 
@@ -249,8 +263,10 @@ void SearchDialog::selectOperator(int position)
 
 QString SearchDialog::searchLine(db::Params &params) const
 {
-    return search::searchLine(caseOption(), ComboBox1->currentText(), ComboBox2->currentText(),
-                              Word_Search->text(), params);
+    const SearchColumn column{ComboBox1->currentText(),
+                              ComboBox1->currentData(kNumberColumnRole).toBool()};
+    return search::searchLine(caseOption(), column, ComboBox2->currentText(), Word_Search->text(),
+                              params);
 }
 
 void SearchDialog::selectWordWhenShown()

@@ -7,6 +7,7 @@
 // in the word box it searches and moves to the grid, anywhere else it confirms. The menus only
 // show "Enter"; no Enter shortcut is registered, so Qt never sees two claims on the key.
 
+#include "db/dataset.h"
 #include "search/search_text.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 class QLayout;
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -78,9 +80,9 @@ protected:
     // Lays out Panel1: the search controls, widening with the window, and the case options
     // stacked beside them.
     void layOutSearchPanel(QLayout *searchControls);
-    // Fills the column box with (name, field index) pairs and selects `position` (1-based);
-    // a position outside the list leaves no selection.
-    void fillColumnBox(const QList<std::pair<QString, int>> &columns, int position);
+    // Fills the column box with the fields of `offered` (indexes into `fields`) and selects
+    // `position` (1-based); a position outside the list leaves no selection.
+    void fillColumnBox(const std::vector<db::Field> &fields, const QList<int> &offered, int position);
     void selectOperator(int position);
     // "WHERE ..." for the selected column, operator and case option and the word box's text.
     QString searchLine(db::Params &params) const;

@@ -2,6 +2,8 @@
 
 #include "errors/error.h"
 
+#include <QRegularExpression>
+
 namespace search {
 
 const QStringList &operatorNames()
@@ -60,11 +62,23 @@ QString comparison(const QString &operador, const QString &valor, db::Params &pa
     return (like ? QStringLiteral("LIKE") : operador) + QStringLiteral(" :") + kWordParameter;
 }
 
-QString searchLine(CaseOption option, const QString &column, const QString &operador,
+bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+QString searchLine(CaseOption option, const SearchColumn &column, const QString &operador,
                    const QString &word, db::Params &params)
 {
-    return QStringLiteral("WHERE ") + columnExpression(option, column) + u' ' +
-           comparison(operador, searchValue(option, word), params);
+    const QString line = QStringLiteral("WHERE ") + columnExpression(option, column.name) + u' ' +
+                         comparison(operador, searchValue(option, word), params);
+    const bool readAsNumber = column.number && option == CaseOption::Identico &&
+                              !line.endsWith(QStringLiteral("LIKE :") + kWordParameter);
+    if (readAsNumber && !isNumberText(params.find(kWordParameter)->toString()))
+        params.set(kWordParameter, db::Value::null());
+    return line;
 }
 
 qsizetype lastLineWith(const QStringList &lines, const QString &marker)

@@ -35,8 +35,18 @@ QString searchValue(CaseOption option, const QString &word);
 // set in `params` under kWordParameter.
 QString comparison(const QString &operador, const QString &valor, db::Params &params);
 
-// "WHERE <column expression> <comparison>", setting the word's parameter in `params`.
-QString searchLine(CaseOption option, const QString &column, const QString &operador,
+// True when Oracle reads the text as a NUMBER (the session's decimal mark is '.').
+bool isNumberText(const QString &text);
+
+struct SearchColumn {
+    QString name;
+    bool number = false; // a number column: compared as typed, Oracle reads the word as a number
+};
+
+// "WHERE <column expression> <comparison>", setting the word's parameter in `params`. On a
+// number column compared as typed ("Idêntico", no LIKE), a word that is no number is bound as
+// null: it finds nothing, where Oracle would fail the statement with ORA-01722.
+QString searchLine(CaseOption option, const SearchColumn &column, const QString &operador,
                    const QString &word, db::Params &params);
 
 // Index of the last line that contains `marker`, -1 when none.

@@ -5,7 +5,7 @@
 // request's end, in milliseconds; the argument is when Cancel comes, after the start.
 
 #include "bench/support/large_demo_database.h"
-#include "reports/r20/report_request.h"
+#include "reports/r20/request/report_request.h"
 
 #include "db/error.h"
 

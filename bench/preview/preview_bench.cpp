@@ -7,7 +7,7 @@
 //   100 pages and after the last (flat: pages are drawn one at a time, thumbnails are kept for
 //   the most recent pages only).
 
-#include "../../tests/r20_report/fixture.h"
+#include "tests/r20_output/fixture.h"
 
 #include "bench/support/memory.h"
 #include "controls/num_edit.h"

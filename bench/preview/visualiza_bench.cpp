@@ -6,8 +6,8 @@
 #include "bench/support/large_demo_database.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
-#include "reports/r20/report_request.h"
-#include "reports/r20/report_window.h"
+#include "reports/r20/request/report_request.h"
+#include "reports/r20/window/report_window.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -10,11 +10,11 @@
 // memory during the request and how far the request raised it above the resident memory
 // it started with (VmHWM reset through /proc/self/clear_refs).
 
-#include "tests/r20_data/plant.h"
+#include "tests/r20_request/plant.h"
 
 #include "bench/support/large_demo_database.h"
 #include "bench/support/memory.h"
-#include "reports/r20/report_request.h"
+#include "reports/r20/request/report_request.h"
 
 #include <QFile>
 

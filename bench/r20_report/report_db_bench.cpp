@@ -6,9 +6,9 @@
 
 #include "bench/support/large_demo_database.h"
 #include "bench/support/memory.h"
-#include "reports/r20/report_context.h"
-#include "reports/r20/report_generator.h"
-#include "reports/r20/report_request.h"
+#include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_generator.h"
+#include "reports/r20/request/report_request.h"
 
 #include <QFile>
 #include <QTemporaryDir>

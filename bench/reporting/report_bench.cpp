@@ -4,7 +4,7 @@
 // two threads). The export samples the resident memory
 // as pages are written, to show it does not grow with the pages already written.
 
-#include "reports/r20/report_generator.h"
+#include "reports/r20/output/report_generator.h"
 
 #include "bench/support/memory.h"
 #include "reporting/painter.h"

@@ -5,8 +5,8 @@
 
 #include "bench/support/memory.h"
 #include "data/global_library.h"
-#include "embedded/fixture.h"
 #include "search/pesquisa_global7_report.h"
+#include "tests/support/embedded_fixture.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

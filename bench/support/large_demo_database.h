@@ -4,7 +4,7 @@
 // opens it (the data module's session set-up).
 
 #include "data/global_library.h"
-#include "reports/r20/filter_state.h"
+#include "reports/r20/request/filter_state.h"
 
 #include <QDate>
 #include <QTemporaryDir>

@@ -32,27 +32,17 @@ const char *className(BindClass c)
 
 BindClass classify(const Value &v)
 {
-    switch (v.kind()) {
-    case Kind::Empty:
-    case Kind::Null: return BindClass::Null;
-    case Kind::Boolean:
-    case Kind::Int8:
-    case Kind::Int16:
-    case Kind::Int32:
-    case Kind::Int64:
-    case Kind::UInt8:
-    case Kind::UInt16:
-    case Kind::UInt32:
-    case Kind::UInt64: return BindClass::Integer;
-    case Kind::Single:
-    case Kind::Double:
-    case Kind::Currency: return BindClass::Float;
-    case Kind::DateTime: return BindClass::Date;
-    case Kind::AnsiString:
-    case Kind::UnicodeString: return v.toString().isEmpty() ? BindClass::Null : BindClass::Text;
-    case Kind::Bytes: return v.toBytes().isEmpty() ? BindClass::Null : BindClass::Bytes;
-    }
-    return BindClass::Null;
+    if (v.isNull())
+        return BindClass::Null;
+    if (v.isInteger() || v.kind() == Kind::Boolean)
+        return BindClass::Integer;
+    if (v.isNumeric())
+        return BindClass::Float;
+    if (v.kind() == Kind::DateTime)
+        return BindClass::Date;
+    if (v.kind() == Kind::Bytes)
+        return v.toBytes().isEmpty() ? BindClass::Null : BindClass::Bytes;
+    return v.toString().isEmpty() ? BindClass::Null : BindClass::Text;
 }
 
 BindClass combine(const QString &name, BindClass a, BindClass b)

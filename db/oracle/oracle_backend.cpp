@@ -1,5 +1,6 @@
 #include "db/oracle/oracle_backend.h"
 
+#include "db/error.h"
 #include "db/oracle/oci_session.h"
 #include "db/oracle/oci_statement.h"
 
@@ -10,15 +11,35 @@ namespace db::oracle {
 
 namespace {
 
+// A session that may only read runs each query in a transaction of its own that can change
+// nothing (SET TRANSACTION must open it), and ends it when the query is done.
+class ReadOnlyTransaction {
+public:
+    explicit ReadOnlyTransaction(Session &session) : s_(session)
+    {
+        Statement(s_, QStringLiteral("SET TRANSACTION READ ONLY")).execute(false);
+    }
+    ~ReadOnlyTransaction() { s_.rollback(); }
+    ReadOnlyTransaction(const ReadOnlyTransaction &) = delete;
+    ReadOnlyTransaction &operator=(const ReadOnlyTransaction &) = delete;
+
+private:
+    Session &s_;
+};
+
 class OracleBackend final : public Backend {
 public:
     explicit OracleBackend(const ConnectParams &p)
-        : session_(p.database, p.userName, p.password, p.callTimeoutMs)
+        : session_(p.database, p.userName, p.password, p.callTimeoutMs), readOnly_(p.readOnly)
     {
     }
 
     void execute(const QString &sql, const Params &params) override
     {
+        if (readOnly_) {
+            query(sql, params);
+            return;
+        }
         session_.requireAlive();
         Statement st(session_, sql);
         st.bind({&params});
@@ -29,6 +50,8 @@ public:
     {
         if (rows.empty())
             return;
+        if (readOnly_)
+            throw onlyReadingAllowed();
         session_.requireAlive();
         Statement st(session_, sql);
         // One commit with the last block: a failure in any block (array DML keeps the rows
@@ -52,7 +75,13 @@ public:
     {
         session_.requireAlive();
         Statement st(session_, sql);
+        // Prepared, not run: the server has said what kind of statement the text is.
+        if (readOnly_ && !st.isQuery())
+            throw onlyReadingAllowed();
         st.bind({&params});
+        if (!readOnly_)
+            return st.query();
+        const ReadOnlyTransaction transaction(session_);
         return st.query();
     }
 
@@ -70,6 +99,7 @@ public:
 
 private:
     Session session_;
+    bool readOnly_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "db/backend.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace db::oracle {
 

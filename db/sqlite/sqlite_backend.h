@@ -12,6 +12,8 @@
 
 #include "db/backend.h"
 
+#include <memory>
+
 namespace db::sqlite {
 
 // Opens a session on the database folder, checking the user and password against the

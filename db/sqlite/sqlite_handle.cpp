@@ -25,6 +25,27 @@ Error sqliteError(const QString &message, int rc)
     return Error(message, rc, CodeFamily::Sqlite, category);
 }
 
+// Booleans bind as 1 and 0; dates as their text, and empty text as null, as Oracle stores it.
+int bindValue(sqlite3_stmt *stmt, int index, const Value &v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(stmt, index);
+    if (v.kind() == Kind::Boolean)
+        return sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
+    if (v.isInteger())
+        return sqlite3_bind_int64(stmt, index, v.toInt64());
+    if (v.isNumeric())
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    if (v.kind() == Kind::Bytes) {
+        const QByteArray bytes = v.toBytes();
+        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    const QByteArray text = v.toString().toUtf8();
+    if (text.isEmpty())
+        return sqlite3_bind_null(stmt, index);
+    return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 Database::Database(const QString &path, bool create, bool readOnly)
@@ -63,8 +84,7 @@ void Database::fail(int rc) const
 {
     // Only a read-only session's check refuses statements (at prepare, or VACUUM at its step).
     if ((rc & 0xff) == SQLITE_AUTH)
-        throw Error(QStringLiteral("ORA-01031: insufficient privileges (this session may only read)"),
-                    1031);
+        throw onlyReadingAllowed();
     throw sqliteError(QString::fromUtf8(sqlite3_errmsg(db_)), rc);
 }
 
@@ -113,37 +133,7 @@ Statement::~Statement()
 
 void Statement::bind(int index, const Value &v)
 {
-    int rc = SQLITE_OK;
-    switch (v.kind()) {
-    case Kind::Empty:
-    case Kind::Null: rc = sqlite3_bind_null(stmt_, index); break;
-    case Kind::Boolean: rc = sqlite3_bind_int64(stmt_, index, v.toBool() ? 1 : 0); break;
-    case Kind::Int8:
-    case Kind::Int16:
-    case Kind::Int32:
-    case Kind::Int64:
-    case Kind::UInt8:
-    case Kind::UInt16:
-    case Kind::UInt32:
-    case Kind::UInt64: rc = sqlite3_bind_int64(stmt_, index, v.toInt64()); break;
-    case Kind::Single:
-    case Kind::Double:
-    case Kind::Currency: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
-    case Kind::DateTime:
-    case Kind::AnsiString:
-    case Kind::UnicodeString: {
-        const QByteArray text = v.toString().toUtf8();
-        rc = text.isEmpty() ? sqlite3_bind_null(stmt_, index)
-                            : sqlite3_bind_text(stmt_, index, text.constData(), int(text.size()),
-                                                SQLITE_TRANSIENT);
-        break;
-    }
-    case Kind::Bytes: {
-        const QByteArray bytes = v.toBytes();
-        rc = sqlite3_bind_blob(stmt_, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    }
+    const int rc = bindValue(stmt_, index, v);
     if (rc != SQLITE_OK)
         db_->fail(rc);
 }

@@ -13,7 +13,7 @@ SET SQLBLANKLINES ON
 SET DEFINE ON
 
 ACCEPT tablespace CHAR DEFAULT USERS PROMPT 'Tablespace for the schemas [USERS]: '
-ACCEPT role_password CHAR PROMPT 'Password of role TULMO_USER (upper-case letters and digits, first a letter): ' HIDE
+ACCEPT role_password CHAR PROMPT 'Password of role TULMO_USER (case kept, no double quote): ' HIDE
 
 PROMPT Schemas
 @@schemas.sql

@@ -2,19 +2,12 @@
 -- session enables it at connect with SET ROLE ... IDENTIFIED BY and its password; it is
 -- never a default role (create_user.sql).
 
--- The module sends the password unquoted, so Oracle needs it to start with a letter and to be
--- no reserved word (SET ROLE would fail with ORA-00988); reserved_words.sql holds the words,
--- shared with the module's own check.
-BEGIN
-  IF NOT REGEXP_LIKE('&role_password', '^[A-Z][A-Z0-9]{0,29}$') THEN
-    RAISE_APPLICATION_ERROR(-20001, 'The role password must be upper-case letters and digits, '
-      || 'a letter first, at most 30 characters');
-  END IF;
-END;
-/
-
-@@reserved_words.sql
-
+-- The module sends the password in double quotes with its case kept, so any text Oracle takes
+-- in a quoted password will do (no double quote; at most 30 bytes before 23ai, 1024 from it).
+-- CREATE ROLE is the only statement that carries it: Oracle takes no bind variable there, and
+-- a check in PL/SQL would put the password in a second statement text that the server keeps
+-- in its shared pool. Oracle checks the quoted password itself. A double quote may not be
+-- typed: it would end the quoted name early and leave the rest to be read as SQL.
 CREATE ROLE TULMO_USER IDENTIFIED BY "&role_password";
 
 BEGIN

@@ -69,6 +69,9 @@ CREATE TABLE ORDEM_PRODUCAO (
 );
 
 CREATE INDEX IX_ORDEM_PRODUCAO_TABELA ON ORDEM_PRODUCAO (ID_TABELA_PCP);
+-- The orders of a period with their order, read from the index alone: the statement of orders
+-- without outputs runs on every request with a range of DATA.
+CREATE INDEX IX_ORDEM_PRODUCAO_DATA ON ORDEM_PRODUCAO (DATA, ID_TABELA_PCP);
 
 -- Planned item of an order: product, sales order, dates, stored traceability code.
 CREATE TABLE ITEM_TABELA_PCP (

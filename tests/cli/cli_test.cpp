@@ -2,7 +2,7 @@
 #include "cli/csv.h"
 #include "cli/report_options.h"
 
-#include "embedded/fixture.h"
+#include "tests/support/embedded_fixture.h"
 #include "tests/support/pdf_text.h"
 
 #include <QDir>

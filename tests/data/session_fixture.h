@@ -4,7 +4,7 @@
 
 #include "data/global_library.h"
 #include "embedded/database_creator.h"
-#include "embedded/fixture.h"
+#include "tests/support/embedded_fixture.h"
 
 #include <QTemporaryDir>
 

@@ -3,9 +3,11 @@
 #include "data/role_password.h"
 #include "data/shared_queries.h"
 #include "db/error.h"
+#include "db/sqlite/database_folder.h"
 #include "tests/data/session_fixture.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,18 +130,39 @@ TEST_F(SessionSetUp, MissingRolePasswordSettingIsAClearError)
     EXPECT_TRUE(lib.DBXConnection.isOpen());
 }
 
-// Oracle reads the unquoted role password as a name: a reserved word would fail there with
-// ORA-00988, so the setting refuses it before anything is sent.
+// The password goes in double quotes with its case kept: whatever Oracle takes in a quoted
+// password enables the role; only what Oracle refuses there is refused before anything is sent.
+TEST_F(SessionSetUp, TheRolePasswordIsSentQuotedWithItsCaseKept)
+{
+    for (const char *password :
+         {"senhaForte", "1Abc", "USER", "a;b--c/*d", "it's \\", "Ação€ 2", "  spaced  "}) {
+        db::sqlite::security::setRolePassword(fx.db.folder(), QStringLiteral("TULMO_USER"),
+                                              QString::fromUtf8(password), 10);
+        qputenv("R20_ROLE_PASSWORD", password);
+        data::TGlobal_Library lib;
+        fx.setParameters(lib, QStringLiteral("2"));
+        EXPECT_NO_THROW(lib.DBXConnection.open()) << password;
+        EXPECT_EQ(company(lib), 2) << password;
+    }
+    fx.exportRolePassword();
+}
+
 TEST_F(SessionSetUp, ARolePasswordThatOracleCannotTakeIsRefusedAtTheSetting)
 {
-    for (const char *password : {"USER", "table", "Select", "1ABC", "AB-C"}) {
+    const QByteArray longest(1024, 'x');
+    for (const QByteArray &password :
+         {QByteArray("ab\"cd"), QByteArray("\""), longest + 'x', QByteArray("çã").repeated(257)}) {
         qputenv("R20_ROLE_PASSWORD", password);
         data::TGlobal_Library lib;
         fx.setParameters(lib);
         const std::string error = openError(lib);
-        EXPECT_NE(error.find("é inválida"), std::string::npos) << password << ": " << error;
-        EXPECT_EQ(error.find(password), std::string::npos) << error;
+        EXPECT_NE(error.find("é inválida"), std::string::npos) << password.left(20).data() << error;
+        EXPECT_EQ(error.find(password.constData()), std::string::npos) << error;
+        EXPECT_EQ(lib.DBXConnection.statementCount(), 0);
     }
+    EXPECT_FALSE(data::isValidRolePassword(QStringLiteral("ab") + QChar(0) + u'c'));
+    EXPECT_FALSE(data::isValidRolePassword({}));
+    EXPECT_TRUE(data::isValidRolePassword(QString::fromLatin1(longest)));
     fx.exportRolePassword();
 }
 
@@ -252,6 +275,19 @@ TEST(SecurityRolePassword, ReadOnlyFromTheUsersOwnSettingsFile)
         EXPECT_EQ(password, QString::fromUtf8(c.password));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(error.find("ABC12"), std::string::npos) << error;
+    }
+    // What Qt's settings write, it reads back: quotes, escapes, blanks and a leading '@'.
+    for (const char *password : {"Senha Forte", " lead", "trail ", "a;b", "a,b", "a=b", "back\\slash",
+                                 "tab\there", "@at", "@@twice", "ação çé", "x\\x41", "'q'", "#1%2",
+                                 "c\x01"
+                                 "2f"}) {
+        SCOPED_TRACE(password);
+        QFile::remove(ini);
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Session/RolePassword"), QString::fromUtf8(password));
+        }
+        EXPECT_EQ(errorOf([&] { EXPECT_EQ(data::rolePassword(), QString::fromUtf8(password)); }), "");
     }
     qunsetenv("R20_SETTINGS");
     qputenv("R20_ROLE_PASSWORD", environment);

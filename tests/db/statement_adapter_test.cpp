@@ -37,6 +37,10 @@ TEST(StatementAdapter, MapsEachOracleFormAndLeavesTheRestAlone)
          "select 'SYSDATE || USER ''x''' /* SYSDATE */ , \"USER\" from t -- DELETE t\n"},
         {"select /*PRG #7867*/ a from t where b = :Data_Inicial and c = :data_inicial",
          "select /*PRG #7867*/ a from t where b = :DATA_INICIAL and c = :DATA_INICIAL"},
+        // Oracle's hints are comments: SQLite reads past them, and Oracle gets them as written.
+        {"select /*+ LEADING(K L) USE_NL(L) PUSH_PRED(ls) */ l.a || k.b from k cross join t l",
+         "select /*+ LEADING(K L) USE_NL(L) PUSH_PRED(ls) */ ORA_CONCAT(l.a, k.b) from k cross join t "
+         "l"},
         // SQLite's `name` and [name]: a quote inside one starts no literal.
         {"select `a'b` || [c'd], ' || SYSDATE' from t where x = ''",
          "select ORA_CONCAT(`a'b`, [c'd]), ' || SYSDATE' from t where x = NULL"},
@@ -56,6 +60,9 @@ TEST(StatementAdapter, SetRoleIsTakenApartForTheBackend)
     EXPECT_EQ(a.kind, AdaptedStatement::Kind::SetRole);
     EXPECT_EQ(a.role, "TULMO_USER");
     EXPECT_EQ(a.password, "ABC123");
+    // Quoted, as the module sends it: case and symbols kept, nothing inside read as SQL.
+    EXPECT_EQ(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY \"1a;b --'c/*\"").password,
+              "1a;b --'c/*");
     EXPECT_THROW(adaptStatement("SET ROLE TULMO_USER IDENTIFIED BY A; DROP TABLE X"), db::Error);
     EXPECT_THROW(adaptStatement("SET ROLE TULMO_USER"), db::Error);
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -264,6 +265,73 @@ TEST_F(OracleBackend, UnreadableColumnTypeFailsNamingTheColumn)
         EXPECT_TRUE(e.message().contains(u"HISTORICO")) << e.what();
     }
     EXPECT_EQ(fake->liveDescriptors, 0);
+}
+
+// A console's session (r20 sql): the server's statement type decides, before anything runs;
+// a query runs in a read-only transaction that ends with it.
+TEST_F(OracleBackend, ReadOnlySessionRunsOnlyQueriesEachInAReadOnlyTransaction)
+{
+    const struct {
+        const char *sql;
+        bool runs;
+    } cases[] = {
+        {"SELECT ID FROM T WHERE ID > :ID", true},
+        {"WITH A AS (SELECT ID FROM T) SELECT ID FROM A WHERE ID > :ID", true},
+        {"DELETE FROM TULMO_PCP.LOTE_ENTRADA WHERE ID > :ID", false},
+        {"UPDATE T SET ID = :ID", false},
+        {"BEGIN TULMO.PKG_TULMO.SET_EMPRESA(:ID); END;", false},
+        {"DROP TABLE T", false},
+        {"GRANT DBA TO R20", false},
+    };
+    serve({{"ID", SQLT_NUM, 22, 9, 0}}, {{FakeCell::num(7)}});
+    conn.setReadOnly(true);
+    conn.open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        fake->executions.clear();
+        fake->rollbackAt.clear();
+        const Params params{{QStringLiteral("ID"), Value::int32(1)}};
+        const QString sql = QString::fromLatin1(c.sql);
+        for (const auto &run : std::vector<std::function<void()>>{[&] { conn.query(sql, params); },
+                                                                  [&] { conn.execute(sql, params); }}) {
+            if (c.runs) {
+                run();
+            } else {
+                try {
+                    run();
+                    ADD_FAILURE() << "ran";
+                } catch (const Error &e) {
+                    EXPECT_EQ(e.code(), 1031);
+                    EXPECT_TRUE(e.message().startsWith(u"ORA-01031")) << e.what();
+                }
+            }
+        }
+        if (!c.runs) {
+            EXPECT_TRUE(fake->executions.empty());
+            continue;
+        }
+        ASSERT_EQ(fake->executions.size(), 4u);
+        for (size_t i : {0u, 2u}) {
+            EXPECT_EQ(fake->executions[i].sql, "SET TRANSACTION READ ONLY");
+            EXPECT_EQ(fake->executions[i].mode, OCI_DEFAULT); // no commit: it opens the transaction
+            EXPECT_EQ(fake->executions[i + 1].sql, c.sql);
+        }
+        EXPECT_EQ(fake->rollbackAt, (std::vector<size_t>{2, 4})); // each ends with its query
+    }
+    EXPECT_THROW(conn.executeBatch(QStringLiteral("SELECT ID FROM T WHERE ID = :ID"),
+                                   {{{QStringLiteral("ID"), Value::int32(1)}}}),
+                 Error);
+}
+
+TEST_F(OracleBackend, ReadOnlyTransactionEndsWhenItsQueryFails)
+{
+    conn.setReadOnly(true);
+    conn.open();
+    fake->failCode = 942;
+    fake->failText = "ORA-00942: table or view does not exist";
+    fake->failAfter = 1;
+    EXPECT_THROW(conn.query(QStringLiteral("SELECT ID FROM NAO_EXISTE")), Error);
+    EXPECT_EQ(fake->rollbackAt, std::vector<size_t>{1});
 }
 
 // The code and text of a failed statement are part of the backend contract; here, that the

@@ -3,11 +3,11 @@
 #include "fake_oci.h"
 
 #include "db/connection.h"
-#include "db/oracle/folder_copy.h"
 #include "db/oracle/oci_api.h"
 #include "db/sqlite/database_folder.h"
-#include "embedded/fixture.h"
+#include "embedded/oracle/folder_copy.h"
 #include "embedded/schema.h"
+#include "tests/support/embedded_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -70,7 +70,7 @@ TEST(OracleFolderCopy, CopiesEveryTableWithDatesAsDatesAndLogosAsBytes)
     conn.setUserName(QStringLiteral("SYSTEM"));
     conn.setPassword(QStringLiteral("tiger"));
     conn.open();
-    const auto copied = db::oracle::copyDatabaseFolder(folder, conn);
+    const auto copied = embedded::copyDatabaseFolder(folder, conn);
 
     long long total = 0;
     int deletes = 0;

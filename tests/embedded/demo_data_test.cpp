@@ -431,8 +431,8 @@ TEST(DemoDatabaseCreation, DefaultBaseDateIsTodayAndBenchIsLarger)
     EXPECT_LT(benchBoxes, 115000);
 }
 
-// The role password goes unquoted into SET ROLE: Oracle needs an identifier there.
-TEST(Secrets, RolePasswordsSuitSetRole)
+// Generated role passwords are 29 upper-case letters and digits, a letter first, each new.
+TEST(Secrets, RolePasswordsAreDrawnAnew)
 {
     static const QRegularExpression form(QStringLiteral("^[A-Z][A-Z0-9]{28}$"));
     QSet<QString> seen;

@@ -2,8 +2,8 @@
 #include "db/error.h"
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"
-#include "embedded/fixture.h"
 #include "errors/error.h"
+#include "tests/support/embedded_fixture.h"
 
 #include <QDir>
 #include <QFile>

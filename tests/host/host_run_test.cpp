@@ -49,18 +49,21 @@ protected:
     }
 };
 
-// --help prints the usage and succeeds, wherever an option may stand; a value that reads
-// "--help" is a value.
+// --help prints the usage and --version the version and both succeed, wherever an option may
+// stand; a value that reads "--help" is a value.
 TEST(HostHelp, PrintsTheUsageAndSucceeds)
 {
+    const char *const usage = "usage: r20-host --connection-file FILE";
     const struct {
         QStringList args;
         int exitCode;
+        const char *shown;
     } cases[] = {
-        {{"--help"}, 0},
-        {{"-h"}, 0},
-        {{"--show", "modal", "--help"}, 0},
-        {{"--connection-file", "--help"}, 2}, // a file named so, missing
+        {{"--help"}, 0, usage},
+        {{"-h"}, 0, usage},
+        {{"--show", "modal", "--help"}, 0, usage},
+        {{"--version"}, 0, "r20-host 0."},
+        {{"--connection-file", "--help"}, 2, nullptr}, // a file named so, missing
     };
     for (const auto &c : cases) {
         QProcess host;
@@ -69,7 +72,7 @@ TEST(HostHelp, PrintsTheUsageAndSucceeds)
         const QString out = QString::fromUtf8(host.readAllStandardOutput());
         EXPECT_EQ(host.exitCode(), c.exitCode) << c.args.join(' ').toStdString();
         if (c.exitCode == 0) {
-            EXPECT_TRUE(out.startsWith("usage: r20-host --connection-file FILE")) << out.toStdString();
+            EXPECT_TRUE(out.startsWith(c.shown)) << out.toStdString();
             EXPECT_TRUE(host.readAllStandardError().isEmpty());
         }
     }

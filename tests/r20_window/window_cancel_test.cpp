@@ -5,7 +5,7 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/sqlite_handle.h"

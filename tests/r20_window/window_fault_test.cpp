@@ -4,7 +4,7 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 
 #include "db/error.h"
 #include "errors/catalogue.h"

@@ -3,8 +3,8 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_window.h"
-#include "reports/r20/request_progress.h"
+#include "reports/r20/window/report_window.h"
+#include "reports/r20/window/request_progress.h"
 
 #include "cli/commands.h"
 #include "controls/num_edit.h"

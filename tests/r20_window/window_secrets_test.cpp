@@ -3,7 +3,7 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 
 #include "controls/num_edit.h"
 #include "search/instances.h"

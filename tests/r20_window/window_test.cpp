@@ -3,7 +3,7 @@
 
 #include "plant.h"
 
-#include "reports/r20/report_window.h"
+#include "reports/r20/window/report_window.h"
 
 #include "controls/num_edit.h"
 #include "data/shared_queries.h"
@@ -164,8 +164,8 @@ TEST_F(ReportWindowTest, ShowingLoadsLinesClearsKeyOneAndSetsTheDatesFromTheServ
     EXPECT_EQ(w().dtDataFim->date(), kD);
     EXPECT_EQ(w().dtDataAbateInicio->date(), kD.addDays(-1));
     EXPECT_EQ(w().dtDataAbateFim->date(), kD.addDays(-1));
-    EXPECT_EQ(w().flags().filtrarDataProducao, 1);
-    EXPECT_EQ(w().flags().filtrarDataAbate, 0);
+    EXPECT_TRUE(w().filters().filterProductionDates);
+    EXPECT_FALSE(w().filters().filterSlaughterDates);
 
     // A second showing resets the line, the dates and key 1 and keeps memos and product.
     w().dblLinhaProducao->setCurrentIndex(1);
@@ -191,13 +191,13 @@ TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
     struct Case {
         QCheckBox *box;
         QDateEdit *from, *to;
-        std::int16_t r20::FormFlags::*flag;
+        bool r20::ReportFilters::*flag;
     };
     const Case cases[] = {
         {w().cbFiltrarDataProducao, w().dtDataInicio, w().dtDataFim,
-         &r20::FormFlags::filtrarDataProducao},
+         &r20::ReportFilters::filterProductionDates},
         {w().cbFiltrarDataAbate, w().dtDataAbateInicio, w().dtDataAbateFim,
-         &r20::FormFlags::filtrarDataAbate},
+         &r20::ReportFilters::filterSlaughterDates},
     };
     const QColor buttonFace = QPalette().color(QPalette::Button);
     for (const Case &c : cases) {
@@ -205,7 +205,7 @@ TEST_F(ReportWindowTest, DateSwitchesEnableTheirRangeColourItAndSetTheirFlag)
         for (int click = 0; click < 2; ++click) {
             c.box->click();
             const bool on = c.box->isChecked();
-            EXPECT_EQ(w().flags().*c.flag, on ? 1 : 0);
+            EXPECT_EQ(w().filters().*c.flag, on);
             for (QDateEdit *edit : {c.from, c.to}) {
                 EXPECT_EQ(edit->isEnabled(), on);
                 EXPECT_EQ(edit->palette().color(QPalette::Base), on ? QColor(Qt::white) : buttonFace);

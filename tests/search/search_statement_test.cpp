@@ -13,8 +13,8 @@ using namespace search;
 
 namespace {
 
-QString codes(db::Connection &connection, const QString &column, const QString &op, CaseOption option,
-              const QString &word)
+QString codes(db::Connection &connection, const SearchColumn &column, const QString &op,
+              CaseOption option, const QString &word)
 {
     db::Params params;
     const QString sql = QStringList{QStringLiteral("SELECT T.*  FROM ("),
@@ -39,7 +39,7 @@ struct Row {
     const char *same;
 };
 
-void expectRows(db::Connection &connection, const QString &column, const std::vector<Row> &rows)
+void expectRows(db::Connection &connection, const SearchColumn &column, const std::vector<Row> &rows)
 {
     for (const Row &r : rows) {
         const QString word = QString::fromUtf8(r.word);
@@ -60,7 +60,7 @@ TEST(SearchDialogStatement, AccentedWordWithEveryOperatorAndCaseOption)
 {
     testsupport::SearchFixture fx;
     // The word changes case as the column does: "ação bovina" is "AÇÃO BOVINA" under Maiúsculas.
-    expectRows(fx.connection(), QStringLiteral("Descrição"),
+    expectRows(fx.connection(), {QStringLiteral("Descrição")},
                {
                    {"Iniciado", "ação bovina", "1", "1", ""},
                    {"Finalizado", "ação bovina", "1", "1", ""},
@@ -79,7 +79,7 @@ TEST(SearchDialogStatement, PlainWordWithEveryOperatorAndCaseOption)
 {
     testsupport::SearchFixture fx;
     expectRows(
-        fx.connection(), QStringLiteral("Descrição"),
+        fx.connection(), {QStringLiteral("Descrição")},
         {
             {"Iniciado", "pIC", "4,5", "4,5", ""},
             {"Finalizado", "INHA", "6,8", "6,8", ""},
@@ -102,11 +102,21 @@ TEST(SearchDialogStatement, PlainWordWithEveryOperatorAndCaseOption)
 TEST(SearchDialogStatement, NumberColumnComparesAsOracleConvertsIt)
 {
     testsupport::SearchFixture fx;
-    expectRows(fx.connection(), QStringLiteral("Código"),
+    expectRows(fx.connection(), {QStringLiteral("Código"), true},
                {
                    {"=", " 3 ", "3", "3", "3"},
                    {">", "6", "7,8", "7,8", "7,8"},
                    {"<=", "2", "1,2", "1,2", "1,2"},
                    {"Contendo", "1", "1", "1", "1"},
+                   {"=", "2.0", "", "", "2"},
+                   {">=", "+7", "1,2,3,4,5,6,7,8", "1,2,3,4,5,6,7,8", "7,8"},
+                   {"<", "2E0", "1,2", "1,2", "1"},
+                   // Compared as typed, a word that is no number finds nothing (Oracle would
+                   // refuse it with ORA-01722); under a case option the column is text.
+                   {"=", "3a", "", "", ""},
+                   {"<", "abc", "1,2,3,4,5,6,7,8", "1,2,3,4,5,6,7,8", ""},
+                   {">", "1,5", "2,3,4,5,6,7,8", "2,3,4,5,6,7,8", ""},
+                   {"<>", "três", "1,2,3,4,5,6,7,8", "1,2,3,4,5,6,7,8", ""},
+                   {"Contendo", "a", "", "", ""},
                });
 }

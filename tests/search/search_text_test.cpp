@@ -50,3 +50,35 @@ TEST(SearchDialogText, CaseOptionsChangeEveryLetterOfTheWordAsTheColumnsFunction
     EXPECT_EQ(columnExpression(CaseOption::Minusculas, "X"), "Lower(\"X\")");
     EXPECT_EQ(columnExpression(CaseOption::Identico, "a\"b"), "\"a\"\"b\"");
 }
+
+// What Oracle reads as a NUMBER (decimal mark '.'), and what a number column binds for it.
+TEST(SearchDialogText, ANumberColumnComparedAsTypedBindsNullForAWordThatIsNoNumber)
+{
+    const struct {
+        const char *word;
+        bool number;
+    } cases[] = {
+        {"12", true},   {"-3", true},   {"+3", true},     {"1.5", true}, {".5", true},
+        {"5.", true},   {"1e3", true},  {"2E-1", true},   {"007", true}, {" 4 ", true},
+        {"1,5", false}, {"12a", false}, {"abc", false},   {"", false},   {"-", false},
+        {".", false},   {"1e", false},  {"1.2.3", false}, {"٣", false},  {"1 000", false},
+    };
+    for (const auto &c : cases) {
+        const QString word = QString::fromUtf8(c.word);
+        EXPECT_EQ(isNumberText(word.trimmed()), c.number) << c.word;
+        for (const char *op : {"=", "<", "<=", ">", ">=", "<>"}) {
+            db::Params params;
+            searchLine(CaseOption::Identico, {QStringLiteral("Código"), true}, op, word, params);
+            EXPECT_EQ(params.find(u"PALAVRA")->kind() == db::Kind::Null, !c.number)
+                << op << " '" << c.word << "'";
+            // A text column, a LIKE, or a case option: the word is bound as text, as before.
+            searchLine(CaseOption::Identico, {QStringLiteral("Descrição"), false}, op, word, params);
+            EXPECT_EQ(params.find(u"PALAVRA")->toString(), word.trimmed()) << op;
+            searchLine(CaseOption::Maiusculas, {QStringLiteral("Código"), true}, op, word, params);
+            EXPECT_EQ(params.find(u"PALAVRA")->toString(), word.trimmed().toUpper()) << op;
+        }
+        db::Params params;
+        searchLine(CaseOption::Identico, {QStringLiteral("Código"), true}, "Contendo", word, params);
+        EXPECT_EQ(params.find(u"PALAVRA")->toString(), u'%' + word.trimmed() + u'%');
+    }
+}

@@ -130,6 +130,26 @@ TEST_F(SearchDialogSingle, ListOnlyStyleHasNoSearchAndEnterConfirmsTheRow)
     EXPECT_EQ(code.toInt32(), 1);
 }
 
+// The column box knows which columns are numbers: compared as typed, a word with letters finds
+// nothing and says nothing (Oracle would refuse it with ORA-01722; the embedded database would
+// put every number before the word).
+TEST_F(SearchDialogSingle, AWordThatIsNoNumberFindsNothingOnANumberColumn)
+{
+    QList<int> rows;
+    open(kWithRowId, 2, search::pgWordSearch, [&] {
+        dialog.ComboBox1->setCurrentIndex(0); // CODIGO
+        dialog.ComboBox2->setCurrentText(QStringLiteral("<"));
+        dialog.RadioIdentico->setChecked(true);
+        for (const char *word : {"3", "abc", "3a", "2.5"}) {
+            search(QString::fromLatin1(word));
+            rows << dialog.DBGrid1->model()->rowCount();
+        }
+        dialog.B_Cancela->click();
+    });
+    EXPECT_EQ(rows, QList<int>({2, 0, 0, 2}));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
 TEST_F(SearchDialogSingle, ErrorsReachTheCaller)
 {
     bool shownAtAll = false;

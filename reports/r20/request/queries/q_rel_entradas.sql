@@ -1,0 +1,165 @@
+-- Q_RelEntradas: the raw material weighed into deboning under one order, on one production
+-- date, grouped by piece type (or product), traceability code, certificate and slaughter date.
+-- E1: orders with outputs on the production date (shown when the entries are not grouped by
+--     qualification); E2: orders of key 4, entries without outputs.
+-- Each branch carries the weighing's key, so DISTINCT drops only rows the joins repeat.
+-- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
+-- and TRUNC to that day, so the index on the order and production date still drives) and the
+-- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
+-- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
+-- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
+-- may still build every traced receipt of the plant's history and join them afterwards.
+WITH TR AS (
+  -- traced goods received from other plants
+  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
+         LE.ID_LOTE_ENTRADA,
+         E.CIDADE,
+         E.UF,
+         DA.ID_DESTINO_ABATE,
+         DA.DESCRICAO,
+         DA.CLASSIFICADO_ABATE,
+         DA.CLASSIFICACAO_RASTREABILIDADE,
+         LE.DATA_ABATE
+    FROM TULMO_PEC.DESTINO_ABATE DA,
+         TULMO_PCP.RECEPCAO_ITEM_RASTREADO RR
+         LEFT JOIN TULMO_FIS.EMPRESA E ON E.SIF = RR.SIF,
+         TULMO_VEN.RECEPCAO_PRODUTO RP,
+         TULMO_VEN.ITEM_RECEPCAO_PRODUTO IP,
+         TULMO_PCP.LOTE_ENTRADA LE
+   WHERE DA.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
+     AND RR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
+     AND RR.ID_RECEPCAO_ITEM_RASTREADO = IP.ID_RECEPCAO_ITEM_RASTREADO
+     AND IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
+)
+SELECT /*PRG #7867*/
+       DESCRICAO,
+       OP,
+       RASTREABILIDADE,
+       DATA_ABATE,
+       DATA_PRODUCAO,
+       CERTIFICADO_SANITARIO,
+       COUNT(1) TOTAL,
+       SUM(PESO) PESO,
+       SIF
+  FROM (SELECT /*+ PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
+               NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
+               F.REFERENCIA_RASTREABILIDADE,
+               :DATA_PRODUCAO DATA_PRODUCAO,
+               CASE
+                 WHEN Q.ID_QUARTEIO IS NULL OR F.REFERENCIA_RASTREABILIDADE IS NULL
+                   THEN P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO
+                 ELSE DECODE(F.REFERENCIA_RASTREABILIDADE,
+                             1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO')
+               END DESCRICAO,
+               R.SEQUENCIA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) DATA_ABATE,
+               TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
+               PR.DESCRICAO PROCEDENCIA,
+               NVL(PD.PESO, 0) PESO,
+               PD.ID_PESAGEM_DESOSSA,
+               TP.ID_TABELA_PCP OP,
+               OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
+               TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
+                 LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
+                 NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE
+          FROM TULMO_PEC.PESAGEM_DESOSSA PD
+               LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE
+               LEFT JOIN TULMO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE,
+               TULMO_PCP.ORDEM_PRODUCAO OP,
+               TULMO_PCP.PROCEDENCIA PR,
+               TULMO_PCP.TABELA_PCP TP
+               LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA,
+               TULMO_VEN.PRODUTO P,
+               TULMO_MAT.MATERIAL M,
+               TULMO_PCP.LINHA_PRODUCAO LP,
+               TULMO_FIS.EMPRESA EMP,
+               TULMO_PCP.LOTE_ENTRADA LE
+               LEFT JOIN TULMO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+               LEFT JOIN TR ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+         WHERE PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
+           AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+           AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+           AND OP.ID_PROCEDENCIA = PR.ID_PROCEDENCIA
+           AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+           AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
+           AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
+           AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
+           AND P.CODIGO_PRODUTO = DECODE(:CODIGO_PRODUTO, 0, P.CODIGO_PRODUTO, :CODIGO_PRODUTO)
+           AND TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+           AND NOT EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
+                            WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
+           AND OP.ID_TABELA_PCP IN (
+                 -- the order has outputs on the production date
+                 SELECT L.ID_TABELA_PCP
+                   FROM TULMO_FIS.EMPRESA EMP,
+                        TULMO_PCP.LINHA_PRODUCAO LP,
+                        TULMO_PCP.LOTE_ENTRADA L,
+                        TULMO_VEN.PRODUTO P
+                        LEFT JOIN TULMO_VEN.TIPO_CONSERVACAO T ON T.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO
+                        LEFT JOIN TULMO_PCP.GRUPO GR ON GR.ID_GRUPO = P.ID_GRUPO,
+                        TULMO_PCP.ITEM_TABELA_PCP I
+                        LEFT JOIN TULMO_VEN.ORDEM_VENDA O ON O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+                        LEFT JOIN TULMO_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE,
+                        (SELECT NUMERO ID_TABELA_PCP FROM TULMO.CLAUSULA_IN WHERE CHAVE = 1) FILTRAROP
+                  WHERE EMP.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+                    AND LP.ID_LINHA_PRODUCAO = L.ID_LINHA_PRODUCAO
+                    AND L.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+                    AND L.ID_ITEM_TABELA_PCP = I.ID_ITEM_TABELA_PCP
+                    AND L.ID_TABELA_PCP = FILTRAROP.ID_TABELA_PCP
+                    AND LP.ID_LINHA_PRODUCAO = DECODE(:ID_LINHA_PRODUCAO, 0, LP.ID_LINHA_PRODUCAO, :ID_LINHA_PRODUCAO)
+                    AND L.DATA_PRODUCAO >= :DATA_PRODUCAO
+                    AND TRUNC(L.DATA_PRODUCAO) = :DATA_PRODUCAO
+                    AND :AGRUPAR_HABILITACAO = 0
+                    AND ((:filtrar_data_abate = 1
+                          AND L.DATA_ABATE BETWEEN :data_abate_inicial AND :data_abate_final)
+                         OR :filtrar_data_abate = 0)
+                    AND ((:filtrar_destino = 1
+                          AND NVL(D.SIGLA, 'MI') IN (SELECT CARACTER FROM TULMO.CLAUSULA_IN WHERE CHAVE = 3))
+                         OR :filtrar_destino = 0)
+                    AND L.ESPECIE_MOVIMENTO <> 'DEV'
+                  GROUP BY L.ID_TABELA_PCP)
+        UNION ALL
+        --Entradas sem saída
+        SELECT DISTINCT 1 ORDEM,
+               EMP.SIF SIF,
+               F.REFERENCIA_RASTREABILIDADE,
+               :DATA_PRODUCAO DATA_PRODUCAO,
+               P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO DESCRICAO,
+               R.SEQUENCIA_ABATE,
+               TRUNC(R.DATA_ABATE) DATA_ABATE,
+               TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
+               PR.DESCRICAO PROCEDENCIA,
+               NVL(PD.PESO, 0) PESO,
+               PD.ID_PESAGEM_DESOSSA,
+               TP.ID_TABELA_PCP OP,
+               OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
+               TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
+                 LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)), R.DATA_ABATE) RASTREABILIDADE
+          FROM TULMO_PEC.PESAGEM_DESOSSA PD
+               LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE,
+               TULMO_PCP.ORDEM_PRODUCAO OP,
+               TULMO_PCP.PROCEDENCIA PR,
+               TULMO_PCP.TABELA_PCP TP
+               LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA,
+               TULMO_VEN.PRODUTO P
+               LEFT JOIN TULMO_PCP.GRUPO GR ON GR.ID_GRUPO = P.ID_GRUPO,
+               TULMO_MAT.MATERIAL M,
+               TULMO_PCP.LINHA_PRODUCAO LP,
+               TULMO_FIS.EMPRESA EMP
+         WHERE PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
+           AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL
+           AND OP.ID_PROCEDENCIA = PR.ID_PROCEDENCIA
+           AND PD.ID_ORDEM_PRODUCAO = OP.ID_ORDEM_PRODUCAO
+           AND OP.ID_TABELA_PCP = TP.ID_TABELA_PCP
+           AND TP.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO
+           AND LP.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA
+           AND LP.CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM TULMO.EMPRESAS_PERMITIDAS)
+           AND TP.ID_TABELA_PCP = :ID_TABELA_PCP
+           AND EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
+                        WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP))
+ GROUP BY DESCRICAO, OP, RASTREABILIDADE, CERTIFICADO_SANITARIO, DATA_ABATE, DATA_PRODUCAO, SIF
+ ORDER BY DESCRICAO NULLS LAST, OP NULLS LAST, RASTREABILIDADE NULLS LAST,
+          CERTIFICADO_SANITARIO NULLS LAST, DATA_ABATE DESC NULLS FIRST, DATA_PRODUCAO NULLS LAST,
+          SIF NULLS LAST
