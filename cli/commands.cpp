@@ -1,7 +1,9 @@
 #include "cli/commands.h"
 #include "cli/export_command.h"
 #include "cli/preview_command.h"
+#include "plaintext/printable.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace cli {
@@ -79,12 +81,39 @@ QString usageText(const QCommandLineParser &parser, const Command &command)
     return synopsis + text.mid(firstLineEnd);
 }
 
+// Whether `arg` names an option of the command that takes the next argument as its value.
+bool takesValue(const Command &command, const QString &arg)
+{
+    for (const QCommandLineOption &option : command.options)
+        if (!option.valueName().isEmpty() && arg == QStringLiteral("--") + option.names().first())
+            return true;
+    return false;
+}
+
+// An argument that opens with a dash and holds a blank before any '=' names no option: it is
+// a positional one, such as a statement that opens with an SQL comment ("-- ..."). Such
+// arguments go after a "--", which ends the options.
+QStringList markPositionals(const Command &command, const QStringList &args)
+{
+    if (command.positional.isEmpty() || args.contains(QStringLiteral("--")))
+        return args;
+    QStringList options, positionals;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const QStringView name = QStringView(arg).left(arg.indexOf(u'='));
+        const bool blank = std::any_of(name.begin(), name.end(), [](QChar c) { return c.isSpace(); });
+        const bool value = i > 0 && takesValue(command, args[i - 1]);
+        (arg.startsWith(u'-') && blank && !value ? positionals : options) << arg;
+    }
+    return positionals.isEmpty() ? args : options + QStringList{QStringLiteral("--")} + positionals;
+}
+
 int runCommand(const Command &command, const QStringList &args, Io &io)
 {
     QCommandLineParser parser;
     setUp(parser, command);
-    if (!parser.parse(QStringList{QStringLiteral("r20")} + args)) {
-        io.err << "r20 " << command.name << ": " << parser.errorText() << "\n"
+    if (!parser.parse(QStringList{QStringLiteral("r20")} + markPositionals(command, args))) {
+        io.err << "r20 " << command.name << ": " << plaintext::printable(parser.errorText()) << "\n"
                << usageText(parser, command);
         return kUsage;
     }
@@ -99,13 +128,15 @@ int runCommand(const Command &command, const QStringList &args, Io &io)
     try {
         return command.run(Arguments(parser), io);
     } catch (const UsageError &e) {
-        io.err << "r20 " << command.name << ": " << e.what() << "\n" << usageText(parser, command);
+        io.err << "r20 " << command.name << ": " << plaintext::printable(e.message()) << "\n"
+               << usageText(parser, command);
         return kUsage;
     } catch (const errors::Error &e) {
-        io.err << "r20 " << command.name << ": " << e.message() << "\n";
+        io.err << "r20 " << command.name << ": " << plaintext::printable(e.message()) << "\n";
         return kFailed;
     } catch (const std::exception &e) {
-        io.err << "r20 " << command.name << ": " << e.what() << "\n";
+        io.err << "r20 " << command.name << ": " << plaintext::printable(QString::fromUtf8(e.what()))
+               << "\n";
         return kFailed;
     }
 }
@@ -136,7 +167,8 @@ int run(const QStringList &args, Io &io)
         if (args.isEmpty())
             io.err << "r20: " << Text::tr("missing command") << "\n";
         else
-            io.err << "r20: " << Text::tr("unknown command \"%1\"").arg(first) << "\n";
+            io.err << "r20: " << Text::tr("unknown command \"%1\"").arg(plaintext::printable(first))
+                   << "\n";
         printCommands(list, io.err);
         return kUsage;
     }

@@ -9,7 +9,8 @@ namespace {
 
 QString quoted(const QString &text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
+    // ';' too: a spreadsheet set up for Brazil splits lines at it.
+    static const QString special = QStringLiteral(",;\"\r\n");
     for (const QChar c : text) {
         if (special.contains(c)) {
             QString escaped = text;
@@ -24,10 +25,15 @@ QString quoted(const QString &text)
 
 QString csvSpreadsheetText(const QString &text)
 {
-    // What a spreadsheet reads as the start of a formula: =, +, -, @, tab, carriage return. A
-    // lone "-" or "+" (the report's "no value") stays text without help.
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (text.isEmpty() || !formulaStart.contains(text.front()) || text == u"-" || text == u"+")
+    // What a spreadsheet reads as the start of a formula: =, +, -, @ as the first character
+    // after any blanks, or a tab or a carriage return first. A lone "-" or "+" (the report's "no
+    // value") stays text without help.
+    static const QString formulaStart = QStringLiteral("=+-@");
+    const QString trimmed = text.trimmed();
+    const bool formula = (!text.isEmpty() && (text.front() == u'\t' || text.front() == u'\r')) ||
+                         (!trimmed.isEmpty() && formulaStart.contains(trimmed.front()) &&
+                          trimmed != u"-" && trimmed != u"+");
+    if (!formula)
         return quoted(text);
     QString escaped = QLatin1Char('\'') + text;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -41,18 +47,20 @@ QString csvField(const db::Value &value)
     return quoted(value.toString());
 }
 
-void writeCsv(const db::DataSet &data, QTextStream &out)
+QString csvHeaderLine(const std::vector<db::Field> &fields)
 {
-    QStringList header;
-    for (const db::Field &field : data.fields())
-        header << quoted(field.name);
-    out << header.join(QLatin1Char(',')) << '\n';
-    for (int r = 0; r < data.recordCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < data.fieldCount(); ++c)
-            fields << csvField(data.at(r, c));
-        out << fields.join(QLatin1Char(',')) << '\n';
-    }
+    QStringList names;
+    for (const db::Field &field : fields)
+        names << quoted(field.name);
+    return names.join(QLatin1Char(',')) + u'\n';
+}
+
+QString csvRowLine(const db::DataSet::Row &row)
+{
+    QStringList fields;
+    for (const db::Value &value : row)
+        fields << csvField(value);
+    return fields.join(QLatin1Char(',')) + u'\n';
 }
 
 QString csvCell(const db::Value &value)

@@ -1,11 +1,11 @@
 #pragma once
 // Query results as CSV: a header line of field names, then one line per row; fields that
-// hold a comma, a quote or a line break are quoted, quotes doubled. Nulls are empty fields,
-// numbers use the C locale, dates read "YYYY-MM-DD HH:MM:SS", binary values "<BLOB n bytes>".
+// hold a comma, a semicolon, a quote or a line break are quoted, quotes doubled. Nulls are empty
+// fields, numbers use the C locale, dates read "YYYY-MM-DD HH:MM:SS", binary values "<BLOB n bytes>".
 
 #include "db/dataset.h"
 
-#include <QTextStream>
+#include <vector>
 
 #include <memory>
 
@@ -17,11 +17,13 @@ namespace cli {
 
 QString csvField(const db::Value &value);
 // Text for a file that people open in a spreadsheet: a text that a spreadsheet would run as a
-// formula (starting with =, +, -, @, a tab or a carriage return; a lone "-" or "+" runs nothing)
-// is written quoted after a single quote, which makes the spreadsheet show it as text; any other
-// text as csvField does.
+// formula (its first character after blanks =, +, -, @, or a tab or a carriage return first; a
+// lone "-" or "+" runs nothing) is written quoted after a single quote, which makes the
+// spreadsheet show it as text; any other text as csvField does.
 QString csvSpreadsheetText(const QString &text);
-void writeCsv(const db::DataSet &data, QTextStream &out);
+// The header line of the field names, and the line of one row; each ends with a line break.
+QString csvHeaderLine(const std::vector<db::Field> &fields);
+QString csvRowLine(const db::DataSet::Row &row);
 
 // A field of a file people open in a spreadsheet: dates as YYYY-MM-DD (with the time only when
 // they have one), numbers with a dot, text as csvSpreadsheetText writes it.

@@ -27,6 +27,8 @@
 #include <QFileInfo>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace cli {
 
@@ -53,26 +55,47 @@ QString landing(const QString &path)
     return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + u'/' + info.fileName();
 }
 
-// Two outputs on one path would both say "written" and one of them would be lost. A folder
-// given to --pdf or --xlsx (the --csv folder too, created before them) gets a file named after
-// the report, which no other output has.
-void refuseSharedPaths(const ExportOptions &o)
+// The files an export writes, each with the option that names it; a folder given to --pdf or
+// --xlsx (the --csv folder too, created before them) gets a file named after the report and
+// its dates.
+struct Outputs {
+    std::vector<std::pair<QString, QString>> files; // path, option
+    QString pdf, xlsx;
+};
+
+Outputs resolveOutputs(const ExportOptions &o, const r20::ReportFilters &filters)
+{
+    Outputs out;
+    QString csvFolder;
+    if (!o.csvDir.isEmpty()) {
+        csvFolder = landing(o.csvDir);
+        for (const QString &name : kCsvFiles)
+            out.files.emplace_back(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
+        out.files.emplace_back(QDir(o.csvDir).filePath(kYieldCsv), QStringLiteral("csv"));
+    }
+    const auto target = [&](const QString &path, const QString &suffix) {
+        if (path.isEmpty())
+            return QString();
+        const bool folder = QFileInfo(path).isDir() || landing(path) == csvFolder;
+        return folder ? QDir(path).filePath(r20::reportFileName(filters, suffix)) : path;
+    };
+    out.pdf = target(o.pdfFile, QStringLiteral(".pdf"));
+    out.xlsx = target(o.xlsxFile, QStringLiteral(".xlsx"));
+    if (!out.pdf.isEmpty())
+        out.files.emplace_back(out.pdf, QStringLiteral("pdf"));
+    if (!out.xlsx.isEmpty())
+        out.files.emplace_back(out.xlsx, QStringLiteral("xlsx"));
+    return out;
+}
+
+// Two outputs on one path would both say "written" and one of them would be lost.
+void refuseSharedPaths(const Outputs &outputs)
 {
     std::map<QString, QString> claimed; // landing -> option
-    const auto claim = [&](const QString &path, const QString &option) {
+    for (const auto &[path, option] : outputs.files) {
         const auto [it, added] = claimed.emplace(landing(path), option);
         if (!added)
             usage(Text::tr("--%1 and --%2 name the same file %3").arg(it->second, option, path));
-    };
-    if (!o.csvDir.isEmpty()) {
-        for (const QString &name : kCsvFiles)
-            claim(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
-    }
-    const QString csvFolder = o.csvDir.isEmpty() ? QString() : landing(o.csvDir);
-    for (const auto &[path, option] :
-         {std::pair{o.pdfFile, QStringLiteral("pdf")}, std::pair{o.xlsxFile, QStringLiteral("xlsx")}}) {
-        if (!path.isEmpty() && !QFileInfo(path).isDir() && landing(path) != csvFolder)
-            claim(path, option);
     }
 }
 
@@ -83,23 +106,17 @@ ExportOptions parseOptions(const Arguments &args)
         usage(Text::tr("missing --csv DIR, --pdf FILE or --xlsx FILE"));
     if (has("pdf-a") && !has("pdf"))
         usage(Text::tr("--pdf-a goes with --pdf FILE"));
+    for (const char *name : {"csv", "pdf", "xlsx"})
+        if (has(name) && args.value(QLatin1String(name)).isEmpty())
+            usage(Text::tr("--%1 needs a file or folder name, not an empty one")
+                      .arg(QLatin1String(name)));
     ExportOptions o;
     o.report = reportOptions(args);
     o.csvDir = args.value(QStringLiteral("csv"));
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
     o.pdfA = has("pdf-a");
-    refuseSharedPaths(o);
     return o;
-}
-
-// A file named after the report and its dates when `path` is an existing folder, for example
-// R20_2026-11-15_2026-12-15.pdf; `path` itself otherwise.
-QString outputFile(const QString &path, const r20::ReportFilters &f, const QString &suffix)
-{
-    if (!QFileInfo(path).isDir())
-        return path;
-    return QDir(path).filePath(r20::reportFileName(f, suffix));
 }
 
 // A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
@@ -220,8 +237,13 @@ Command exportCommand()
 int runExport(const Arguments &args, Io &io)
 {
     const ExportOptions options = parseOptions(args);
+    for (const QString &warning : emptyRangeWarnings(options.report))
+        io.err << "r20 export: " << warning << "\n";
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
+    // The folders' file names hold the dates, known now.
+    const Outputs outputs = resolveOutputs(options, request.filters());
+    refuseSharedPaths(outputs);
     std::optional<r20::ReportContext> context; // what the PDF and the workbook both print
     const auto reportContext = [&]() -> const r20::ReportContext & {
         if (!context)
@@ -237,14 +259,12 @@ int runExport(const Arguments &args, Io &io)
         csv.commit();
         io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
     }
-    if (!options.pdfFile.isEmpty()) {
-        const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
+    if (const QString &pdf = outputs.pdf; !pdf.isEmpty()) {
         db::DataSet rows = result.rows();
         r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
         io.out << Text::tr("%1: written").arg(pdf) << "\n";
     }
-    if (!options.xlsxFile.isEmpty()) {
-        const QString xlsx = outputFile(options.xlsxFile, request.filters(), QStringLiteral(".xlsx"));
+    if (const QString &xlsx = outputs.xlsx; !xlsx.isEmpty()) {
         r20::writeWorkbook(xlsx, result, reportContext());
         io.out << Text::tr("%1: written").arg(xlsx) << "\n";
     }

@@ -51,7 +51,10 @@ int runPreview(const Arguments &args, Io &io)
     const QString autoCloseText = args.value(QStringLiteral("auto-close"));
     const int autoClose =
         args.isSet(QStringLiteral("auto-close")) ? parseMilliseconds(autoCloseText) : -1;
-    ReportRequest request(reportOptions(args));
+    const ReportOptions options = reportOptions(args);
+    for (const QString &warning : emptyRangeWarnings(options))
+        io.err << "r20 preview: " << warning << "\n";
+    ReportRequest request(options);
     const r20::ReportContext context = request.context();
     r20::ReportGenerator generator(request.services());
 

@@ -215,6 +215,20 @@ ReportOptions reportOptions(const Arguments &args)
     return o;
 }
 
+QStringList emptyRangeWarnings(const ReportOptions &options)
+{
+    QStringList warnings;
+    const auto check = [&](const char *option, bool filtered, const std::optional<DateRange> &range) {
+        if (filtered && range && range->from > range->to)
+            warnings << Text::tr("warning: --%1 runs from %2 back to %3 and selects nothing")
+                            .arg(QLatin1String(option), range->from.toString(Qt::ISODate),
+                                 range->to.toString(Qt::ISODate));
+    };
+    check("production", options.filters.filterProductionDates, options.production);
+    check("slaughter", options.filters.filterSlaughterDates, options.slaughter);
+    return warnings;
+}
+
 ReportRequest::ReportRequest(const ReportOptions &options) : filters_(options.filters)
 {
     openConnection(library_, options.connectionFile);

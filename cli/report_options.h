@@ -47,6 +47,10 @@ struct ReportOptions {
 };
 ReportOptions reportOptions(const Arguments &args);
 
+// One line for each range of the options that ends before it starts: the window allows such a
+// range, and it selects nothing.
+QStringList emptyRangeWarnings(const ReportOptions &options);
+
 // A date written YYYY-MM-DD or dd/mm/yyyy; a UsageError naming the option otherwise.
 QDate parseDate(const QString &option, const QString &text);
 

@@ -1,5 +1,6 @@
 #include "data/role_password.h"
 
+#include "db/secret.h"
 #include "errors/error.h"
 #include "files/settings_file.h"
 

@@ -6,10 +6,15 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
 namespace db {
+
+// A query's rows as they arrive, a block of rows at a time, each block a data set with the
+// result's fields; it returns false to stop reading.
+using BlockSink = std::function<bool(const DataSet &block)>;
 
 // Connect parameters. The password is kept until the connect is done (Connection wipes it
 // then); it is never logged and never part of an error text.
@@ -37,6 +42,11 @@ public:
     virtual void executeBatch(const QString &sql, const std::vector<Params> &rows) = 0;
     // Runs a query and returns all of its rows, with the connection's type mapping applied.
     virtual DataSet query(const QString &sql, const Params &params) = 0;
+    // The same rows for a caller that passes them on at once, never holding more than a block:
+    // every block goes to `sink` (the first one even when empty) until the rows end or the sink
+    // says stop. The type mapping is query()'s; a column described from its values (an
+    // expression on the embedded database) is described from the first block.
+    virtual void queryBlocks(const QString &sql, const Params &params, const BlockSink &sink) = 0;
 
     // The only call another thread may make while a statement runs: the running statement, and
     // any started before resume(), fail with a db::Error of category Cancelled.

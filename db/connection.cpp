@@ -16,9 +16,19 @@ namespace {
 std::unique_ptr<Backend> openBackend(const ConnectParams &params)
 {
     static const QString kSqlitePrefix = QStringLiteral("sqlite:");
-    if (params.database.startsWith(kSqlitePrefix, Qt::CaseInsensitive))
-        return sqlite::openBackend(params.database.mid(kSqlitePrefix.size()), params);
-    return oracle::openBackend(params);
+    if (!params.database.startsWith(kSqlitePrefix, Qt::CaseInsensitive))
+        return oracle::openBackend(params);
+    const QString folder = params.database.mid(kSqlitePrefix.size());
+    // An empty name would be the current folder, whatever it holds; a NUL would cut the name.
+    const char *fault = folder.trimmed().isEmpty()  ? "no folder follows \"sqlite:\""
+                        : folder.contains(QChar(0)) ? "the folder's name holds a NUL character"
+                                                    : nullptr;
+    if (fault)
+        throw Error(QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier "
+                                   "specified (%1)")
+                        .arg(QLatin1String(fault)),
+                    12154);
+    return sqlite::openBackend(folder, params);
 }
 
 } // namespace
@@ -180,6 +190,11 @@ void Connection::executeBatch(const QString &sql, const std::vector<Params> &row
 DataSet Connection::query(const QString &sql, const Params &params)
 {
     return sending([&](Backend &b) { return b.query(sql, params); });
+}
+
+void Connection::queryBlocks(const QString &sql, const Params &params, const BlockSink &sink)
+{
+    sending([&](Backend &b) { b.queryBlocks(sql, params, sink); });
 }
 
 } // namespace db

@@ -50,6 +50,8 @@ public:
     void execute(const QString &sql, const Params &params = {});
     void executeBatch(const QString &sql, const std::vector<Params> &rows);
     DataSet query(const QString &sql, const Params &params = {});
+    // Backend::queryBlocks: the rows as they come, a block at a time.
+    void queryBlocks(const QString &sql, const Params &params, const BlockSink &sink);
 
     // Statements sent since the connection object was made (each batch counts once).
     long long statementCount() const { return statements_; }

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace embedded {
 
 namespace sec = db::sqlite::security;
@@ -37,14 +40,24 @@ QString randomText(int length, QStringView alphabet)
     return text;
 }
 
-// Refuses a folder that holds anything: a database is never created over another one.
+// Refuses a folder that holds anything: a database is never created over another one. Nor in
+// a folder that is a link, another user's, or one that others may write to: they could read
+// the plant's data or swap its files.
 void requireEmptyFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
-    if (!info.exists())
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0)
         return;
-    if (!info.isDir())
+    if (!S_ISDIR(st.st_mode))
         throw errors::Error(QStringLiteral("%1 exists and is not a folder").arg(folder));
+    if (st.st_uid != ::geteuid())
+        throw errors::Error(
+            QStringLiteral("Folder %1 belongs to another user; choose a folder of your own")
+                .arg(folder));
+    if (st.st_mode & 022)
+        throw errors::Error(
+            QStringLiteral("Other users may write to folder %1; choose a folder of your own")
+                .arg(folder));
     if (!QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         throw errors::Error(QStringLiteral("Folder %1 is not empty; choose a new folder").arg(folder));
 }

@@ -87,6 +87,13 @@ const char *utf8Text(Message id)
     case Message::CompanyNotWholeNumber: return "Código de empresa inválido: '%1'.";
     case Message::CompanyNotPermitted: return "O usuário não tem permissão para a empresa %1.";
     case Message::ConnectionTextTooLong: return "O texto de conexão passa de %1 bytes.";
+    case Message::ConnectionFileNotText:
+        return "%1 não é um texto de conexão: não é texto UTF-8 (linhas NOME=valor).";
+    case Message::ConnectionFileWithoutServer:
+        return "O texto de conexão %1 não tem SERVER NAME (o banco de dados).";
+    case Message::ConnectionFileCompanyNotNumber:
+        return "O texto de conexão %1 tem DEFAULT COMPANY='%2': o código da empresa é um número "
+               "inteiro.";
     // 16xx: the database's failures as the error box says them; the Oracle session's own.
     case Message::DatabaseUnreachable:
         return "Sem conexão com o banco de dados (%1): a conexão caiu ou não pôde ser aberta. "
@@ -120,6 +127,8 @@ const char *utf8Text(Message id)
     case Message::FileNotRegular: return "%1 não é um arquivo comum.";
     case Message::FileTooLarge: return "O arquivo %1 passa de %2 bytes.";
     case Message::CannotReadFile: return "Não foi possível ler o arquivo %1: %2";
+    case Message::ReasonFolderReplaced:
+        return "a pasta foi trocada por outra durante a gravação; nada foi gravado nela";
     // 11xx: the preview while the pages are being laid out.
     case Message::PageWhilePagesArrive: return "Página %1 - Gerando páginas... %2";
     case Message::WaitingForPage: return "Aguardando a página %1 - Gerando páginas... %2";

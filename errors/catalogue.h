@@ -84,6 +84,9 @@ enum class Message : int {
     CompanyNotWholeNumber = 1509,
     CompanyNotPermitted = 1510,
     ConnectionTextTooLong = 1511,
+    ConnectionFileNotText = 1512,
+    ConnectionFileWithoutServer = 1513,
+    ConnectionFileCompanyNotNumber = 1514,
     // The database's failures as the error box says them, one text per kind of failure, and
     // the Oracle session's own failures.
     DatabaseUnreachable = 1601,
@@ -111,6 +114,8 @@ enum class Message : int {
     FileNotRegular = 1712,
     FileTooLarge = 1713,
     CannotReadFile = 1714,
+    // Why a file could not be written (17xx), continued.
+    ReasonFolderReplaced = 1720,
     // Status texts of the preview while the pages are being laid out.
     PageWhilePagesArrive = 1113,
     WaitingForPage = 1114,

@@ -18,6 +18,7 @@ namespace {
 
 constexpr qsizetype kBufferSize = qsizetype(64) * 1024;
 constexpr int kTemporaryReplaced = -1; // no error number of the system's
+constexpr int kFolderReplaced = -2;
 
 [[noreturn]] void cannotCreate(const QString &path, int error)
 {
@@ -29,8 +30,8 @@ constexpr int kTemporaryReplaced = -1; // no error number of the system's
 OutputFile::OutputFile(const QString &path, Access access) : path_(path)
 {
     const QFileInfo info(path);
-    folder_ = Descriptor(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folderPath_ = QFile::encodeName(info.absolutePath());
+    folder_ = Descriptor(::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder_.valid())
         cannotCreate(path, errno);
     name_ = QFile::encodeName(info.fileName());
@@ -144,10 +145,25 @@ qint64 OutputFile::writeData(const char *data, qint64 size)
 void OutputFile::fail(int error)
 {
     discard();
-    throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
-                              {path_, error == kTemporaryReplaced
-                                          ? errors::text(errors::Message::ReasonTemporaryReplaced)
-                                          : systemReason(error)});
+    throw errors::ModuleError(errors::Message::CannotWriteFileBecause, {path_, reason(error)});
+}
+
+QString OutputFile::reason(int error)
+{
+    if (error == kTemporaryReplaced)
+        return errors::text(errors::Message::ReasonTemporaryReplaced);
+    if (error == kFolderReplaced)
+        return errors::text(errors::Message::ReasonFolderReplaced);
+    return systemReason(error);
+}
+
+bool OutputFile::folderStillAtItsPath() const
+{
+    if (folderPath_.isEmpty())
+        return true; // opened by descriptor: the caller holds the folder
+    struct stat atPath, held;
+    return ::stat(folderPath_.constData(), &atPath) == 0 && ::fstat(folder_.get(), &held) == 0 &&
+           atPath.st_dev == held.st_dev && atPath.st_ino == held.st_ino;
 }
 
 void OutputFile::commit()
@@ -168,6 +184,10 @@ void OutputFile::commit()
         // something else: that is never put in place.
         if (!temporaryIsOurs())
             error = kTemporaryReplaced;
+        // A folder moved away meanwhile, another put at its name, would get the file where
+        // nobody looks for it: the file is removed instead.
+        else if (!folderStillAtItsPath())
+            error = kFolderReplaced;
         else if (::renameat(folder_.get(), temporary_.constData(), folder_.get(), name_.constData()) ==
                  0)
             committed_ = true;

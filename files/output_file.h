@@ -50,12 +50,15 @@ private:
     bool temporaryIsOurs() const;
     bool writeBuffer();
     [[noreturn]] void fail(int error);
+    bool folderStillAtItsPath() const;
+    static QString reason(int error);
 
     QString path_;
     Descriptor folder_;
-    QByteArray name_;      // the target's name in the folder, encoded
-    QByteArray temporary_; // the temporary file's name in the folder
-    int listed_ = 0;       // its key in the list of temporaries
+    QByteArray folderPath_; // where the folder was when opened by path; empty otherwise
+    QByteArray name_;       // the target's name in the folder, encoded
+    QByteArray temporary_;  // the temporary file's name in the folder
+    int listed_ = 0;        // its key in the list of temporaries
     int fd_ = -1;
     QByteArray buffer_;
     int error_ = 0; // the first failure's error number

@@ -6,6 +6,11 @@
 #include "module/connection_text_limit.h"
 #include "plaintext/lines.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 namespace r20module {
 
 namespace {
@@ -67,11 +72,35 @@ ConnectionText ConnectionText::fromFile(const QString &path)
             tooLong();
         throw;
     }
-    QString decoded = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8(bytes);
+    const bool text = !utf8.hasError() && !bytes.contains('\0');
     db::wipe(bytes);
+    if (!text) {
+        db::wipe(decoded);
+        throw errors::ModuleError(errors::Message::ConnectionFileNotText, {path});
+    }
     ConnectionText parsed(decoded);
     db::wipe(decoded);
+    parsed.requireProgramText(path);
     return parsed;
+}
+
+void ConnectionText::requireProgramText(const QString &path) const
+{
+    // Without a server the text would be tried as the name of an Oracle database.
+    if (value(u"SERVER NAME").trimmed().isEmpty())
+        throw errors::ModuleError(errors::Message::ConnectionFileWithoutServer, {path});
+    // A host's text turns a company that is no number into company 0; a file says so.
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,9}$"));
+    for (const auto &[key, company] : entries_) {
+        if (QStringView(key).compare(u"DEFAULT COMPANY", Qt::CaseInsensitive) != 0)
+            continue;
+        if (!wholeNumber.match(company).hasMatch())
+            throw errors::ModuleError(errors::Message::ConnectionFileCompanyNotNumber,
+                                      {path, company.left(40)});
+        break;
+    }
 }
 
 QString ConnectionText::value(QStringView name) const

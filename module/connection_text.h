@@ -23,7 +23,9 @@ public:
     // kMaxConnectionTextBytes: errors::ModuleError.
     static ConnectionText fromHost(const char *text);
     // A UTF-8 file that a program was given; errors::ModuleError when it is no regular file,
-    // cannot be read, or is longer than kMaxConnectionTextBytes.
+    // cannot be read, or is longer than kMaxConnectionTextBytes. A file is held to more than a
+    // host's text, so that the wrong file says so: it must be UTF-8 text without NULs, name a
+    // SERVER NAME, and a DEFAULT COMPANY line must hold a whole number.
     static ConnectionText fromFile(const QString &path);
 
     // The value of the first line with this name; empty when no line has it.
@@ -35,6 +37,8 @@ public:
     void applyTo(db::Connection &connection) const;
 
 private:
+    void requireProgramText(const QString &path) const;
+
     std::vector<std::pair<QString, QString>> entries_;
 };
 

@@ -339,5 +339,33 @@
         <source>a destination&apos;s abbreviation (1 to 10 characters)</source>
         <translation>uma sigla de destino (de 1 a 10 caracteres)</translation>
     </message>
+    <message>
+        <source>--max-rows needs a whole number of 1 or more, not &quot;%1&quot;</source>
+        <translation>--max-rows precisa de um número inteiro de 1 ou mais, não &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the statement is empty</source>
+        <translation>a instrução está vazia</translation>
+    </message>
+    <message>
+        <source>stopped after %1 rows: the result has more (--max-rows %2)</source>
+        <translation>parou após %1 linhas: o resultado tem mais (--max-rows %2)</translation>
+    </message>
+    <message>
+        <source>stopped after %1 rows: the next would pass %2 bytes of text</source>
+        <translation>parou após %1 linhas: a próxima passaria de %2 bytes de texto</translation>
+    </message>
+    <message>
+        <source>Stops after N rows (default 100000).</source>
+        <translation>Para após N linhas (padrão 100000).</translation>
+    </message>
+    <message>
+        <source>warning: --%1 runs from %2 back to %3 and selects nothing</source>
+        <translation>aviso: --%1 vai de %2 para trás até %3 e não seleciona nada</translation>
+    </message>
+    <message>
+        <source>--%1 needs a file or folder name, not an empty one</source>
+        <translation>--%1 precisa de um nome de arquivo ou pasta, não de um vazio</translation>
+    </message>
 </context>
 </TS>

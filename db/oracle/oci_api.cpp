@@ -160,6 +160,40 @@ QStringList absoluteFolders(const QString &list, QChar separator)
     return folders;
 }
 
+namespace {
+
+// The folders of an ld.so.conf file, its includes followed (globs relative to its folder).
+void addConfiguredFolders(const QString &file, int depth, QStringList &folders)
+{
+    QFile conf(file);
+    if (depth > 4 || !conf.open(QIODevice::ReadOnly))
+        return;
+    for (QString line : QString::fromUtf8(conf.read(64 * 1024)).split(u'\n')) {
+        line = line.section(u'#', 0, 0).trimmed();
+        if (line.startsWith(QStringLiteral("include "))) {
+            const QFileInfo pattern(QFileInfo(file).dir(), line.mid(8).trimmed());
+            const QDir dir = pattern.dir();
+            for (const QString &name : dir.entryList({pattern.fileName()}, QDir::Files, QDir::Name))
+                addConfiguredFolders(dir.filePath(name), depth + 1, folders);
+        } else if (QDir::isAbsolutePath(line) && !folders.contains(line)) {
+            folders << line;
+        }
+    }
+}
+
+} // namespace
+
+QStringList systemLibraryFolders(const QString &ldSoConf)
+{
+    QStringList folders;
+    addConfiguredFolders(ldSoConf, 0, folders);
+    for (const char *folder : {"/lib64", "/usr/lib64", "/lib", "/usr/lib"})
+        if (!folders.contains(QLatin1String(folder)))
+            folders << QLatin1String(folder);
+    folders.removeIf([](const QString &folder) { return !QFileInfo(folder).isDir(); });
+    return folders;
+}
+
 std::vector<SearchPlace> searchPlan()
 {
     std::vector<SearchPlace> plan;
@@ -175,7 +209,12 @@ std::vector<SearchPlace> searchPlan()
     for (const QString &folder : absoluteFolders(qEnvironmentVariable("PATH"), u';'))
         plan.push_back({folder, QStringLiteral("PATH")});
 #else
-    plan.push_back({QString(), QStringLiteral("the system's library search path")});
+    // Never a bare name: the loader would read an empty entry of LD_LIBRARY_PATH as the
+    // current folder, where anyone may have put a libclntsh.so.
+    for (const QString &folder : absoluteFolders(qEnvironmentVariable("LD_LIBRARY_PATH"), u':'))
+        plan.push_back({folder, QStringLiteral("LD_LIBRARY_PATH")});
+    for (const QString &folder : systemLibraryFolders(QStringLiteral("/etc/ld.so.conf")))
+        plan.push_back({folder, QStringLiteral("the system's library folders")});
 #endif
     const QString home = qEnvironmentVariable("ORACLE_HOME");
     if (!home.isEmpty())

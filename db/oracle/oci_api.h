@@ -159,10 +159,16 @@ struct SearchPlace {
     QString origin; // why it is searched, for the error text
 };
 
-// Where the client library is looked for: the folder named by R20_OCI_LIB_DIR (when set),
-// the folder of this module, the system's search path (on Windows: each absolute folder of
-// PATH, never the current folder), then $ORACLE_HOME/lib (when set).
+// Where the client library is looked for, always by an absolute path (a bare name would be
+// looked for in the current folder too): the folder named by R20_OCI_LIB_DIR (when set), the
+// folder of this module, the folders the system's loader searches (on Windows each absolute
+// folder of PATH; elsewhere the absolute folders of LD_LIBRARY_PATH, then
+// systemLibraryFolders()), then $ORACLE_HOME/lib (when set).
 std::vector<SearchPlace> searchPlan();
+
+// The folders of ld.so.conf (and the files it includes), then the loader's own, each once,
+// those that exist.
+QStringList systemLibraryFolders(const QString &ldSoConf);
 
 // The absolute folders of a search list such as PATH, in order, each once; relative entries
 // (which would mean the current folder) are left out.

@@ -138,7 +138,34 @@ DataSet Statement::query()
     return during(Action::Fetch, [&] { return fetchAll(); });
 }
 
+void Statement::queryBlocks(const BlockSink &sink)
+{
+    execute();
+    if (!isQuery_) {
+        sink(DataSet());
+        return;
+    }
+    during(Action::Fetch, [&] {
+        fetchBlocks([&](const std::vector<Field> &fields, std::vector<DataSet::Row> &&rows) {
+            return sink(DataSet(fields, std::move(rows)));
+        });
+    });
+}
+
 DataSet Statement::fetchAll()
+{
+    std::vector<Field> fields;
+    std::vector<DataSet::Row> all;
+    fetchBlocks([&](const std::vector<Field> &f, std::vector<DataSet::Row> &&rows) {
+        fields = f;
+        all.insert(all.end(), std::make_move_iterator(rows.begin()),
+                   std::make_move_iterator(rows.end()));
+        return true;
+    });
+    return DataSet(std::move(fields), std::move(all));
+}
+
+void Statement::fetchBlocks(const RowsSink &take)
 {
     std::vector<Column> columns = describe();
     sb8 rowBytes = 0;
@@ -159,14 +186,19 @@ DataSet Statement::fetchAll()
     } guard{s_, columns};
     define(columns, block);
 
-    std::vector<DataSet::Row> rows;
-    for (;;) {
+    std::vector<Field> fields;
+    fields.reserve(columns.size());
+    for (const Column &c : columns)
+        fields.push_back({c.name, c.plan.fieldType});
+    for (bool first = true;; first = false) {
         const sword rc = s_.api().StmtFetch2(stmt_, s_.err(), block, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         if (rc != OCI_NO_DATA)
             s_.check(rc);
         ub4 fetched = 0;
         s_.check(s_.api().AttrGet(stmt_, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED,
                                   s_.err()));
+        std::vector<DataSet::Row> rows;
+        rows.reserve(fetched);
         for (ub4 r = 0; r < fetched; ++r) {
             DataSet::Row row;
             row.reserve(columns.size());
@@ -174,14 +206,11 @@ DataSet Statement::fetchAll()
                 row.push_back(read(c, r));
             rows.push_back(std::move(row));
         }
+        if ((fetched > 0 || first) && !take(fields, std::move(rows)))
+            break;
         if (rc == OCI_NO_DATA)
             break;
     }
-    std::vector<Field> fields;
-    fields.reserve(columns.size());
-    for (const Column &c : columns)
-        fields.push_back({c.name, c.plan.fieldType});
-    return DataSet(std::move(fields), std::move(rows));
 }
 
 std::vector<Statement::Column> Statement::describe()

@@ -2,6 +2,7 @@
 // One OCI statement on a session: named binds (one value or an array per parameter), execution
 // with commit on success, and queries described, defined and fetched in blocks of rows.
 
+#include "db/backend.h"
 #include "db/dataset.h"
 #include "db/oracle/oci_convert.h"
 #include "db/oracle/oci_session.h"
@@ -9,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace db::oracle {
@@ -31,12 +33,17 @@ public:
     // Runs a query and reads every row with the connection's type mapping. A statement that
     // is not a query runs once and gives an empty data set.
     DataSet query();
+    // The same rows a fetch block at a time (Backend::queryBlocks).
+    void queryBlocks(const BlockSink &sink);
 
     // Rows per fetch call for a row of this many bytes in the define buffers.
     static oci::ub4 rowsPerFetch(oci::sb8 rowBytes);
 
 private:
     struct Column;
+    // Every fetch block's rows go to `take` until the rows end or it returns false.
+    using RowsSink = std::function<bool(const std::vector<Field> &, std::vector<DataSet::Row> &&)>;
+    void fetchBlocks(const RowsSink &take);
     DataSet fetchAll();
     std::vector<Column> describe();
     void define(std::vector<Column> &columns, oci::ub4 rows);

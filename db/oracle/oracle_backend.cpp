@@ -85,6 +85,14 @@ public:
         return st.query();
     }
 
+    void queryBlocks(const QString &sql, const Params &params, const BlockSink &sink) override
+    {
+        session_.requireAlive();
+        Statement st(session_, sql);
+        st.bind({&params});
+        st.queryBlocks(sink);
+    }
+
     void interrupt() override { session_.interrupt(); }
     void resume() override { session_.resume(); }
     int openStatements() const override { return session_.openStatements(); }

@@ -11,4 +11,9 @@ namespace db::sqlite {
 // or belongs to another user. A missing file passes: opening it gives SQLite's own error.
 void checkDatabaseFile(const QString &path);
 
+// Throws db::Error naming the folder, or the entry in it, when the folder is not the user's
+// own, others may write to it, or it holds an entry of another user's or a hot journal (a
+// write that was interrupted, which SQLite would play back into the file it belongs to).
+void checkDatabaseFolder(const QString &folder);
+
 } // namespace db::sqlite

@@ -74,12 +74,15 @@ QStringList quotedNames(const QString &sql)
 
 } // namespace
 
-DataSet readResult(Statement &st, const QString &oracleSql)
+namespace {
+
+// The result's fields, named as Oracle names them; `declared` tells which have a type declared.
+std::vector<Field> describeColumns(Statement &st, const QString &oracleSql, std::vector<bool> &declared)
 {
     const int columns = st.columnCount();
     const QStringList quoted = quotedNames(oracleSql);
     std::vector<Field> fields(columns);
-    std::vector<bool> declared(columns, false);
+    declared.assign(columns, false);
     for (int i = 0; i < columns; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(st.handle(), i));
         fields[i].name = quoted.contains(name) ? name : name.toUpper();
@@ -88,20 +91,62 @@ DataSet readResult(Statement &st, const QString &oracleSql)
             declared[i] = true;
         }
     }
+    return fields;
+}
+
+// Up to `limit` more rows as stored (no limit when negative).
+std::vector<DataSet::Row> readRows(Statement &st, int columns, qsizetype limit)
+{
     std::vector<DataSet::Row> rows;
-    while (st.step()) {
+    while ((limit < 0 || qsizetype(rows.size()) < limit) && st.step()) {
         DataSet::Row row(columns);
         for (int i = 0; i < columns; ++i)
             row[i] = st.column(i);
         rows.push_back(std::move(row));
     }
-    for (int i = 0; i < columns; ++i) {
+    return rows;
+}
+
+void describeFromRows(std::vector<Field> &fields, const std::vector<bool> &declared,
+                      const std::vector<DataSet::Row> &rows)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
         if (!declared[i])
-            fields[i].type = mapType(describeFromValues(rows, i));
+            fields[i].type = mapType(describeFromValues(rows, int(i)));
+}
+
+void deliverRows(const std::vector<Field> &fields, std::vector<DataSet::Row> &rows)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
         for (DataSet::Row &row : rows)
             row[i] = deliver(fields[i].type, row[i]);
-    }
+}
+
+} // namespace
+
+DataSet readResult(Statement &st, const QString &oracleSql)
+{
+    std::vector<bool> declared;
+    std::vector<Field> fields = describeColumns(st, oracleSql, declared);
+    std::vector<DataSet::Row> rows = readRows(st, int(fields.size()), -1);
+    describeFromRows(fields, declared, rows);
+    deliverRows(fields, rows);
     return DataSet(std::move(fields), std::move(rows));
+}
+
+void readResultInBlocks(Statement &st, const QString &oracleSql, int blockRows, const BlockSink &sink)
+{
+    std::vector<bool> declared;
+    std::vector<Field> fields = describeColumns(st, oracleSql, declared);
+    for (bool first = true;; first = false) {
+        std::vector<DataSet::Row> rows = readRows(st, int(fields.size()), blockRows);
+        if (first)
+            describeFromRows(fields, declared, rows);
+        deliverRows(fields, rows);
+        const bool full = qsizetype(rows.size()) == blockRows;
+        if (!sink(DataSet(fields, std::move(rows))) || !full)
+            return;
+    }
 }
 
 } // namespace db::sqlite

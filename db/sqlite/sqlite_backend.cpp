@@ -7,6 +7,7 @@
 #include "db/sqlite/database_folder.h"
 #include "db/sqlite/oracle_functions.h"
 #include "db/sqlite/read_only_session.h"
+#include "db/sqlite/schema_check.h"
 #include "db/sqlite/result_reader.h"
 #include "db/sqlite/session_routines.h"
 #include "db/sqlite/sqlite_handle.h"
@@ -134,6 +135,7 @@ public:
     void execute(const QString &sql, const Params &params) override;
     void executeBatch(const QString &sql, const std::vector<Params> &rows) override;
     DataSet query(const QString &sql, const Params &params) override;
+    void queryBlocks(const QString &sql, const Params &params, const BlockSink &sink) override;
     void interrupt() override;
     void resume() override;
     int openStatements() const override;
@@ -146,6 +148,7 @@ private:
     void setRole(const QString &role, const QString &password);
     void bindAll(Statement &st, const Params &params);
     Statement prepare(const QString &sql);
+    Statement prepareQuery(const QString &sql, const Params &params);
     template <class Step>
     auto naming(Step &&step) -> decltype(step());
 
@@ -168,6 +171,7 @@ SqliteBackend::SqliteBackend(const QString &folder, const ConnectParams &params)
                                    "specified (no embedded database in %1: %2 is missing)")
                         .arg(folder_, securityFilePath(folder_)),
                     12154);
+    checkDatabaseFolder(folder_);
     QList<int> companies;
     login(params, &companies);
     state_.clockOffsetSeconds = clockOffset(folder_);
@@ -239,6 +243,7 @@ void SqliteBackend::setRole(const QString &role, const QString &password)
     for (const QString &schema : schemaNames()) {
         const QString path = schemaFilePath(folder_, schema);
         checkDatabaseFile(path);
+        requireWholeSchemaFile(path);
         const QString uri =
             QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
         Statement attach = db_.prepare(QStringLiteral("ATTACH ? AS ") + schema);
@@ -321,7 +326,7 @@ void SqliteBackend::executeBatch(const QString &sql, const std::vector<Params> &
     transaction.commit();
 }
 
-DataSet SqliteBackend::query(const QString &sql, const Params &params)
+Statement SqliteBackend::prepareQuery(const QString &sql, const Params &params)
 {
     const AdaptedStatement adapted = during(Action::Prepare, [&] { return adaptStatement(sql); });
     if (adapted.kind != AdaptedStatement::Kind::Sql)
@@ -329,7 +334,21 @@ DataSet SqliteBackend::query(const QString &sql, const Params &params)
                     24374);
     Statement st = during(Action::Prepare, [&] { return prepare(adapted.sql); });
     bindAll(st, params);
+    return st;
+}
+
+DataSet SqliteBackend::query(const QString &sql, const Params &params)
+{
+    Statement st = prepareQuery(sql, params);
     return during(Action::Fetch, [&] { return naming([&] { return readResult(st, sql); }); });
+}
+
+void SqliteBackend::queryBlocks(const QString &sql, const Params &params, const BlockSink &sink)
+{
+    // As many rows as the Oracle backend fetches at a time.
+    constexpr int kBlockRows = 256;
+    Statement st = prepareQuery(sql, params);
+    during(Action::Fetch, [&] { naming([&] { readResultInBlocks(st, sql, kBlockRows, sink); }); });
 }
 
 int SqliteBackend::stopWhenInterrupted(void *backend)

@@ -71,6 +71,8 @@ Database::Database(const QString &path, bool create, bool readOnly)
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db_, 5000);
+    // A page whose cells overrun it is an error when read, not numbers from other cells.
+    sqlite3_exec(db_, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
 }
 
 Database::~Database()

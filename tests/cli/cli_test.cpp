@@ -164,6 +164,7 @@ TEST(CliCsv, QuotesOnlyWhatNeedsQuoting)
         {db::Value::real(21.125), "21.125"},
         {db::Value::text(QStringLiteral("PICANHA")), "PICANHA"},
         {db::Value::text(QStringLiteral("A, B")), "\"A, B\""},
+        {db::Value::text(QStringLiteral("A; B")), "\"A; B\""},
         {db::Value::text(QStringLiteral("say \"hi\"")), "\"say \"\"hi\"\"\""},
         {db::Value::text(QStringLiteral("two\nlines")), "\"two\nlines\""},
         {db::Value::date(QDate(2024, 5, 6)), "2024-05-06 00:00:00"},
@@ -189,7 +190,11 @@ TEST(SecurityCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
         {"\r=1", "\"'\r=1\""},
         {"-", "-"},
         {"A=B", "A=B"},
-        {" =1", " =1"},
+        {" =1", "\"' =1\""},
+        {"  -2+3", "\"'  -2+3\""},
+        {";=1+1", "\";=1+1\""},
+        {"1;=2", "\"1;=2\""},
+        {" - ", " - "},
         {"", ""},
     };
     for (const auto &c : cases)
@@ -250,6 +255,34 @@ TEST(CliSql, SecurityPrintsRowsWithTheUsersOwnRightsOnly)
     EXPECT_FALSE(denied.err.contains(QStringLiteral("Wrong123")));
 }
 
+// Rows are printed as they come; past --max-rows the console stops, says so and exits 1.
+TEST(CliSql, StopsAtTheRowLimitAndSaysSo)
+{
+    QTemporaryDir dir;
+    embedded::Fixture fx(dir.filePath(QStringLiteral("db")));
+    const QString file = dir.filePath(QStringLiteral("connection.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(fx.connectionText(1).toUtf8());
+    out.close();
+    const QString tenRows = QStringLiteral(
+        "WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N WHERE I < 10)"
+        " SELECT I FROM N");
+    const auto sql = [&](const char *maxRows) {
+        return runCli({QStringLiteral("sql"), QStringLiteral("--connection-file"), file,
+                       QStringLiteral("--max-rows"), QString::fromLatin1(maxRows), tenRows});
+    };
+    const Result cut = sql("3");
+    EXPECT_EQ(cut.code, cli::kFailed);
+    EXPECT_EQ(cut.out, QStringLiteral("I\n1\n2\n3\n"));
+    EXPECT_EQ(cut.err,
+              QStringLiteral("r20 sql: stopped after 3 rows: the result has more (--max-rows 3)\n"));
+    const Result whole = sql("10");
+    EXPECT_EQ(whole.code, cli::kOk) << whole.err.toStdString();
+    EXPECT_EQ(whole.out.count(u'\n'), 11);
+    EXPECT_EQ(whole.err, QString());
+}
+
 // Inputs are read only when they are regular files of a bounded size: the connection text
 // (64 KiB) and the @FILE lists of --orders and --destinations.
 TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
@@ -287,6 +320,119 @@ TEST(CliInput, SecurityConnectionFileAndListFilesAreBounded)
     EXPECT_EQ(orders(QStringLiteral("7,8")), QStringLiteral("7,8"));
     EXPECT_THROW(orders(QStringLiteral("@/dev/zero")), errors::Error);
     EXPECT_THROW(orders(QStringLiteral("@") + dir.filePath(QStringLiteral("none"))), errors::Error);
+}
+
+// Input that would pass for success, or fail with someone else's words, is one clear line: a
+// usage error exits 2, a connection text that is none exits 1 naming the file, and a range that
+// ends before it starts runs but says on the error stream that it selects nothing.
+TEST(CliInput, BadInputIsOneClearLine)
+{
+    QTemporaryDir dir;
+    embedded::Fixture fx(dir.filePath(QStringLiteral("db")));
+    fx.exportRolePassword();
+    qputenv("R20_SETTINGS", dir.filePath(QStringLiteral("none.ini")).toLocal8Bit());
+    const QByteArray good = fx.connectionText(1).toUtf8();
+    const QByteArray server = "SERVER NAME=sqlite:" + fx.folder().toUtf8() + "\r\n";
+    const auto bytes = [](const auto &literal) { return QByteArray(literal, sizeof literal - 1); };
+    const QByteArray login =
+        "USER NAME=" + fx.userName().toUtf8() + "\r\nPASSWORD=" + fx.password().toUtf8() + "\r\n";
+    const struct {
+        const char *name;
+        QByteArray connection; // the text of $C
+        QStringList args;      // $C the connection file, $D a fresh folder
+        int code;
+        const char *error; // part of the error stream; "" when it stays empty
+    } cases[] = {
+        {"empty --pdf", good, args({"export", "--connection-file", "$C", "--pdf", ""}), cli::kUsage,
+         "--pdf needs a file or folder name"},
+        {"empty --csv", good, args({"export", "--connection-file", "$C", "--csv", ""}), cli::kUsage,
+         "--csv needs a file or folder name"},
+        {"empty --xlsx", good, args({"export", "--connection-file", "$C", "--xlsx="}), cli::kUsage,
+         "--xlsx needs a file or folder name"},
+        {"empty statement", good, args({"sql", "--connection-file", "$C", ""}), cli::kUsage,
+         "the statement is empty"},
+        {"comment only", good, args({"sql", "--connection-file", "$C", " -- nothing\n;"}), cli::kUsage,
+         "the statement is empty"},
+        {"no row limit", good,
+         args({"sql", "--connection-file", "$C", "--max-rows", "0", "SELECT 1 FROM DUAL"}), cli::kUsage,
+         "--max-rows needs a whole number of 1 or more, not \"0\""},
+        {"statement opening with a comment", good,
+         args({"sql", "--connection-file", "$C", "-- the plant's lines\nSELECT 7 N FROM DUAL"}),
+         cli::kOk, ""},
+        {"comment before the options", good,
+         args({"sql", "-- first\nSELECT 7 N FROM DUAL", "--connection-file", "$C"}), cli::kOk, ""},
+        {"empty connection text", "", args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}),
+         cli::kFailed, "não tem SERVER NAME"},
+        {"UTF-16 connection text", bytes("S\0E\0R\0V\0E\0R\0 \0N\0A\0M\0E\0=\0x\0"),
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "não é texto UTF-8"},
+        {"random bytes", QByteArray::fromHex("8f3ac1ff09e2417b00d4"),
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "não é texto UTF-8"},
+        {"text without a server", "HOST=x\r\n" + login,
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "não tem SERVER NAME"},
+        {"sqlite without a folder", "SERVER NAME=sqlite:\r\n" + login,
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "no folder follows \"sqlite:\""},
+        {"NUL in the server", bytes("SERVER NAME=sqlite:/tmp\0x\r\n") + login,
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "não é texto UTF-8"},
+        {"company a word", server + login + "DEFAULT COMPANY=abc\r\n",
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "DEFAULT COMPANY='abc'"},
+        {"company in hexadecimal", server + login + "DEFAULT COMPANY=0x1\r\n",
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "DEFAULT COMPANY='0x1'"},
+        {"company with decimals", server + login + "DEFAULT COMPANY=1.0\r\n",
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "DEFAULT COMPANY='1.0'"},
+        {"company empty", server + login + "DEFAULT COMPANY=\r\n",
+         args({"sql", "--connection-file", "$C", "SELECT 1 FROM DUAL"}), cli::kFailed,
+         "DEFAULT COMPANY=''"},
+        {"control characters echoed", good,
+         args({"export", "--connection-file", "$C", "--csv", "$D", "--orders", "1\x1b[2J"}),
+         cli::kUsage, "\"1\\x1b[2J\" is not a whole number"},
+        {"reversed production dates", good,
+         args({"export", "--connection-file", "$C", "--production", "2025-02-24,2025-02-20", "--csv",
+               "$D"}),
+         cli::kOk, "--production runs from 2025-02-24 back to 2025-02-20 and selects nothing"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("connection%1.txt").arg(n));
+        const QString folder = dir.filePath(QStringLiteral("out%1").arg(n++));
+        QFile text(file);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write(c.connection);
+        text.close();
+        QStringList line;
+        for (QString arg : c.args)
+            line << arg.replace(QStringLiteral("$C"), file).replace(QStringLiteral("$D"), folder);
+        const Result r = runCli(line);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (*c.error == 0) {
+            EXPECT_EQ(r.err, QString());
+        }
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.error))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(u'\x1b'));
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Oracle")));
+        EXPECT_FALSE(r.err.contains(fx.password()));
+        if (c.code == cli::kOk && c.args.first() == u"sql") {
+            EXPECT_EQ(r.out, QStringLiteral("N\n7\n"));
+        }
+        if (c.code != cli::kOk) {
+            EXPECT_FALSE(QFileInfo::exists(folder));
+        }
+        if (c.code != cli::kUsage)
+            continue;
+        // One line of why, then the usage.
+        EXPECT_TRUE(r.err.section(u'\n', 1).startsWith(QStringLiteral("Usage: r20 ")))
+            << r.err.toStdString();
+    }
+    qunsetenv("R20_SETTINGS");
+    qunsetenv("R20_ROLE_PASSWORD");
 }
 
 // The program itself: exit codes and streams as a shell sees them.

@@ -92,6 +92,20 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// A copy of the demo database folder with its connection text pointing at the copy; the copy's
+// connection text.
+inline QString copyDatabase(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QString &name : QDir(from).entryList(QDir::Files))
+        QFile::copy(from + u'/' + name, to + u'/' + name);
+    QString text = QString::fromUtf8(contents(to + "/connection.txt"));
+    text.replace(from, to);
+    QFile::remove(to + "/connection.txt");
+    writeFile(to + "/connection.txt", text.toUtf8());
+    return to + "/connection.txt";
+}
+
 // Every file under a folder with its contents.
 inline std::map<QString, QByteArray> files(const QString &folder)
 {

@@ -1,11 +1,13 @@
 // r20 export on a full disk (a file-size limit on the process, as a full disk would stop its
 // writes): a clear error, the earlier files of those names unchanged and no temporary file left
 // behind. Stopped by a signal at any moment, and what a stop left for the next run. And beside
-// other processes: two exports on one database folder at once, an export
-// while another process creates a demo database: each gives the files it gives alone.
+// other processes: two exports on one database folder at once, an export while another process
+// creates a demo database: each gives the files it gives alone. And on a damaged schema file: an
+// error that names it, never a report.
 
 #include "demo_program.h"
 
+#include "db/sqlite/sqlite_handle.h"
 #include "tests/support/pdf_text.h"
 
 #include <QDirIterator>
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace testsupport;
@@ -85,6 +88,52 @@ TEST_F(FaultDiskFull, AWriteThatFailsLeavesTheEarlierFilesAndNoTemporaryOne)
             }
             EXPECT_EQ(files(work.path()), before);
         }
+    }
+}
+
+// A real full disk: a small file system of its own (tmpfs, mounted in a mount namespace of the
+// child's alone, so it goes when the child does) holds the workbook, and with it the temporary
+// folder and the runtime folder, or only the workbook. The error says the disk is full and names
+// the file; nothing is left on the file system but the folders made there.
+TEST_F(FaultDiskFull, AFullDiskWhileWritingTheWorkbookSaysSoAndNamesTheFile)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "mounting a small file system needs root and unshare";
+    const struct {
+        const char *size;
+        bool everythingThere; // TMPDIR and the runtime folder on the small file system too
+    } cases[] = {{"16k", true}, {"48k", true}, {"16k", false}, {"24k", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << (c.everythingThere ? " for everything" : ""));
+        QTemporaryDir work;
+        const QString disk = work.filePath("disk");
+        QDir().mkpath(disk);
+        // Mounts, makes the runtime folder, runs r20, and lists what the file system holds then.
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=%1 tmpfs \"$1\" || exit 99; shift; mkdir -m 700 \"$D/runtime\"; "
+            "\"$@\"; code=$?; ls -A \"$D\" >&2; exit $code");
+        QProcessEnvironment env = environment();
+        env.insert("D", disk);
+        if (c.everythingThere) {
+            env.insert("TMPDIR", disk);
+            env.insert("XDG_RUNTIME_DIR", disk + "/runtime");
+        }
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start("unshare", QStringList{"-m", "bash", "-c", script.arg(QLatin1String(c.size)), "_", disk,
+                                       kProgram} +
+                               exportArgs() + QStringList{"--xlsx", disk + "/r20.xlsx"});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QStringList err =
+            QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        if (p.exitCode() == 99)
+            GTEST_SKIP() << "tmpfs cannot be mounted here: " << err.join(u' ').toStdString();
+        EXPECT_EQ(p.exitCode(), cli::kFailed);
+        // libxlsxwriter's own lines first, ours, then what the file system held.
+        const qsizetype ours = err.indexOf("r20 export: Não foi possível gravar o arquivo " + disk +
+                                           "/r20.xlsx: não há espaço no disco");
+        ASSERT_GE(ours, 0) << err.join(u'\n').toStdString();
+        EXPECT_EQ(err.mid(ours + 1), QStringList{"runtime"});
     }
 }
 
@@ -211,6 +260,25 @@ QStringList temporariesUnder(const QString &folder)
     return found;
 }
 
+// Where in a table's leaf page the noise goes.
+enum class Spot { Header, CellPointers, FirstCell, InsideTheCells, PageEnd };
+
+// The byte offset of the spot in the file: pages of 4,096 bytes, numbered from 1; a leaf page's
+// cells fill it from its end back to the offset its header gives.
+qint64 offsetOf(const QByteArray &file, int page, Spot spot)
+{
+    const qint64 start = qint64(page - 1) * 4096;
+    const int cells = (quint8(file[start + 5]) << 8) | quint8(file[start + 6]);
+    switch (spot) {
+    case Spot::Header: return start;
+    case Spot::CellPointers: return start + 8;
+    case Spot::FirstCell: return start + cells;
+    case Spot::InsideTheCells: return start + (cells + 4096 - 64) / 2;
+    case Spot::PageEnd: return start + 4096 - 64;
+    }
+    return start;
+}
+
 } // namespace
 
 using FaultStop = DemoExport;
@@ -315,4 +383,71 @@ TEST_F(FaultStop, TheNextRunRemovesOnlyTemporariesNobodyHolds)
     EXPECT_EQ(left, kept);
     EXPECT_EQ(contents(work.filePath("elsewhere.part")), "mine");
     EXPECT_FALSE(QFileInfo::exists(dir_->filePath("runtime/r20/.r20-old001")));
+}
+
+using FaultDamagedSchema = DemoExport;
+
+// Noise written into the pages of the entries that the yield adds up, in a folder whose files
+// were found whole by an export just before: the export fails naming the file, writes nothing,
+// and never gives a report with numbers read from the damage. An emptied file says which.
+TEST_F(FaultDamagedSchema, ADamagedSchemaFileIsNamedAndGivesNoReport)
+{
+    const QString demoPcp = dir_->filePath("demo/TULMO_PCP.db");
+    std::vector<int> leaves;
+    {
+        db::sqlite::Database file(demoPcp, false, true);
+        db::sqlite::Statement st = file.prepare(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'LOTE_ENTRADA' AND pagetype = 'leaf'"
+                           " ORDER BY pageno"));
+        while (st.step())
+            leaves.push_back(int(st.column(0).toInt64()));
+    }
+    ASSERT_GE(leaves.size(), 3u);
+    const struct {
+        const char *name;
+        std::size_t leaf; // index into leaves
+        Spot spot;
+    } cases[] = {
+        {"page header", 0, Spot::Header},
+        {"cell pointers", leaves.size() / 2, Spot::CellPointers},
+        {"first cell", leaves.size() - 1, Spot::FirstCell},
+        {"inside the cells", leaves.size() / 2, Spot::InsideTheCells},
+        {"inside the cells of the last page", leaves.size() - 1, Spot::InsideTheCells},
+        {"end of the page", 0, Spot::PageEnd},
+    };
+    const QByteArray whole = contents(demoPcp);
+    std::mt19937 noise(20250224);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+        const QString pcp = work.filePath("db/TULMO_PCP.db");
+        ASSERT_EQ(run(exportArgs(connection) + QStringList{"--csv", work.filePath("before")}).code,
+                  cli::kOk);
+        QByteArray bytes(64, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(noise() & 0xff);
+        QFile file(pcp);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(offsetOf(whole, leaves[c.leaf], c.spot)));
+        ASSERT_EQ(file.write(bytes), 64);
+        file.close();
+
+        const QString out = work.filePath("out");
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", out});
+        EXPECT_EQ(r.code, cli::kFailed) << r.out.toStdString();
+        EXPECT_TRUE(r.err.startsWith("r20 export: Cannot read database file " + pcp +
+                                     ": the file is "
+                                     "damaged ("))
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + "/relatorio.csv"));
+    }
+    QTemporaryDir work;
+    const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+    ASSERT_TRUE(QFile::resize(work.filePath("db/TULMO_PCP.db"), 0));
+    const ProgramRun emptied = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
+    EXPECT_EQ(emptied.code, cli::kFailed);
+    EXPECT_EQ(emptied.err, "r20 export: Cannot read database file " + work.filePath("db/TULMO_PCP.db") +
+                               ": the file is empty (0 bytes)\n");
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,19 +34,6 @@ bool handToNobody(const QString &path)
 QStringList temporaries(const QString &folder)
 {
     return QDir(folder).entryList({".r20-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
-}
-
-// A copy of the demo database folder with its connection text pointing at the copy.
-QString copyDatabase(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QString &name : QDir(from).entryList(QDir::Files))
-        QFile::copy(from + u'/' + name, to + u'/' + name);
-    QString text = QString::fromUtf8(contents(to + "/connection.txt"));
-    text.replace(from, to);
-    QFile::remove(to + "/connection.txt");
-    writeFile(to + "/connection.txt", text.toUtf8());
-    return to + "/connection.txt";
 }
 
 } // namespace
@@ -253,6 +242,11 @@ TEST_F(SecurityExport, TwoOutputsOnOnePathAreAUsageError)
         {"--pdf", out + "/./r20", "--xlsx", out + "/../out/r20"},
         {"--csv", out + "/csv", "--pdf", out + "/csv/relatorio.csv"},
         {"--csv", out, "--xlsx", out + "/entradas.csv"},
+        {"--csv", out, "--pdf", out + "/rendimento.csv"},
+        // A folder's file is named after the report's dates.
+        {"--pdf", out, "--xlsx", out + "/R20_2025-02-20_2025-02-24.pdf"},
+        {"--csv", out + "/csv", "--pdf", out + "/csv", "--xlsx",
+         out + "/csv/R20_2025-02-20_2025-02-24.pdf"},
     };
     for (const QStringList &clash : clashes) {
         SCOPED_TRACE(clash.join(u' ').toStdString());
@@ -328,6 +322,76 @@ TEST_F(SecurityExport, SchemaFilesThatAreLinksOrAnotherUsersAreRefused)
         EXPECT_TRUE(r.err.contains(schema + ": " +
                                    (link ? "it is a symbolic link" : "it belongs to another user")))
             << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("out")));
+    }
+}
+
+// A database folder others could have changed is refused, naming what is wrong: demo-db does
+// not create a database in another user's empty folder or one that others may write to, and an
+// export does not read a folder that others may write to, that holds another user's file, or a
+// hot journal (an interrupted write SQLite would play back into the file).
+TEST_F(SecurityExport, DatabaseFoldersOthersCouldHaveChangedAreRefused)
+{
+    const bool root = ::geteuid() == 0;
+    const struct {
+        const char *name;
+        bool needsRoot;
+        std::function<void(const QString &folder)> apply;
+        const char *error; // after the folder's path
+    } creations[] = {
+        {"another user's empty folder", true, [](const QString &folder) { handToNobody(folder); },
+         " belongs to another user"},
+        {"a folder others may write to", false,
+         [](const QString &folder) { ::chmod(QFile::encodeName(folder).constData(), 0777); },
+         "; choose a folder of your own"},
+    };
+    for (const auto &c : creations) {
+        if (c.needsRoot && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        const QString folder = work.filePath("demo");
+        QDir().mkpath(folder);
+        c.apply(folder);
+        const ProgramRun r = run({"demo-db", "create", folder, "--settings", work.filePath("r20.ini")});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(folder + QString::fromUtf8(c.error))) << r.err.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("r20.ini")));
+    }
+    const struct {
+        const char *name;
+        bool needsRoot;
+        std::function<void(const QString &folder)> apply;
+        const char *error; // the part that names what is wrong
+    } exports[] = {
+        {"a folder others may write to", false,
+         [](const QString &folder) { ::chmod(QFile::encodeName(folder).constData(), 0777); },
+         "db: other users may write to it"},
+        {"another user's file in the folder", true,
+         [](const QString &folder) {
+             writeFile(folder + "/notes.txt", "planted");
+             handToNobody(folder + "/notes.txt");
+         },
+         "db/notes.txt: it belongs to another user"},
+        {"a hot journal", false,
+         [](const QString &folder) {
+             writeFile(folder + "/TULMO_PCP.db-journal", QByteArray(512, 'j'));
+         },
+         "db/TULMO_PCP.db-journal: it holds a write that was interrupted"},
+    };
+    for (const auto &c : exports) {
+        if (c.needsRoot && !root)
+            continue;
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        const QString connection = copyDatabase(dir_->filePath("demo"), work.filePath("db"));
+        c.apply(work.filePath("db"));
+        const ProgramRun r = run(exportArgs(connection) + QStringList{"--csv", work.filePath("out")});
+        EXPECT_EQ(r.code, cli::kFailed);
+        EXPECT_TRUE(r.err.contains(work.path() + u'/' + QString::fromUtf8(c.error)))
+            << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1);
         EXPECT_FALSE(QFileInfo::exists(work.filePath("out")));
     }
 }

@@ -6,11 +6,18 @@
 #include "db/sqlite/database_folder.h"
 #include "tests/data/session_fixture.h"
 
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -210,4 +217,78 @@ TEST(SecuritySessionCompany, OnlyTheUsersCompaniesAsWholeNumbers)
     for (double refused : {5.0, 1.5, std::nan(""), HUGE_VAL})
         EXPECT_NE(errorOf([&] { data::setSessionCompany(c, refused); }), "") << refused;
     EXPECT_EQ(data::EmpresaAtual(c).toInt32(), 2) << "a refused company changes nothing";
+}
+
+// The role password is read from the settings file itself, not through Qt's settings (whose
+// cache would keep it), and only from a regular file of the user's own; a FIFO does not block.
+TEST(SecurityRolePassword, ReadOnlyFromTheUsersOwnSettingsFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("r20.ini"));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> make; // writes or replaces ini
+        const char *password;       // read, or "" when an error is expected
+        const char *error;
+    } cases[] = {
+        {"as QSettings writes it",
+         [&] { write(ini, "[Other]\nKey=1\n\n[Session]\nRolePassword=ABC12\n"); }, "ABC12", ""},
+        {"blanks and quotes", [&] { write(ini, "[Session]\r\n  RolePassword = \"XYZ9\"  \r\n"); },
+         "XYZ9", ""},
+        {"another section's key", [&] { write(ini, "[Sessions]\nRolePassword=ABC12\n"); }, "",
+         "não está definida"},
+        {"a link",
+         [&] {
+             QFile::remove(ini);
+             write(dir.filePath("real.ini"), "[Session]\nRolePassword=ABC12\n");
+             QFile::link(dir.filePath("real.ini"), ini);
+         },
+         "", "é um link simbólico"},
+        {"a FIFO",
+         [&] {
+             QFile::remove(ini);
+             ::mkfifo(QFile::encodeName(ini).constData(), 0600);
+         },
+         "", "não é um arquivo de configurações"},
+        {"another user's file",
+         [&] {
+             QFile::remove(ini);
+             write(ini, "[Session]\nRolePassword=ABC12\n");
+             if (::geteuid() == 0)
+                 ::lchown(QFile::encodeName(ini).constData(), 65534, 65534);
+         },
+         ::geteuid() == 0 ? "" : "ABC12", ::geteuid() == 0 ? "pertence a outro usuário" : ""},
+    };
+    const QByteArray environment = qgetenv("R20_ROLE_PASSWORD");
+    qunsetenv("R20_ROLE_PASSWORD");
+    qputenv("R20_SETTINGS", ini.toLocal8Bit());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        QString password;
+        const std::string error = errorOf([&] { password = data::rolePassword(); });
+        EXPECT_EQ(password, QString::fromUtf8(c.password));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find("ABC12"), std::string::npos) << error;
+    }
+    // What Qt's settings write, it reads back: quotes, escapes, blanks and a leading '@'.
+    for (const char *password : {"Senha Forte", " lead", "trail ", "a;b", "a,b", "a=b", "back\\slash",
+                                 "tab\there", "@at", "@@twice", "ação çé", "x\\x41", "'q'", "#1%2",
+                                 "c\x01"
+                                 "2f"}) {
+        SCOPED_TRACE(password);
+        QFile::remove(ini);
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Session/RolePassword"), QString::fromUtf8(password));
+        }
+        EXPECT_EQ(errorOf([&] { EXPECT_EQ(data::rolePassword(), QString::fromUtf8(password)); }), "");
+    }
+    qunsetenv("R20_SETTINGS");
+    qputenv("R20_ROLE_PASSWORD", environment);
 }

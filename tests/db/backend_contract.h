@@ -176,6 +176,35 @@ TYPED_TEST_P(BackendContract, ColumnsArriveWithTheTypeMapping)
     }
 }
 
+// The rows a block at a time are query()'s rows, fields and values alike.
+TYPED_TEST_P(BackendContract, RowsInBlocksAreTheRowsOfTheQuery)
+{
+    CONTRACT_REQUIRE(Behaviour::TypeMapping);
+    const QString sql = this->driver.serveTypedRows(typedColumns());
+    auto c = this->driver.connect();
+    const db::DataSet whole = c->query(sql);
+    std::vector<db::DataSet::Row> rows;
+    int blocks = 0;
+    c->queryBlocks(sql, {}, [&](const db::DataSet &block) {
+        ++blocks;
+        EXPECT_EQ(block.fieldCount(), whole.fieldCount());
+        for (int f = 0; f < block.fieldCount() && f < whole.fieldCount(); ++f) {
+            EXPECT_EQ(block.fields()[f].name, whole.fields()[f].name);
+            EXPECT_EQ(block.fields()[f].type, whole.fields()[f].type);
+        }
+        for (int r = 0; r < block.recordCount(); ++r)
+            rows.push_back(block.row(r));
+        return true;
+    });
+    EXPECT_GE(blocks, 1);
+    ASSERT_EQ(int(rows.size()), whole.recordCount());
+    for (int r = 0; r < whole.recordCount(); ++r)
+        for (int f = 0; f < whole.fieldCount(); ++f)
+            EXPECT_EQ(rows[r][f].toString(), whole.at(r, f).toString())
+                << whole.fields()[f].name.toStdString();
+    EXPECT_EQ(c->openStatements(), 0);
+}
+
 TYPED_TEST_P(BackendContract, ExpressionsArriveWithTheTypeMapping)
 {
     CONTRACT_REQUIRE(Behaviour::ExpressionTypes);
@@ -391,7 +420,7 @@ TYPED_TEST_P(BackendContract, FilterTableRowsStayWithTheirSession)
 }
 
 REGISTER_TYPED_TEST_SUITE_P(BackendContract, ColumnsArriveWithTheTypeMapping,
-                            ExpressionsArriveWithTheTypeMapping,
+                            RowsInBlocksAreTheRowsOfTheQuery, ExpressionsArriveWithTheTypeMapping,
                             BoundValuesArriveUnchangedAndEmptyTextAsNull,
                             WrongPasswordIsRefusedWithoutShowingIt,
                             WrongRolePasswordIsRefusedWithoutShowingIt,

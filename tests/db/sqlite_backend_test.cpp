@@ -119,6 +119,43 @@ TEST(SqliteBackend, TypeMappingOfExpressions)
     EXPECT_EQ(ds.value(u"INICIO").toDateTime().date(), QDate(2025, 2, 24));
 }
 
+// A long result arrives a block at a time with query()'s type mapping, an expression's type
+// from the first block; the reader stops when asked and leaves no statement open.
+TEST(SqliteBackend, RowsArriveInBlocksAndStopWhenAsked)
+{
+    SqliteFixture fx;
+    auto c = fx.connect();
+    const QString sql = QStringLiteral(
+        "WITH RECURSIVE N(I) AS (SELECT 1 FROM DUAL UNION ALL SELECT I + 1 FROM N WHERE I < 1000)"
+        " SELECT I, 'x' || I T FROM N");
+    const db::DataSet whole = c->query(sql);
+    std::vector<int> sizes;
+    std::vector<db::Value> firsts;
+    c->queryBlocks(sql, {}, [&](const db::DataSet &block) {
+        sizes.push_back(block.recordCount());
+        for (int f = 0; f < whole.fieldCount(); ++f) {
+            EXPECT_EQ(block.fields()[f].name, whole.fields()[f].name);
+            EXPECT_EQ(block.fields()[f].type, whole.fields()[f].type);
+        }
+        firsts.push_back(block.at(0, 0));
+        return true;
+    });
+    EXPECT_EQ(sizes, (std::vector<int>{256, 256, 256, 232}));
+    EXPECT_EQ(firsts.back(), whole.at(768, 0));
+    int blocks = 0;
+    c->queryBlocks(sql, {}, [&](const db::DataSet &) { return ++blocks < 2; });
+    EXPECT_EQ(blocks, 2);
+    EXPECT_EQ(c->openStatements(), 0);
+    // An empty result still gives its fields, once.
+    blocks = 0;
+    c->queryBlocks(QStringLiteral("SELECT * FROM TULMO_PCP.LINHA_PRODUCAO WHERE 1 = 0"), {},
+                   [&](const db::DataSet &block) {
+                       EXPECT_EQ(block.fieldCount(), 8);
+                       return ++blocks > 0;
+                   });
+    EXPECT_EQ(blocks, 1);
+}
+
 TEST(SqliteBackend, EmptyTextIsNullAndNullsOrderAsWritten)
 {
     SqliteFixture fx;

@@ -225,6 +225,26 @@ TEST_F(OracleBackend, QueryFetchesRowsInBlocksAndKeepsTheirOrder)
     }
 }
 
+// The same rows a fetch block at a time, no more fetched once the reader says stop.
+TEST_F(OracleBackend, RowsInBlocksStopFetchingWhenAsked)
+{
+    conn.open();
+    std::vector<std::vector<FakeCell>> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({FakeCell::num(i)});
+    serve({{"ID", SQLT_NUM, 22, 9, 0}}, std::move(rows));
+    fake->fetchSizes.clear();
+    std::vector<int> sizes;
+    conn.queryBlocks(QStringLiteral("SELECT ID FROM T ORDER BY ID"), {}, [&](const DataSet &block) {
+        sizes.push_back(block.recordCount());
+        EXPECT_EQ(block.at(0, 0), Value::int64(256 * qsizetype(sizes.size() - 1)));
+        return sizes.size() < 2;
+    });
+    EXPECT_EQ(sizes, (std::vector<int>{256, 256}));
+    EXPECT_EQ(fake->fetchSizes.size(), 2u);
+    EXPECT_EQ(fake->liveDescriptors, 0);
+}
+
 TEST_F(OracleBackend, ValueLongerThanItsColumnFailsInsteadOfBeingCut)
 {
     serve({{"SIGLA", SQLT_CHR, 2, 0, 0}}, {{FakeCell::text("MUCH LONGER THAN 8")}});

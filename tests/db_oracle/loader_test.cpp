@@ -69,24 +69,63 @@ TEST(OciLoader, SearchesNamedFolderThenOwnFolderThenSystemThenOracleHome)
 {
     EnvVar dir("R20_OCI_LIB_DIR", QStringLiteral("/opt/instantclient_23_7"));
     EnvVar home("ORACLE_HOME", QStringLiteral("/u01/app/oracle/product/19"));
+    EnvVar path("LD_LIBRARY_PATH", QStringLiteral("/opt/ic"));
     const std::vector<SearchPlace> plan = searchPlan();
-    ASSERT_EQ(plan.size(), 4u);
+    const QStringList system = systemLibraryFolders(QStringLiteral("/etc/ld.so.conf"));
+    ASSERT_EQ(plan.size(), 4u + system.size());
     EXPECT_EQ(plan[0].folder, "/opt/instantclient_23_7");
     // Statically linked here, so "our module" is the test program.
     EXPECT_EQ(QDir(plan[1].folder).canonicalPath(),
               QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath());
-    EXPECT_TRUE(plan[2].folder.isEmpty());
-    EXPECT_EQ(plan[3].folder, "/u01/app/oracle/product/19/lib");
+    EXPECT_EQ(plan[2].folder, "/opt/ic");
+    for (std::size_t i = 0; i < std::size_t(system.size()); ++i)
+        EXPECT_EQ(plan[3 + i].folder, system[qsizetype(i)]);
+    EXPECT_EQ(plan.back().folder, "/u01/app/oracle/product/19/lib");
 }
 
 TEST(OciLoader, WithoutEnvironmentSearchesOwnFolderAndSystem)
 {
     EnvVar dir("R20_OCI_LIB_DIR", QString());
     EnvVar home("ORACLE_HOME", QString());
+    EnvVar path("LD_LIBRARY_PATH", QString());
     const std::vector<SearchPlace> plan = searchPlan();
-    ASSERT_EQ(plan.size(), 2u);
+    ASSERT_GE(plan.size(), 2u);
     EXPECT_FALSE(plan[0].folder.isEmpty());
-    EXPECT_TRUE(plan[1].folder.isEmpty());
+    EXPECT_EQ(plan[1].origin, "the system's library folders");
+}
+
+// The library is loaded by an absolute path only: an empty or relative entry of
+// LD_LIBRARY_PATH, which the loader would read as the current folder, is left out, and so is
+// the bare name. The system's folders are ld.so.conf's, includes followed, then the loader's.
+TEST(OciLoader, SecurityTheCurrentFolderIsNeverSearched)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("ic"));
+    QDir().mkpath(dir.filePath("conf.d"));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(dir.filePath("ld.so.conf"),
+          "# local\ninclude conf.d/*.conf\n" + dir.filePath("ic").toUtf8() + "\nrelative/lib\n");
+    write(dir.filePath("conf.d/a.conf"), "/usr/lib # the system's\n");
+    EXPECT_EQ(systemLibraryFolders(dir.filePath("ld.so.conf")).mid(0, 2),
+              QStringList({QStringLiteral("/usr/lib"), dir.filePath("ic")}));
+
+    EnvVar path("LD_LIBRARY_PATH", QStringLiteral("::.:lib:") + dir.filePath("ic"));
+    EnvVar named("R20_OCI_LIB_DIR", QString());
+    for (const SearchPlace &place : searchPlan())
+        EXPECT_TRUE(QDir::isAbsolutePath(place.folder)) << place.folder.toStdString();
+    // A library planted in the current folder is not loaded from there.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    write(dir.filePath("libclntsh.so"), "planted");
+    std::vector<SearchPlace> plan = searchPlan();
+    plan.erase(plan.begin()); // not this test program's own folder
+    const QString message = loadError(plan);
+    QDir::setCurrent(before);
+    EXPECT_FALSE(message.contains(QStringLiteral("Problems"))) << qPrintable(message);
 }
 
 TEST(OciLoader, FailureSaysWhatWasLookedForAndWhere)
@@ -141,7 +180,7 @@ TEST(OciLoader, ConnectWithoutClientFailsClearlyAndKeepsTheConnectionClosed)
         const QString m = e.message();
         EXPECT_TRUE(m.startsWith(u"Could not load the Oracle client library")) << e.what();
         EXPECT_TRUE(m.contains(empty.path())) << e.what();
-        EXPECT_TRUE(m.contains(u"the system's library search path")) << e.what();
+        EXPECT_TRUE(m.contains(u"the system's library folders")) << e.what();
         EXPECT_FALSE(m.contains(u"Pw-never-shown-42"));
     }
     EXPECT_FALSE(c.isOpen());

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,6 +108,39 @@ TEST(SecurityOutputFile, AnUncommittedFileLeavesTheEarlierOneAndNothingElse)
     }
     EXPECT_EQ(contents(dir.filePath("r20.csv")), "earlier");
     EXPECT_EQ(leftovers(dir.path(), {"r20.csv"}), QStringList());
+}
+
+// Another user moves the folder away while the file is written and puts a folder of his at
+// its name: the file is not put in place in either, no temporary file is left in the moved
+// folder, and the reason says what happened. The other user's part is a process of its own,
+// run as "nobody" when the test runs as root; the folder is his (a drop folder others write to).
+TEST(SecurityOutputFile, AFolderSwappedDuringTheWriteGetsNothingAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString drop = dir.filePath("drop"), moved = dir.filePath("moved");
+    QDir().mkpath(drop);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    ::chmod(QFile::encodeName(drop).constData(), 0777);
+    const bool asNobody =
+        ::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty();
+    if (asNobody) {
+        ASSERT_EQ(::chown(QFile::encodeName(drop).constData(), 65534, 65534), 0);
+    }
+    files::OutputFile out(drop + "/r20.pdf");
+    out.write(QByteArray(qsizetype(100) * 1024, 'x'));
+    QProcess other;
+    const QStringList swap = {"bash", "-c", "mv \"$0\" \"$1\" && mkdir \"$0\"", drop, moved};
+    if (asNobody)
+        other.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + swap);
+    else
+        other.start(swap.first(), swap.mid(1));
+    ASSERT_TRUE(other.waitForFinished(10000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_EQ(errorOf([&] { out.commit(); }),
+              "Não foi possível gravar o arquivo " + drop +
+                  "/r20.pdf: a pasta foi trocada por outra durante a gravação; nada foi gravado nela");
+    EXPECT_EQ(leftovers(moved, {}), QStringList());
+    EXPECT_EQ(leftovers(drop, {}), QStringList());
 }
 
 // The reason is the real one, in the module's words; a name just within the file system's

@@ -68,8 +68,8 @@ TEST_F(TraceCommand, WritesTheEventsTheBalanceAndTheFindingsAsCsv)
     ASSERT_EQ(balance.size(), 1 + 3);
     EXPECT_EQ(balance[1], "100,10 - DESOSSA A,C-100,4321,3,240,3,138,57.5,102,42.5,120,0.5,1,2");
     EXPECT_EQ(lines("achados.csv").value(1),
-              "100,100,Ordem 100: caixas de 2 dias de produção; o lote de "
-              "desossa deve ser de um só dia.");
+              "100,100,\"Ordem 100: caixas de 2 dias de produção; o lote de "
+              "desossa deve ser de um só dia.\""); // quoted: a ';' splits a field in Excel
 }
 
 TEST_F(TraceCommand, AStartThatNamesNothingIsSaidInOneLine)

@@ -3,6 +3,7 @@
 #include "errors/error.h"
 #include "files/output_file.h"
 #include "files/private_files.h"
+#include "files/system_reason.h"
 #include "plaintext/c_numeric_scope.h"
 #include "reports/r20/output/report_context.h"
 #include "reports/r20/output/report_layout.h"
@@ -16,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -491,6 +493,19 @@ QString refusal(const Refused &r)
                         {QString::number(int(r.error)), QString::fromUtf8(lxw_strerror(r.error))});
 }
 
+// Why workbook_close could not write the workbook's files: for a failure of the files (a full
+// disk, a file-size limit) the system's reason, as the file system shows it or as libxlsxwriter
+// left it in errno; the library's words otherwise.
+QString closeFailure(lxw_error error, int systemError, const QString &workbook)
+{
+    const bool ofTheFiles = error >= LXW_ERROR_CREATING_XLSX_FILE && error <= LXW_ERROR_ZIP_CLOSE;
+    const int storage = files::storageError(workbook);
+    const int reason = storage ? storage : systemError;
+    if (ofTheFiles && reason != 0)
+        return files::systemReason(reason);
+    return refusal(Refused{error, QString()});
+}
+
 void writeSheets(lxw_workbook *book, const ReportResult &result, const ReportContext &context)
 {
     const Formats formats = makeFormats(book);
@@ -512,8 +527,12 @@ void putInPlace(const QString &workbook, files::OutputFile &out)
     if (!in.open(QIODevice::ReadOnly))
         cannotWrite(out.path(), in.errorString());
     const QByteArray bytes = in.readAll();
-    if (!workbookIsWhole(bytes))
-        cannotWrite(out.path(), errors::text(errors::Message::WorkbookWrittenInPart));
+    if (!workbookIsWhole(bytes)) {
+        // libxlsxwriter may stop short without a word when the disk fills up.
+        const int reason = files::storageError(workbook);
+        cannotWrite(out.path(), reason ? files::systemReason(reason)
+                                       : errors::text(errors::Message::WorkbookWrittenInPart));
+    }
     out.write(bytes);
     out.commit();
 }
@@ -544,9 +563,11 @@ void writeWorkbook(const QString &path, const ReportResult &result, const Report
         workbook_close(book);
         throw;
     }
+    errno = 0;
     const lxw_error closed = workbook_close(book);
+    const int closeErrno = errno;
     if (closed != LXW_NO_ERROR)
-        cannotWrite(path, refusal(Refused{closed, QString()}));
+        cannotWrite(path, closeFailure(closed, closeErrno, QFile::decodeName(workbookName)));
     putInPlace(QFile::decodeName(workbookName), out);
 }
 
