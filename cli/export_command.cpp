@@ -5,7 +5,10 @@
 // main data set, on that order's first production date, the order first), and with --pdf the
 // report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
 // a workbook. The CSV folder also gets rendimento.csv, the yield of every order section.
-// The filters and their defaults are those of report_options.h.
+// The filters and their defaults are those of report_options.h. The issue time (the date the
+// pages print, the PDF's date) is the workstation's clock, as the window prints it, or
+// --issued-at for a re-run: the same request on the same data at the same issue time gives the
+// same PDF, byte for byte.
 
 #include "cli/export_command.h"
 
@@ -22,8 +25,10 @@
 #include "reports/r20/output/report_file_name.h"
 #include "reports/r20/output/yield.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -37,6 +42,7 @@ struct ExportOptions {
     QString pdfFile;
     QString xlsxFile;
     bool pdfA = false;
+    QDateTime issuedAt; // invalid: now
 };
 
 // The files written into the --csv folder.
@@ -74,6 +80,31 @@ void refuseSharedPaths(const ExportOptions &o)
     }
 }
 
+// YYYY-MM-DDTHH:MM:SS (a space for the T), optionally with Z or an offset such as -03:00.
+QDateTime parseIssueTime(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})?$"));
+    QString iso = text;
+    iso.replace(u' ', u'T');
+    const QDateTime time =
+        form.match(text).hasMatch() ? QDateTime::fromString(iso, Qt::ISODate) : QDateTime();
+    if (!time.isValid())
+        usage(
+            QStringLiteral("--issued-at: \"%1\" is not a time written YYYY-MM-DDTHH:MM:SS").arg(text));
+    return time;
+}
+
+// --issued-at, or as the window prints it: the workstation's clock, to the second.
+QDateTime issueTime(const ExportOptions &o)
+{
+    if (o.issuedAt.isValid())
+        return o.issuedAt;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
 ExportOptions parseOptions(const Arguments &args)
 {
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
@@ -87,6 +118,8 @@ ExportOptions parseOptions(const Arguments &args)
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
     o.pdfA = has("pdf-a");
+    if (has("issued-at"))
+        o.issuedAt = parseIssueTime(args.value(QStringLiteral("issued-at")));
     refuseSharedPaths(o);
     return o;
 }
@@ -206,6 +239,11 @@ Command exportCommand()
             << QCommandLineOption(QStringLiteral("pdf-a"),
                                   QStringLiteral("Writes the PDF as PDF/A-1b."))
             << QCommandLineOption(
+                   QStringLiteral("issued-at"),
+                   QStringLiteral("The issue time the report prints and the PDF carries, for a re-run; "
+                                  "default: now."),
+                   QStringLiteral("YYYY-MM-DDTHH:MM:SS"))
+            << QCommandLineOption(
                    QStringLiteral("xlsx"),
                    QStringLiteral(
                        "Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
@@ -235,7 +273,11 @@ int runExport(const Arguments &args, Io &io)
     if (!options.pdfFile.isEmpty()) {
         const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
         db::DataSet rows = result.rows();
-        r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
+        reporting::PdfOptions pdfOptions;
+        pdfOptions.pdfA = options.pdfA;
+        pdfOptions.title = reportContext().title;
+        pdfOptions.created = issueTime(options);
+        r20::exportPdf(pdf, rows, reportContext(), request.services(), pdfOptions);
         io.out << pdf << ": written\n";
     }
     if (!options.xlsxFile.isEmpty()) {
