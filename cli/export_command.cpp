@@ -12,7 +12,6 @@
 
 #include "cli/export_command.h"
 
-#include "cli/csv.h"
 #include "cli/report_options.h"
 #include "errors/error.h"
 #include "files/output_file.h"
@@ -22,8 +21,8 @@
 #include "reports/r20/output/report_generator.h"
 #include "reports/r20/output/report_workbook.h"
 #include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_csv.h"
 #include "reports/r20/output/report_file_name.h"
-#include "reports/r20/output/yield.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -31,6 +30,8 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace cli {
 
@@ -44,10 +45,6 @@ struct ExportOptions {
     bool pdfA = false;
     QDateTime issuedAt; // invalid: now
 };
-
-// The files written into the --csv folder.
-const QString kCsvFiles[] = {QStringLiteral("relatorio.csv"), QStringLiteral("entradas.csv"),
-                             QStringLiteral("entradas_habilitacao.csv")};
 
 // Where a path lands: its folder with links and ".." resolved when it exists, and its name.
 QString landing(const QString &path)
@@ -69,8 +66,8 @@ void refuseSharedPaths(const ExportOptions &o)
             usage(QStringLiteral("--%1 and --%2 name the same file %3").arg(it->second, option, path));
     };
     if (!o.csvDir.isEmpty()) {
-        for (const QString &name : kCsvFiles)
-            claim(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
+        for (const r20::CsvTable table : r20::kCsvTables)
+            claim(QDir(o.csvDir).filePath(r20::csvFileName(table)), QStringLiteral("csv"));
     }
     const QString csvFolder = o.csvDir.isEmpty() ? QString() : landing(o.csvDir);
     for (const auto &[path, option] :
@@ -133,38 +130,16 @@ QString outputFile(const QString &path, const r20::ReportFilters &f, const QStri
     return QDir(path).filePath(r20::reportFileName(f, suffix));
 }
 
-// A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
-// a dot, text as it is (quoted when needed) unless a spreadsheet would run it as a formula.
-QString field(const db::Value &value)
-{
-    if (value.kind() == db::Kind::DateTime && !value.toDateTime().hasTime())
-        return value.toDateTime().date().toString(Qt::ISODate);
-    if (value.isText())
-        return csvSpreadsheetText(value.toString());
-    return csvField(value);
-}
-
 // A CSV file that appears only when complete. Each line is written as bytes and checked: a
 // text stream would drop the rest of a partly written block (a full disk) without an error.
 class CsvFile {
 public:
-    CsvFile(const QString &path, const QStringList &header) : file_(path) { line(header); }
-    void line(const QStringList &fields)
+    explicit CsvFile(const QString &path) : file_(path) {}
+    void line(const QByteArray &bytes)
     {
-        const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
         if (file_.write(bytes) != bytes.size())
             throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
                                       {file_.path(), file_.errorString()});
-    }
-    // Every row of the data set, after the leading fields.
-    void rows(const db::DataSet &data, const QStringList &leading = {})
-    {
-        for (int r = 0; r < data.recordCount(); ++r) {
-            QStringList fields = leading;
-            for (int c = 0; c < data.fieldCount(); ++c)
-                fields << field(data.at(r, c));
-            line(fields);
-        }
     }
     void commit() { file_.commit(); }
 
@@ -172,54 +147,20 @@ private:
     files::OutputFile file_;
 };
 
-QStringList header(const db::DataSet &data, const QStringList &leading = {})
-{
-    QStringList names = leading;
-    for (const db::Field &f : data.fields())
-        names << f.name;
-    return names;
-}
-
-void writeCsvFiles(const r20::ReportResult &result, const QString &dirPath)
+// The CSV files of report_csv.h into the folder; each appears once all are complete.
+void writeCsvFiles(const r20::ReportResult &result, const r20::ReportFilters &filters,
+                   const QString &dirPath)
 {
     files::makePrivateFolders(dirPath);
     const QDir dir(dirPath);
-    const db::DataSet main = result.rows();
-    CsvFile relatorio(dir.filePath(kCsvFiles[0]), header(main));
-    relatorio.rows(main);
-    const QStringList op = {QStringLiteral("OP")};
-    const r20::EntriesData none = result.entries(0, QDate()); // the columns, without a section
-    CsvFile entradas(dir.filePath(kCsvFiles[1]), header(none.detailed, op));
-    CsvFile porHabilitacao(dir.filePath(kCsvFiles[2]), header(none.byQualification, op));
-    // As the report does: once per order section, with the section's first row.
-    for (const r20::OrderSection &section : result.sections()) {
-        const r20::EntriesData entries = result.entries(section.op, section.productionDate);
-        const QString order = field(main.at(section.firstRow, main.fieldIndex(u"OP")));
-        entradas.rows(entries.detailed, {order});
-        porHabilitacao.rows(entries.byQualification, {order});
+    std::vector<std::unique_ptr<CsvFile>> written;
+    for (const r20::CsvTable table : r20::kCsvTables) {
+        written.push_back(std::make_unique<CsvFile>(dir.filePath(r20::csvFileName(table))));
+        CsvFile &file = *written.back();
+        r20::csvLines(table, result, filters, [&](const QByteArray &line) { file.line(line); });
     }
-    relatorio.commit();
-    entradas.commit();
-    porHabilitacao.commit();
-}
-
-// rendimento.csv: one line per order section, as the yield summary prints it; kilograms with
-// three decimals, the rendimento with one, empty when nothing entered.
-void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters,
-                   const QString &dirPath)
-{
-    const r20::RequestYield yield = r20::requestYield(result, filters);
-    CsvFile csv(QDir(dirPath).filePath(QStringLiteral("rendimento.csv")),
-                {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("LINHA"),
-                 QStringLiteral("ENTRADA_KG"), QStringLiteral("PRODUCAO_KG"),
-                 QStringLiteral("RENDIMENTO_PCT")});
-    for (const r20::SectionYield &s : yield.sections)
-        csv.line({field(db::Value::real(s.op)),
-                  s.productionDate.isValid() ? s.productionDate.toString(Qt::ISODate) : QString(),
-                  field(db::Value::text(s.line)), QString::number(s.entered, 'f', 3),
-                  QString::number(s.produced, 'f', 3),
-                  s.percent ? QString::number(*s.percent, 'f', 1) : QString()});
-    csv.commit();
+    for (const auto &file : written)
+        file->commit();
 }
 
 } // namespace
@@ -266,8 +207,7 @@ int runExport(const Arguments &args, Io &io)
         return *context;
     };
     if (!options.csvDir.isEmpty()) {
-        writeCsvFiles(result, options.csvDir);
-        writeYieldCsv(result, request.filters(), options.csvDir);
+        writeCsvFiles(result, request.filters(), options.csvDir);
         io.out << "relatorio.csv: " << result.rows().recordCount() << " rows\n";
     }
     if (!options.pdfFile.isEmpty()) {

@@ -7,7 +7,7 @@
 // refused.
 
 #include "cli/commands.h"
-#include "cli/csv.h"
+#include "db/csv.h"
 #include "db/connection.h"
 #include "module/connection_text.h"
 
@@ -27,7 +27,7 @@ int runSql(const Arguments &args, Io &io)
     r20module::ConnectionText::fromFile(file).applyTo(connection);
     connection.setReadOnly(true);
     connection.open();
-    writeCsv(connection.query(positional.first()), io.out);
+    db::writeCsv(connection.query(positional.first()), io.out);
     return kOk;
 }
 

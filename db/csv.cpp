@@ -1,6 +1,6 @@
-#include "cli/csv.h"
+#include "db/csv.h"
 
-namespace cli {
+namespace db {
 
 namespace {
 
@@ -52,4 +52,4 @@ void writeCsv(const db::DataSet &data, QTextStream &out)
     }
 }
 
-} // namespace cli
+} // namespace db

@@ -7,7 +7,7 @@
 
 #include <QTextStream>
 
-namespace cli {
+namespace db {
 
 QString csvField(const db::Value &value);
 // Text for a file that people open in a spreadsheet: a text that a spreadsheet would run as a
@@ -17,4 +17,4 @@ QString csvField(const db::Value &value);
 QString csvSpreadsheetText(const QString &text);
 void writeCsv(const db::DataSet &data, QTextStream &out);
 
-} // namespace cli
+} // namespace db
