@@ -13,6 +13,7 @@
 #include "cli/export_command.h"
 
 #include "cli/report_options.h"
+#include "data/shared_queries.h"
 #include "errors/error.h"
 #include "files/output_file.h"
 #include "files/private_files.h"
@@ -22,6 +23,7 @@
 #include "reports/r20/output/report_workbook.h"
 #include "reports/r20/output/report_context.h"
 #include "reports/r20/output/report_csv.h"
+#include "reports/r20/output/report_evidence.h"
 #include "reports/r20/output/report_file_name.h"
 
 #include <QDateTime>
@@ -43,7 +45,8 @@ struct ExportOptions {
     QString pdfFile;
     QString xlsxFile;
     bool pdfA = false;
-    QDateTime issuedAt; // invalid: now
+    bool evidence = false; // PDF/A-3b with the data and the request inside
+    QDateTime issuedAt;    // invalid: now
 };
 
 // Where a path lands: its folder with links and ".." resolved when it exists, and its name.
@@ -107,14 +110,16 @@ ExportOptions parseOptions(const Arguments &args)
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
     if (!has("csv") && !has("pdf") && !has("xlsx"))
         usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
-    if (has("pdf-a") && !has("pdf"))
-        usage(QStringLiteral("--pdf-a goes with --pdf FILE"));
+    for (const char *pdfOnly : {"pdf-a", "evidence"})
+        if (has(pdfOnly) && !has("pdf"))
+            usage(QStringLiteral("--%1 goes with --pdf FILE").arg(QLatin1String(pdfOnly)));
     ExportOptions o;
     o.report = reportOptions(args);
     o.csvDir = args.value(QStringLiteral("csv"));
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
-    o.pdfA = has("pdf-a");
+    o.evidence = has("evidence");
+    o.pdfA = has("pdf-a") || o.evidence;
     if (has("issued-at"))
         o.issuedAt = parseIssueTime(args.value(QStringLiteral("issued-at")));
     refuseSharedPaths(o);
@@ -180,6 +185,10 @@ Command exportCommand()
             << QCommandLineOption(QStringLiteral("pdf-a"),
                                   QStringLiteral("Writes the PDF as PDF/A-1b."))
             << QCommandLineOption(
+                   QStringLiteral("evidence"),
+                   QStringLiteral("Writes the PDF as PDF/A-3b with the CSV files, the request "
+                                  "(parametros.json) and their SHA-256 (manifesto.json) inside."))
+            << QCommandLineOption(
                    QStringLiteral("issued-at"),
                    QStringLiteral("The issue time the report prints and the PDF carries, for a re-run; "
                                   "default: now."),
@@ -217,6 +226,11 @@ int runExport(const Arguments &args, Io &io)
         pdfOptions.pdfA = options.pdfA;
         pdfOptions.title = reportContext().title;
         pdfOptions.created = issueTime(options);
+        if (options.evidence)
+            pdfOptions.attachments = r20::evidenceFiles(
+                result, request.filters(),
+                {reportContext().userName, data::EmpresaAtual(request.connection()).toString(),
+                 request.connection().database(), version(), pdfOptions.created});
         r20::exportPdf(pdf, rows, reportContext(), request.services(), pdfOptions);
         io.out << pdf << ": written\n";
     }

@@ -117,6 +117,16 @@ enum class Message : int {
     WaitingForLastPage = 1115,
     // The database's failures (16xx), continued: a statement that did not answer in time.
     DatabaseCallTimedOut = 1610,
+    // 18xx: the PDF as evidence: its request read back, the certificate that signs it.
+    RequestFieldInvalid = 1801,
+    CertificateNotPkcs12 = 1802,
+    CertificateWrongPassword = 1803,
+    CertificateExpired = 1804,
+    CertificateNotYetValid = 1805,
+    CertificateWithoutKey = 1806,
+    SigningFailed = 1807,
+    SignPasswordMissing = 1808,
+    NotAReadablePdf = 1809,
 };
 
 // The range every number lies in.

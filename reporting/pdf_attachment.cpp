@@ -21,7 +21,7 @@ QByteArray name(const QByteArray &text)
         if (u > 32 && u < 127 && !QByteArray("()<>[]{}/%#").contains(c))
             out += c;
         else
-            out += '#' + QByteArray::number(u, 16).rightJustified(2, '0');
+            out += '#' + QByteArray::number(u, 16).rightJustified(2, '0').toUpper();
     }
     return out;
 }
@@ -46,7 +46,8 @@ int writeAttachment(File &file, const PdfAttachment &attachment, const QDateTime
     return spec;
 }
 
-QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments, const std::vector<int> &specs)
+QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments,
+                             const std::vector<int> &specs)
 {
     QByteArray af, names;
     for (int spec : specs)

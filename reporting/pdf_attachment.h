@@ -13,10 +13,10 @@
 namespace reporting {
 
 struct PdfAttachment {
-    QString name;             // the file's name, ASCII ("relatorio.csv")
-    QByteArray mimeType;      // "text/csv"
-    QByteArray relationship;  // AFRelationship: Data, Source, Supplement...
-    QString description;      // what a reader's attachment panel shows
+    QString name;            // the file's name, ASCII ("relatorio.csv")
+    QByteArray mimeType;     // "text/csv"
+    QByteArray relationship; // AFRelationship: Data, Source, Supplement...
+    QString description;     // what a reader's attachment panel shows
     QByteArray data;
 };
 
@@ -29,7 +29,8 @@ class File;
 int writeAttachment(File &file, const PdfAttachment &attachment, const QDateTime &modified);
 
 // The catalog's entries for the attachments whose specifications are `specs`: /AF and /Names.
-QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments, const std::vector<int> &specs);
+QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments,
+                             const std::vector<int> &specs);
 
 } // namespace pdf
 } // namespace reporting

@@ -49,8 +49,10 @@ QString faceKey(const QRawFont &raw)
 } // namespace
 
 Document::Document(QIODevice &device, DocumentOptions options)
-    : file_(device), options_(std::move(options)), archival_(options_.archival),
-      catalog_(file_.reserve()), pageTree_(file_.reserve()), resources_(file_.reserve())
+    // Associated files are PDF 2.0's, which PDF/A-3 takes into PDF 1.7.
+    : file_(device, options.archival && !options.attachments.empty() ? "1.7" : "1.4"),
+      options_(std::move(options)), archival_(options_.archival), catalog_(file_.reserve()),
+      pageTree_(file_.reserve()), resources_(file_.reserve())
 {
 }
 

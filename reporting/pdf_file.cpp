@@ -8,10 +8,10 @@
 
 namespace reporting::pdf {
 
-File::File(QIODevice &device) : device_(device)
+File::File(QIODevice &device, const QByteArray &version) : device_(device)
 {
     // The binary comment tells programs that copy the file that it is not text.
-    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    write("%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int File::reserve()

@@ -14,7 +14,8 @@ namespace reporting::pdf {
 
 class File {
 public:
-    explicit File(QIODevice &device);
+    // `version`: the header's, "1.4" or "1.7".
+    explicit File(QIODevice &device, const QByteArray &version = "1.4");
 
     // A new object number; its object is written later with beginObject().
     int reserve();

@@ -4,6 +4,7 @@
 #include "tests/cli/demo_program.h"
 #include "tests/support/pdf_text.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,7 +109,8 @@ TEST_F(Evidence, TheOutlineHasAnEntryPerOrderOnItsPage)
 {
     exportTo(path("outline.pdf"));
     const QJsonObject json =
-        QJsonDocument::fromJson(tool("qpdf", {"--json", "--json-key=outlines", path("outline.pdf")}).toUtf8())
+        QJsonDocument::fromJson(
+            tool("qpdf", {"--json", "--json-key=outlines", path("outline.pdf")}).toUtf8())
             .object();
     const QJsonArray outline = json.value("outlines").toArray();
     ASSERT_GT(outline.size(), 3);
@@ -133,12 +135,53 @@ TEST_F(Evidence, TheOutlineHasAnEntryPerOrderOnItsPage)
     EXPECT_EQ(summary.value("destpageposfrom1").toInt(), pages.size());
 }
 
+// With --evidence the PDF is PDF/A-3b and carries the CSV files byte for byte as --csv writes
+// them, the request and the manifest; pdfdetach takes them out.
+TEST_F(Evidence, TheDataInsideIsWhatCsvWrites)
+{
+    const ProgramRun r = run(args({"--pdf", path("evidence.pdf"), "--evidence", "--csv", path("csv")}));
+    ASSERT_EQ(r.code, cli::kOk) << r.err.toStdString();
+    const QByteArray pdf = contents(path("evidence.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-1.7"));
+    EXPECT_TRUE(pdf.contains("pdfaid:part=\"3\""));
+    EXPECT_TRUE(pdf.contains("/AFRelationship /Data"));
+    EXPECT_TRUE(pdf.contains("/Subtype /text#2Fcsv"));
+    QDir().mkpath(path("out"));
+    int code = -1;
+    const QString detached =
+        tool("pdfdetach", {"-saveall", "-o", path("out"), path("evidence.pdf")}, &code);
+    ASSERT_EQ(code, 0) << detached.toStdString();
+    const std::map<QString, QByteArray> inside = files(path("out"));
+    const std::map<QString, QByteArray> written = files(path("csv"));
+    ASSERT_EQ(written.size(), 4u);
+    for (const auto &[name, bytes] : written)
+        EXPECT_EQ(inside.at(name), bytes) << name.toStdString();
+    const QJsonObject parameters = QJsonDocument::fromJson(inside.at("parametros.json")).object();
+    EXPECT_EQ(parameters.value("usuario").toString(), "DEMO");
+    EXPECT_EQ(parameters.value("emissao").toString(), "2025-02-24T17:30:00");
+    EXPECT_EQ(parameters.value("filtros").toObject().value("data_producao_inicial").toString(),
+              "2025-02-20");
+    const QJsonArray listed =
+        QJsonDocument::fromJson(inside.at("manifesto.json")).object().value("arquivos").toArray();
+    EXPECT_EQ(listed.size(), 5);
+    for (const QJsonValue &entry : listed) {
+        const QString name = entry.toObject().value("nome").toString();
+        EXPECT_EQ(entry.toObject().value("sha256").toString(),
+                  QCryptographicHash::hash(inside.at(name), QCryptographicHash::Sha256).toHex())
+            << name.toStdString();
+    }
+
+    exportTo(path("evidence2.pdf"), {"--evidence"});
+    EXPECT_EQ(contents(path("evidence2.pdf")), pdf);
+}
+
 // Every kind of PDF the program writes is sound to qpdf.
 TEST_F(Evidence, EveryKindOfPdfPassesQpdfCheck)
 {
     exportTo(path("plain.pdf"));
     exportTo(path("pdfa.pdf"), {"--pdf-a"});
-    for (const char *name : {"plain.pdf", "pdfa.pdf"}) {
+    exportTo(path("evidence.pdf"), {"--evidence"});
+    for (const char *name : {"plain.pdf", "pdfa.pdf", "evidence.pdf"}) {
         int code = -1;
         const QString out = tool("qpdf", {"--check", path(name)}, &code);
         EXPECT_EQ(code, 0) << name << out.toStdString();
