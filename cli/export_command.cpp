@@ -13,6 +13,7 @@
 #include "cli/export_command.h"
 
 #include "cli/report_options.h"
+#include "cli/signing.h"
 #include "data/shared_queries.h"
 #include "errors/error.h"
 #include "files/output_file.h"
@@ -110,7 +111,7 @@ ExportOptions parseOptions(const Arguments &args)
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
     if (!has("csv") && !has("pdf") && !has("xlsx"))
         usage(QStringLiteral("missing --csv DIR, --pdf FILE or --xlsx FILE"));
-    for (const char *pdfOnly : {"pdf-a", "evidence"})
+    for (const char *pdfOnly : {"pdf-a", "evidence", "sign"})
         if (has(pdfOnly) && !has("pdf"))
             usage(QStringLiteral("--%1 goes with --pdf FILE").arg(QLatin1String(pdfOnly)));
     ExportOptions o;
@@ -198,6 +199,7 @@ Command exportCommand()
                    QStringLiteral(
                        "Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
                    QStringLiteral("FILE|DIR"));
+    options << signOptions();
     return {QStringLiteral("export"),
             QStringLiteral("Runs the report's request and writes its data as CSV, the report as PDF or "
                            "as a workbook."),
@@ -207,6 +209,8 @@ Command exportCommand()
 int runExport(const Arguments &args, Io &io)
 {
     const ExportOptions options = parseOptions(args);
+    // Before anything is written: a certificate that cannot sign leaves no file.
+    const std::optional<evidence::Certificate> certificate = signingCertificate(args);
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
     std::optional<r20::ReportContext> context; // what the PDF and the workbook both print
@@ -231,7 +235,13 @@ int runExport(const Arguments &args, Io &io)
                 result, request.filters(),
                 {reportContext().userName, data::EmpresaAtual(request.connection()).toString(),
                  request.connection().database(), version(), pdfOptions.created});
-        r20::exportPdf(pdf, rows, reportContext(), request.services(), pdfOptions);
+        const auto write = [&](const QString &to) {
+            r20::exportPdf(to, rows, reportContext(), request.services(), pdfOptions);
+        };
+        if (certificate)
+            writeSignedPdf(pdf, *certificate, write);
+        else
+            write(pdf);
         io.out << pdf << ": written\n";
     }
     if (!options.xlsxFile.isEmpty()) {

@@ -20,12 +20,15 @@ reporting::PdfAttachment manifestOf(const std::vector<reporting::PdfAttachment> 
 
 // `files` and the manifest's list side by side.
 struct ManifestCheck {
-    bool readable = false;   // the manifest is JSON of the expected form
-    QStringList matching;    // as listed
-    QStringList differing;   // listed, with other bytes
-    QStringList missing;     // listed, not carried
-    QStringList unlisted;    // carried, not listed (the manifest itself aside)
-    bool holds() const { return readable && differing.isEmpty() && missing.isEmpty() && unlisted.isEmpty(); }
+    bool readable = false; // the manifest is JSON of the expected form
+    QStringList matching;  // as listed
+    QStringList differing; // listed, with other bytes
+    QStringList missing;   // listed, not carried
+    QStringList unlisted;  // carried, not listed (the manifest itself aside)
+    bool holds() const
+    {
+        return readable && differing.isEmpty() && missing.isEmpty() && unlisted.isEmpty();
+    }
 };
 ManifestCheck checkManifest(const QByteArray &manifest, const std::map<QString, QByteArray> &files);
 

@@ -31,7 +31,11 @@ TEST(Manifest, TellsWhatMatchesWhatChangedWhatIsMissingAndWhatWasAdded)
 {
     const QByteArray manifest = evidence::manifestOf(kCarried).data;
     const ManifestCase cases[] = {
-        {"as carried", {{"relatorio.csv", "OP,PESO\n501,12.5\n"}, {"parametros.json", "{}"}}, {}, {}, {}},
+        {"as carried",
+         {{"relatorio.csv", "OP,PESO\n501,12.5\n"}, {"parametros.json", "{}"}},
+         {},
+         {},
+         {}},
         {"one digit changed",
          {{"relatorio.csv", "OP,PESO\n501,12.6\n"}, {"parametros.json", "{}"}},
          {"relatorio.csv"},
@@ -39,7 +43,9 @@ TEST(Manifest, TellsWhatMatchesWhatChangedWhatIsMissingAndWhatWasAdded)
          {}},
         {"one file gone", {{"relatorio.csv", "OP,PESO\n501,12.5\n"}}, {}, {"parametros.json"}, {}},
         {"one file added",
-         {{"relatorio.csv", "OP,PESO\n501,12.5\n"}, {"parametros.json", "{}"}, {"x.csv", "1"},
+         {{"relatorio.csv", "OP,PESO\n501,12.5\n"},
+          {"parametros.json", "{}"},
+          {"x.csv", "1"},
           {"manifesto.json", manifest}},
          {},
          {},
@@ -54,7 +60,8 @@ TEST(Manifest, TellsWhatMatchesWhatChangedWhatIsMissingAndWhatWasAdded)
         EXPECT_EQ(check.holds(), c.differing.isEmpty() && c.missing.isEmpty() && c.unlisted.isEmpty())
             << c.what;
     }
-    for (const QByteArray &bad : {QByteArray("not json"), QByteArray("{\"arquivos\": 3}"), QByteArray()})
+    for (const QByteArray &bad :
+         {QByteArray("not json"), QByteArray("{\"arquivos\": 3}"), QByteArray()})
         EXPECT_FALSE(evidence::checkManifest(bad, {}).holds()) << bad.constData();
 }
 
@@ -87,7 +94,8 @@ TEST(RecordedRequest, ReadsBackTheFiltersItWasWrittenWith)
     EXPECT_EQ(back.filters.ordersText, f.ordersText);
     EXPECT_EQ(back.source.issuedAt, source.issuedAt);
     EXPECT_EQ(back.source.userName, "INSPETOR");
-    EXPECT_EQ(evidence::checkManifest(files.back().data, {{parameters->name, parameters->data}}).missing.size(),
+    EXPECT_EQ(evidence::checkManifest(files.back().data, {{parameters->name, parameters->data}})
+                  .missing.size(),
               files.size() - 2)
         << "the manifest lists every other file";
 

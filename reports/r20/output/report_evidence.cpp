@@ -26,9 +26,8 @@ QString csvDescription(CsvTable table)
 
 } // namespace
 
-std::vector<reporting::PdfAttachment> evidenceFiles(const ReportResult &result,
-                                                    const ReportFilters &filters,
-                                                    const EvidenceSource &source)
+std::vector<reporting::PdfAttachment>
+evidenceFiles(const ReportResult &result, const ReportFilters &filters, const EvidenceSource &source)
 {
     std::vector<reporting::PdfAttachment> files;
     for (const CsvTable table : kCsvTables)
@@ -61,7 +60,8 @@ RecordedRequest recordedRequest(const QByteArray &parameters, const QString &fil
         return v.toString();
     };
     if (!json.value("filtros").isObject())
-        throw errors::ModuleError(errors::Message::RequestFieldInvalid, {file, QStringLiteral("\"filtros\"")});
+        throw errors::ModuleError(errors::Message::RequestFieldInvalid,
+                                  {file, QStringLiteral("\"filtros\"")});
     RecordedRequest r;
     r.filters = filtersFromJson(json.value("filtros").toObject(), file);
     r.source = {text("usuario"), text("empresa"), text("banco"), text("versao_modulo"),

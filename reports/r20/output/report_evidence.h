@@ -23,16 +23,15 @@ inline const QString kParametersName = QStringLiteral("parametros.json");
 
 // Who ran the request, where, with what.
 struct EvidenceSource {
-    QString userName;  // the database user, as USER gives it
-    QString company;   // the session's company
-    QString database;  // the connection's database
+    QString userName; // the database user, as USER gives it
+    QString company;  // the session's company
+    QString database; // the connection's database
     QString moduleVersion;
     QDateTime issuedAt;
 };
 
-std::vector<reporting::PdfAttachment> evidenceFiles(const ReportResult &result,
-                                                    const ReportFilters &filters,
-                                                    const EvidenceSource &source);
+std::vector<reporting::PdfAttachment>
+evidenceFiles(const ReportResult &result, const ReportFilters &filters, const EvidenceSource &source);
 
 // What parametros.json says; throws errors::ModuleError naming `file` when it is not what
 // evidenceFiles() writes.

@@ -1,7 +1,8 @@
 #pragma once
 // The filters as JSON, for the request a PDF carries (parametros.json) and for running that
 // request again: every field by its name, dates as YYYY-MM-DD (empty when not set or when their
-// range is switched off), the order and destination lists as arrays. Reading back refuses what it cannot take as it was written.
+// range is switched off), the order and destination lists as arrays. Reading back refuses what it
+// cannot take as it was written.
 
 #include "reports/r20/request/filter_state.h"
 
