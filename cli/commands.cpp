@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 #include "cli/export_command.h"
 #include "cli/preview_command.h"
+#include "cli/verify_command.h"
 
 #include <exception>
 
@@ -9,7 +10,7 @@ namespace cli {
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> list = {demoDbCommand(), sqlCommand(), exportCommand(),
-                                              previewCommand()};
+                                              previewCommand(), verifyCommand()};
     return list;
 }
 

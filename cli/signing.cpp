@@ -103,8 +103,8 @@ void writeSignedPdf(const QString &path, const evidence::Certificate &certificat
     const QString unsigned_ = scratch.filePath(QStringLiteral("r20.pdf"));
     write(unsigned_);
     const QByteArray pdf = readPrivateInput(unsigned_, std::numeric_limits<qint64>::max());
-    const QByteArray signedPdf =
-        evidence::signPdf(pdf, QFileInfo(path).fileName(), certificate, QDateTime::currentDateTimeUtc());
+    const QByteArray signedPdf = evidence::signPdf(pdf, QFileInfo(path).fileName(), certificate,
+                                                   QDateTime::currentDateTimeUtc());
     files::OutputFile out(path);
     out.write(signedPdf);
     out.commit();

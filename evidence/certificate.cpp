@@ -32,7 +32,8 @@ QString commonName(X509 *cert)
     if (at < 0)
         return {};
     unsigned char *utf8 = nullptr;
-    const int length = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
+    const int length =
+        ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
     if (length < 0)
         return {};
     const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
@@ -76,7 +77,9 @@ struct Certificate::Keys {
     }
 };
 
-Certificate::Certificate(std::unique_ptr<Keys> keys) : keys_(std::move(keys)) {}
+Certificate::Certificate(std::unique_ptr<Keys> keys) : keys_(std::move(keys))
+{
+}
 Certificate::~Certificate() = default;
 Certificate::Certificate(Certificate &&) noexcept = default;
 Certificate &Certificate::operator=(Certificate &&) noexcept = default;
@@ -90,7 +93,7 @@ Certificate Certificate::load(const QByteArray &pkcs12, const QString &file, QBy
     } wipe{password};
     const unsigned char *in = reinterpret_cast<const unsigned char *>(pkcs12.constData());
     std::unique_ptr<PKCS12, decltype(&PKCS12_free)> p12(d2i_PKCS12(nullptr, &in, long(pkcs12.size())),
-                                                         &PKCS12_free);
+                                                        &PKCS12_free);
     if (!p12) {
         ERR_clear_error();
         throw errors::ModuleError(Message::CertificateNotPkcs12, {file});
@@ -115,8 +118,9 @@ Certificate Certificate::load(const QByteArray &pkcs12, const QString &file, QBy
     const QString name = c.signerName().isEmpty() ? file : c.signerName();
     const QDateTime from = timeOf(X509_get0_notBefore(c.keys_->cert));
     if (now < from)
-        throw errors::ModuleError(Message::CertificateNotYetValid,
-                                  {name, from.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
+        throw errors::ModuleError(
+            Message::CertificateNotYetValid,
+            {name, from.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))});
     if (now > c.validUntil())
         throw errors::ModuleError(
             Message::CertificateExpired,
@@ -146,12 +150,14 @@ QByteArray Certificate::signDetached(const QByteArray &data, const QDateTime &si
     if (!signer)
         throw failed();
     // ESS signing-certificate-v2: the signer's certificate by its SHA-256, so it cannot be swapped.
-    ESS_SIGNING_CERT_V2 *essCert = OSSL_ESS_signing_cert_v2_new_init(EVP_sha256(), keys_->cert, nullptr, 1);
+    ESS_SIGNING_CERT_V2 *essCert =
+        OSSL_ESS_signing_cert_v2_new_init(EVP_sha256(), keys_->cert, nullptr, 1);
     unsigned char *der = nullptr;
     const int derLength = essCert ? i2d_ESS_SIGNING_CERT_V2(essCert, &der) : -1;
     ESS_SIGNING_CERT_V2_free(essCert);
-    const bool essAdded = derLength > 0 && CMS_signed_add1_attr_by_NID(signer, NID_id_smime_aa_signingCertificateV2,
-                                                                       V_ASN1_SEQUENCE, der, derLength);
+    const bool essAdded =
+        derLength > 0 && CMS_signed_add1_attr_by_NID(signer, NID_id_smime_aa_signingCertificateV2,
+                                                     V_ASN1_SEQUENCE, der, derLength);
     OPENSSL_free(der);
     ASN1_TIME *when = ASN1_TIME_set(nullptr, time_t(signingTime.toSecsSinceEpoch()));
     const bool timeAdded =
@@ -159,7 +165,8 @@ QByteArray Certificate::signDetached(const QByteArray &data, const QDateTime &si
     ASN1_TIME_free(when);
     if (!essAdded || !timeAdded)
         throw failed();
-    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(data.constData(), int(data.size())), &BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(data.constData(), int(data.size())),
+                                                 &BIO_free);
     if (!in || !CMS_final(cms.get(), in.get(), nullptr, flags))
         throw failed();
     unsigned char *out = nullptr;

@@ -8,7 +8,7 @@ namespace evidence {
 
 namespace {
 
-constexpr int kMaxUpdates = 64;                            // /Prev chain
+constexpr int kMaxUpdates = 64;                                // /Prev chain
 constexpr qsizetype kMaxStream = qsizetype(512) * 1024 * 1024; // decoded
 
 bool isSpace(char c)
@@ -328,7 +328,8 @@ QByteArray stringBytes(const QByteArray &value)
             default:
                 if (c >= '0' && c <= '7') {
                     int octal = 0;
-                    for (int k = 0; k < 3 && i < value.size() - 1 && value[i] >= '0' && value[i] <= '7'; ++k, ++i)
+                    for (int k = 0; k < 3 && i < value.size() - 1 && value[i] >= '0' && value[i] <= '7';
+                         ++k, ++i)
                         octal = octal * 8 + (value[i] - '0');
                     --i;
                     c = char(octal);

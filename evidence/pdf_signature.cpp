@@ -67,7 +67,8 @@ public:
             }
             out_ += QByteArray::number(it->first) + ' ' + QByteArray::number(count) + '\n';
             for (; it != run; ++it) {
-                std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", static_cast<long long>(it->second));
+                std::snprintf(entry, sizeof entry, "%010lld 00000 n \n",
+                              static_cast<long long>(it->second));
                 out_ += entry;
             }
         }
@@ -91,20 +92,23 @@ QByteArray signPdf(const QByteArray &original, const QString &name, const Certif
         pdf.fail(QStringLiteral("o trailer não aponta o catálogo"));
     const QByteArray catalog = pdf.object(root);
     if (!dictionaryValue(catalog, "/AcroForm").isEmpty())
-        throw errors::ModuleError(errors::Message::SigningFailed,
-                                  {QStringLiteral("%1 já tem um formulário ou uma assinatura").arg(name)});
+        throw errors::ModuleError(
+            errors::Message::SigningFailed,
+            {QStringLiteral("%1 já tem um formulário ou uma assinatura").arg(name)});
     const int page = firstPage(pdf, referenceNumber(dictionaryValue(catalog, "/Pages")));
     const QByteArray pageDictionary = pdf.object(page);
     if (!dictionaryValue(pageDictionary, "/Annots").isEmpty())
-        throw errors::ModuleError(errors::Message::SigningFailed,
-                                  {QStringLiteral("a primeira página de %1 já tem anotações").arg(name)});
+        throw errors::ModuleError(
+            errors::Message::SigningFailed,
+            {QStringLiteral("a primeira página de %1 já tem anotações").arg(name)});
 
     const int signature = pdf.size(), field = signature + 1, form = signature + 2;
     const QString signer = certificate.signerName();
     Update update(original);
     update.object(signature, "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /ETSI.CAdES.detached"
-                             " /ByteRange " + QByteArray(kByteRangePlaceholder) +
-                                 " /Contents <" + QByteArray(kSignatureRoom * 2, '0') + "> /M (" +
+                             " /ByteRange " +
+                                 QByteArray(kByteRangePlaceholder) + " /Contents <" +
+                                 QByteArray(kSignatureRoom * 2, '0') + "> /M (" +
                                  reporting::pdf::pdfDate(signingTime) + ") /Name " +
                                  reporting::pdf::textString(signer) + " >>");
     // An invisible field (a zero rectangle), printed and locked as PDF/A asks of annotations.
@@ -127,12 +131,13 @@ QByteArray signPdf(const QByteArray &original, const QString &name, const Certif
     const qsizetype range = bytes.indexOf(kByteRangePlaceholder, original.size());
     const qsizetype contents = bytes.indexOf("/Contents <", range) + 10; // at the '<'
     const qsizetype afterContents = contents + kSignatureRoom * 2 + 2;
-    QByteArray byteRange = "[0 " + QByteArray::number(contents) + ' ' + QByteArray::number(afterContents) +
-                           ' ' + QByteArray::number(bytes.size() - afterContents) + ']';
+    QByteArray byteRange = "[0 " + QByteArray::number(contents) + ' ' +
+                           QByteArray::number(afterContents) + ' ' +
+                           QByteArray::number(bytes.size() - afterContents) + ']';
     byteRange = byteRange.leftJustified(qsizetype(sizeof kByteRangePlaceholder) - 1, ' ');
     bytes.replace(range, byteRange.size(), byteRange);
-    const QByteArray cms = certificate.signDetached(
-        bytes.left(contents) + bytes.mid(afterContents), signingTime);
+    const QByteArray cms =
+        certificate.signDetached(bytes.left(contents) + bytes.mid(afterContents), signingTime);
     const QByteArray hex = cms.toHex().toUpper();
     if (hex.size() > kSignatureRoom * 2)
         throw errors::ModuleError(errors::Message::SigningFailed,

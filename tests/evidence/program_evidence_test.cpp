@@ -2,6 +2,7 @@
 // bytes on every run, the outline, the data inside, the signature and r20 verify.
 
 #include "tests/cli/demo_program.h"
+#include "tests/evidence/test_pki.h"
 #include "tests/support/pdf_text.h"
 
 #include <QCryptographicHash>
@@ -173,6 +174,142 @@ TEST_F(Evidence, TheDataInsideIsWhatCsvWrites)
 
     exportTo(path("evidence2.pdf"), {"--evidence"});
     EXPECT_EQ(contents(path("evidence2.pdf")), pdf);
+}
+
+// Signed with a throwaway A1-like certificate: pdfsig finds the signature valid and covering the
+// whole document, over the very bytes of the unsigned export; one byte changed and both pdfsig
+// and r20 verify say so.
+class Signed : public Evidence {
+protected:
+    static void SetUpTestSuite()
+    {
+        Evidence::SetUpTestSuite();
+        ASSERT_TRUE(makePki(dir_->filePath("pki")));
+        writeFile(dir_->filePath("pki/password"), kPfxPassword + "\n");
+        QFile::setPermissions(dir_->filePath("pki/password"), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    static QStringList signArgs()
+    {
+        return {"--sign", path("pki/a1.pfx"), "--sign-password-file", path("pki/password")};
+    }
+    static ProgramRun verify(const QStringList &more) { return run(QStringList{"verify"} + more); }
+};
+
+TEST_F(Signed, PdfsigFindsItValidOverTheWholeReproducibleFile)
+{
+    exportTo(path("plain.pdf"), {"--evidence"});
+    exportTo(path("signed.pdf"), QStringList{"--evidence"} + signArgs());
+    const QByteArray plain = contents(path("plain.pdf")), signedPdf = contents(path("signed.pdf"));
+    EXPECT_TRUE(signedPdf.startsWith(plain)) << "the signed bytes are the reproducible ones";
+    EXPECT_TRUE(signedPdf.contains("/SubFilter /ETSI.CAdES.detached"));
+
+    int code = -1;
+    const QString sig = tool("pdfsig", {path("signed.pdf")}, &code);
+    EXPECT_EQ(code, 0) << sig.toStdString();
+    EXPECT_TRUE(sig.contains("Signature is Valid.")) << sig.toStdString();
+    EXPECT_TRUE(sig.contains("Total document signed")) << sig.toStdString();
+    EXPECT_TRUE(sig.contains(kSignerName)) << sig.toStdString();
+    EXPECT_TRUE(sig.contains("ETSI.CAdES.detached")) << sig.toStdString();
+    EXPECT_EQ(tool("qpdf", {"--check", path("signed.pdf")}, &code)
+                  .contains("No syntax or stream encoding errors"),
+              true);
+
+    const ProgramRun checked = verify({path("signed.pdf"), "--ca", path("pki/ca.pem")});
+    EXPECT_EQ(checked.code, cli::kOk) << checked.out.toStdString() << checked.err.toStdString();
+    EXPECT_TRUE(checked.out.contains("assinado por: " + kSignerName)) << checked.out.toStdString();
+    for (const char *line : {"cobertura: o arquivo inteiro", "assinatura: confere com o arquivo",
+                             "certificado: verificado pela cadeia dada",
+                             "dados anexos: conferem com o manifesto (5 arquivos)"})
+        EXPECT_TRUE(checked.out.contains(QString::fromUtf8(line))) << line << checked.out.toStdString();
+    const ProgramRun unchained = verify({path("signed.pdf")});
+    EXPECT_EQ(unchained.code, cli::kOk);
+    EXPECT_TRUE(unchained.out.contains(QString::fromUtf8("certificado não verificado")));
+    const ProgramRun otherCa = verify({path("signed.pdf"), "--ca", path("pki/other-ca.pem")});
+    EXPECT_EQ(otherCa.code, cli::kFailed) << otherCa.out.toStdString();
+    EXPECT_TRUE(otherCa.out.contains(QString::fromUtf8("certificado: NÃO verificado")));
+
+    // One byte of the report changed: the digest no longer matches.
+    QByteArray changed = signedPdf;
+    const qsizetype title = changed.indexOf("/Title <FEFF") + 12;
+    changed[title] = changed[title] == '1' ? '2' : '1';
+    writeFile(path("changed.pdf"), changed);
+    const QString changedSig = tool("pdfsig", {path("changed.pdf")});
+    EXPECT_FALSE(changedSig.contains("Signature is Valid.")) << changedSig.toStdString();
+    const ProgramRun tampered = verify({path("changed.pdf")});
+    EXPECT_EQ(tampered.code, cli::kFailed);
+    EXPECT_TRUE(tampered.out.contains(QString::fromUtf8("assinatura: NÃO confere")))
+        << tampered.out.toStdString();
+
+    // Bytes added after the signature are not covered by it.
+    writeFile(path("appended.pdf"), signedPdf + "% added\n");
+    const ProgramRun appended = verify({path("appended.pdf")});
+    EXPECT_EQ(appended.code, cli::kFailed);
+    EXPECT_TRUE(appended.out.contains(QString::fromUtf8("NÃO cobre o arquivo inteiro")))
+        << appended.out.toStdString();
+}
+
+// A certificate that cannot sign stops the export before anything is written, with a message
+// that says why and never the password.
+TEST_F(Signed, ACertificateThatCannotSignLeavesNoFile)
+{
+    writeFile(path("wrong"), "errada\n");
+    QFile::setPermissions(path("wrong"), QFile::ReadOwner | QFile::WriteOwner);
+    struct Case {
+        const char *what;
+        QStringList sign;
+        const char *message;
+    } cases[] = {
+        {"wrong password",
+         {"--sign", path("pki/a1.pfx"), "--sign-password-file", path("wrong")},
+         "A senha não abre o certificado"},
+        {"not PKCS#12",
+         {"--sign", path("demo/connection.txt"), "--sign-password-file", path("pki/password")},
+         "não é um certificado digital PKCS#12"},
+        {"no password", {"--sign", path("pki/a1.pfx")}, "Falta a senha do certificado"},
+        {"no certificate",
+         {"--sign", path("pki/none.pfx"), "--sign-password-file", path("pki/password")},
+         "pki/none.pfx"},
+    };
+    for (const Case &c : cases) {
+        const ProgramRun r = run(args(QStringList{"--pdf", path("unsigned.pdf")} + c.sign));
+        EXPECT_EQ(r.code, cli::kFailed) << c.what;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << c.what << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("errada") || r.out.contains("segredo") || r.err.contains("segredo"))
+            << c.what;
+        EXPECT_FALSE(QFile::exists(path("unsigned.pdf"))) << c.what;
+    }
+    EXPECT_EQ(run(args({"--pdf", path("unsigned.pdf"), "--sign", path("pki/a1.pfx"), "--sign-password",
+                        "segredo"}))
+                  .code,
+              cli::kUsage)
+        << "no password on the command line";
+}
+
+// r20 verify runs the request the PDF carries again and compares its rows with the database's.
+TEST_F(Signed, VerifyComparesTheRowsInsideWithTheDatabaseNow)
+{
+    exportTo(path("evidence.pdf"), QStringList{"--evidence"} + signArgs());
+    const QString connection = path("demo/connection.txt");
+    const ProgramRun same = verify({path("evidence.pdf"), "--connection-file", connection});
+    EXPECT_EQ(same.code, cli::kOk) << same.out.toStdString() << same.err.toStdString();
+    static const QRegularExpression agreed(QStringLiteral("banco: conferido: ([\\d.]+) linhas iguais"));
+    const QRegularExpressionMatch m = agreed.match(same.out);
+    ASSERT_TRUE(m.hasMatch()) << same.out.toStdString();
+    ASSERT_EQ(run(exportArgs() + QStringList{"--csv", path("csv")}).code, cli::kOk);
+    EXPECT_EQ(m.captured(1).remove(u'.').toInt(), contents(path("csv/relatorio.csv")).count('\n') - 1);
+
+    execute(path("demo/TULMO_VEN.db"),
+            "UPDATE PRODUTO SET DESCRICAO = 'PICANHA ESPECIAL' WHERE CODIGO_PRODUTO = 1001");
+    const ProgramRun differ = verify({path("evidence.pdf"), "--connection-file", connection});
+    EXPECT_EQ(differ.code, cli::kFailed) << differ.out.toStdString();
+    EXPECT_TRUE(differ.out.contains("banco: relatorio.csv difere")) << differ.out.toStdString();
+    EXPECT_TRUE(differ.out.contains("no banco: ") && differ.out.contains("PICANHA ESPECIAL"))
+        << differ.out.toStdString();
+    EXPECT_TRUE(differ.out.contains("assinatura: confere com o arquivo"))
+        << "the file itself is intact";
+
+    EXPECT_EQ(verify({path("demo/connection.txt")}).code, cli::kUsage);
+    EXPECT_EQ(verify({}).code, cli::kUsage);
 }
 
 // Every kind of PDF the program writes is sound to qpdf.
