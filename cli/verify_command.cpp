@@ -38,7 +38,8 @@ QString count(qsizetype n)
 
 QString when(const QDateTime &t)
 {
-    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) : QStringLiteral("?");
+    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                       : QStringLiteral("?");
 }
 
 // Each line's verdict goes to out; the result says whether everything checked holds.
@@ -59,7 +60,9 @@ bool reportSignature(const evidence::PdfReader &pdf, const QByteArray *ca, QText
                        : "assinatura: NÃO confere (o arquivo mudou depois de assinado)\n");
     switch (s->chain) {
     case evidence::SignatureCheck::Chain::NotChecked: out << "certificado não verificado\n"; break;
-    case evidence::SignatureCheck::Chain::Trusted: out << "certificado: verificado pela cadeia dada\n"; break;
+    case evidence::SignatureCheck::Chain::Trusted:
+        out << "certificado: verificado pela cadeia dada\n";
+        break;
     case evidence::SignatureCheck::Chain::Untrusted:
         out << "certificado: NÃO verificado (" << s->chainProblem << ")\n";
         break;
@@ -82,8 +85,9 @@ bool reportManifest(const std::map<QString, QByteArray> &files, QTextStream &out
     out << "dados anexos: NÃO conferem com o manifesto";
     if (!m.readable)
         out << "; manifesto ilegível";
-    for (const auto &[label, names] : {std::pair{"alterados", m.differing}, std::pair{"faltando", m.missing},
-                                       std::pair{"fora do manifesto", m.unlisted}})
+    for (const auto &[label, names] :
+         {std::pair{"alterados", m.differing}, std::pair{"faltando", m.missing},
+          std::pair{"fora do manifesto", m.unlisted}})
         if (!names.isEmpty())
             out << "; " << label << ": " << names.join(QStringLiteral(", "));
     out << "\n";
@@ -126,9 +130,11 @@ bool reportDatabase(const std::map<QString, QByteArray> &files, const QString &p
     qsizetype rows = 0;
     for (const r20::CsvTable table : r20::kCsvTables) {
         const QString name = r20::csvFileName(table);
-        const QList<QByteArray> now = r20::csvBytes(table, request.result(), request.filters()).split('\n');
+        const QList<QByteArray> now =
+            r20::csvBytes(table, request.result(), request.filters()).split('\n');
         const auto inside = files.find(name);
-        const QList<QByteArray> then = inside == files.end() ? QList<QByteArray>() : inside->second.split('\n');
+        const QList<QByteArray> then =
+            inside == files.end() ? QList<QByteArray>() : inside->second.split('\n');
         if (table == r20::CsvTable::Report)
             rows = std::max<qsizetype>(0, now.size() - 2); // the header and the last line break
         const QStringList gone = missingFrom(then, now), added = missingFrom(now, then);
@@ -175,8 +181,10 @@ int runVerify(const Arguments &args, Io &io)
     }
     holds = reportManifest(files, io.out) && holds;
     if (args.isSet(QStringLiteral("connection-file")))
-        holds = reportDatabase(files, path, args.value(QStringLiteral("connection-file")), io.out) && holds;
-    io.out << (holds ? "resultado: tudo o que se conferiu confere\n" : "resultado: há o que NÃO confere\n");
+        holds =
+            reportDatabase(files, path, args.value(QStringLiteral("connection-file")), io.out) && holds;
+    io.out << (holds ? "resultado: tudo o que se conferiu confere\n"
+                     : "resultado: há o que NÃO confere\n");
     return holds ? kOk : kFailed;
 }
 

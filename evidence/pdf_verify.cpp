@@ -20,7 +20,8 @@ QString commonName(X509 *cert)
     const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
     unsigned char *utf8 = nullptr;
     const int length =
-        at < 0 ? -1 : ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
+        at < 0 ? -1
+               : ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
     if (length < 0)
         return {};
     const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
@@ -40,8 +41,7 @@ QString openSslReason()
 // D:YYYYMMDDHHmmSS with an optional offset (Z, +HH'mm').
 QDateTime pdfTime(const QString &text)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^D:(\\d{14})(Z|([+-])(\\d{2})'?(\\d{2})'?)?"));
+    static const QRegularExpression form(QStringLiteral("^D:(\\d{14})(Z|([+-])(\\d{2})'?(\\d{2})'?)?"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
         return {};
@@ -76,7 +76,8 @@ using Store = std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)>;
 Store storeOf(const QByteArray &pem)
 {
     Store store(X509_STORE_new(), &X509_STORE_free);
-    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(pem.constData(), int(pem.size())),
+                                                 &BIO_free);
     while (X509 *cert = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)) {
         X509_STORE_add_cert(store.get(), cert);
         X509_free(cert);
@@ -121,8 +122,8 @@ std::optional<SignatureCheck> checkSignature(const PdfReader &pdf, const QByteAr
     const auto verify = [&](X509_STORE *store, unsigned flags) {
         std::unique_ptr<BIO, decltype(&BIO_free)> data(
             BIO_new_mem_buf(signedBytes.constData(), int(signedBytes.size())), &BIO_free);
-        const bool verified =
-            CMS_verify(cms.get(), nullptr, store, data.get(), nullptr, CMS_BINARY | CMS_DETACHED | flags) == 1;
+        const bool verified = CMS_verify(cms.get(), nullptr, store, data.get(), nullptr,
+                                         CMS_BINARY | CMS_DETACHED | flags) == 1;
         return verified;
     };
     check.matches = verify(nullptr, CMS_NO_SIGNER_CERT_VERIFY);
@@ -155,7 +156,8 @@ std::map<QString, QByteArray> embeddedFiles(const PdfReader &pdf)
         const QList<QByteArray> pairs = arrayItems(pdf.resolve(dictionaryValue(node, "/Names")));
         for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
             const QByteArray spec = pdf.resolve(pairs[i + 1]);
-            const int stream = referenceNumber(dictionaryValue(pdf.resolve(dictionaryValue(spec, "/EF")), "/F"));
+            const int stream =
+                referenceNumber(dictionaryValue(pdf.resolve(dictionaryValue(spec, "/EF")), "/F"));
             if (stream > 0)
                 files[textOf(pairs[i])] = pdf.stream(stream);
         }

@@ -15,8 +15,8 @@
 namespace evidence {
 
 struct SignatureCheck {
-    QString signer;        // the certificate's common name
-    QDateTime signingTime; // the signature dictionary's /M
+    QString signer;         // the certificate's common name
+    QDateTime signingTime;  // the signature dictionary's /M
     bool wholeFile = false; // the byte ranges cover the file but the signature's own value
     qint64 bytesAfter = 0;  // bytes added after the signed ones
     bool matches = false;   // the CMS signature verifies over the byte ranges

@@ -9,6 +9,7 @@
 #include "forms/focus.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
+#include "preview/page_outline.h"
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
 #include "forms/tool_buttons.h"
@@ -208,6 +209,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
     Thumbnails = new PageThumbnails(this);
     Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
+    outline_ = new PageOutline(this);
+    outline_->setObjectName(QStringLiteral("Outline"));
     BarraLocalizar = new FindBar(ppViewer1, this);
     Panel1 = new QFrame(this);
     Panel1->setFixedHeight(15);
@@ -224,6 +227,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     border->setFixedHeight(2);
     auto *pages = new QHBoxLayout;
     pages->setSpacing(0);
+    pages->addWidget(outline_);
     pages->addWidget(Thumbnails);
     pages->addWidget(ppViewer1, 1);
     auto *column = new QVBoxLayout(this);
@@ -243,6 +247,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(ppViewer1, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
     connect(ppViewer1, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
+            [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
+    connect(outline_, &PageOutline::pageClicked, this,
             [this](int page) { forms::runHandler([&] { ppViewer1->gotoPage(page); }); });
     connect(BarraLocalizar, &FindBar::closed, this, [this] { pageBox->setFocus(); });
 
@@ -504,6 +510,7 @@ void TCF_Preview7::generateReport()
     enableFinishedPageCommands(false);
     ppViewer1->beginPages();
     Thumbnails->setPages(&ppViewer1->pages());
+    outline_->setPages(&ppViewer1->pages());
     layout_ = std::make_unique<BackgroundLayout>(report_.layout);
     layout_->onPages = [this](std::vector<reporting::Page> batch) {
         forms::runHandler([&] { pagesArrived(std::move(batch)); });
@@ -519,6 +526,7 @@ void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
     const int first = ppViewer1->pageCount();
     ppViewer1->addPages(std::move(batch));
     Thumbnails->pagesAdded();
+    outline_->pagesAdded();
     if (first == 0)
         Thumbnails->setCurrentPage(ppViewer1->currentPage());
     BarraLocalizar->pagesAdded(first);

@@ -49,7 +49,8 @@ TEST_F(CertificateFile, RefusesWhatCannotSignWithTheReason)
         errors::Message expected;
     } cases[] = {
         {"wrong password", pfx(), "errada", now, errors::Message::CertificateWrongPassword},
-        {"not PKCS#12", "-----BEGIN CERTIFICATE-----", "segredo", now, errors::Message::CertificateNotPkcs12},
+        {"not PKCS#12", "-----BEGIN CERTIFICATE-----", "segredo", now,
+         errors::Message::CertificateNotPkcs12},
         {"empty", "", "segredo", now, errors::Message::CertificateNotPkcs12},
         {"expired", pfx(), "segredo", now.addDays(11), errors::Message::CertificateExpired},
         {"not yet valid", pfx(), "segredo", now.addDays(-2), errors::Message::CertificateNotYetValid},
