@@ -1,10 +1,13 @@
-// r20 export --connection-file FILE [filters] [--csv DIR] [--pdf FILE|DIR [--pdf-a]] [--xlsx FILE|DIR]
+// r20 export --connection-file FILE [filters] [--csv DIR] [--xlsx FILE|DIR]
+//            [--pdf FILE|DIR [--pdf-a | --evidence] [--sign CERT.pfx] [--issued-at TIME]]
 // Connects as the module does (the data module's connection and session set-up), runs the
 // report's request on the filters and writes, with --csv, relatorio.csv (the main data set),
 // entradas.csv and entradas_habilitacao.csv (both entries data sets of every order of the
 // main data set, on that order's first production date, the order first), and with --pdf the
-// report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
-// a workbook. The CSV folder also gets rendimento.csv, the yield of every order section.
+// report itself, as the window prints it (PDF/A-1b with --pdf-a; PDF/A-3b carrying the CSV
+// files, the request and their manifest with --evidence, report_evidence.h; signed with --sign,
+// signing.h), and with --xlsx the report as a workbook. The CSV folder also gets rendimento.csv,
+// the yield of every order section (report_csv.h writes all four).
 // The filters and their defaults are those of report_options.h. The issue time (the date the
 // pages print, the PDF's date) is the workstation's clock, as the window prints it, or
 // --issued-at for a re-run: the same request on the same data at the same issue time gives the

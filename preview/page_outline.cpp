@@ -37,10 +37,11 @@ void PageOutline::pagesAdded()
     for (; seen_ < pages_->size(); ++seen_) {
         const reporting::Page &page = (*pages_)[seen_];
         for (const reporting::Bookmark &mark : page.bookmarks) {
-            const std::size_t level = std::min<std::size_t>(std::size_t(std::max(mark.level, 0)),
-                                                            lastOfLevel_.size());
+            const std::size_t level =
+                std::min<std::size_t>(std::size_t(std::max(mark.level, 0)), lastOfLevel_.size());
             lastOfLevel_.resize(level);
-            auto *item = level == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(lastOfLevel_.back());
+            auto *item =
+                level == 0 ? new QTreeWidgetItem(this) : new QTreeWidgetItem(lastOfLevel_.back());
             item->setText(0, mark.title);
             item->setToolTip(0, mark.title);
             item->setData(0, kPageRole, page.number);

@@ -27,7 +27,7 @@ signals:
 
 private:
     const std::vector<reporting::Page> *pages_ = nullptr;
-    std::size_t seen_ = 0;                     // pages whose bookmarks are in the tree
+    std::size_t seen_ = 0;                       // pages whose bookmarks are in the tree
     std::vector<QTreeWidgetItem *> lastOfLevel_; // where the next entry of a deeper level goes
 };
 

@@ -22,7 +22,8 @@ preview::PreviewReport reportWithBookmarks()
 {
     return {[](reporting::PageSink &sink) {
                 std::vector<reporting::Page> pages = testsupport::samplePages(5);
-                pages[0].bookmarks = {{0, "OP 501 — 01/12/2026", 20}, {1, "Entradas", 20}, {1, "Saídas", 80}};
+                pages[0].bookmarks = {
+                    {0, "OP 501 — 01/12/2026", 20}, {1, "Entradas", 20}, {1, "Saídas", 80}};
                 pages[2].bookmarks = {{0, "OP 502 — 01/12/2026", 20}, {1, "Entradas", 20}};
                 pages[3].bookmarks = {{1, "Saídas", 30}};
                 pages[4].bookmarks = {{0, "Resumo de rendimento", 20}};
@@ -51,20 +52,23 @@ TEST(PreviewOutline, ShowsTheBookmarksAndGoesToTheirPages)
         auto *outline = window.findChild<preview::PageOutline *>("Outline");
         ASSERT_NE(outline, nullptr);
         EXPECT_TRUE(outline->isVisible());
-        EXPECT_EQ(tree(*outline), QStringList({"OP 501 — 01/12/2026", "  Entradas", "  Saídas",
-                                               "OP 502 — 01/12/2026", "  Entradas", "  Saídas",
-                                               "Resumo de rendimento"}));
+        EXPECT_EQ(tree(*outline),
+                  QStringList({"OP 501 — 01/12/2026", "  Entradas", "  Saídas", "OP 502 — 01/12/2026",
+                               "  Entradas", "  Saídas", "Resumo de rendimento"}));
         const QTreeWidgetItem *second = outline->topLevelItem(1);
-        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(second).center());
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                          outline->visualItemRect(second).center());
         EXPECT_EQ(window.ppViewer1->currentPage(), 3);
         outline->expandItem(second);
         const QTreeWidgetItem *outputs = second->child(1);
-        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(outputs).center());
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                          outline->visualItemRect(outputs).center());
         EXPECT_EQ(window.ppViewer1->currentPage(), 4);
 
         // Find still finds, from the page the outline went to.
         const QTreeWidgetItem *first = outline->topLevelItem(0);
-        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(first).center());
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {},
+                          outline->visualItemRect(first).center());
         EXPECT_EQ(window.ppViewer1->currentPage(), 1);
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
         QTest::keyClicks(window.BarraLocalizar->edtLocalizar, "Picanha");
