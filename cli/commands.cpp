@@ -2,6 +2,7 @@
 #include "cli/export_command.h"
 #include "cli/preview_command.h"
 #include "plaintext/printable.h"
+#include "cli/verify_command.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,8 +11,8 @@ namespace cli {
 
 std::vector<Command> commands()
 {
-    return {demoDbCommand(),  sqlCommand(),   exportCommand(),
-            previewCommand(), traceCommand(), traceWindowCommand()};
+    return {demoDbCommand(), sqlCommand(),    exportCommand(),     previewCommand(),
+            traceCommand(),  verifyCommand(), traceWindowCommand()};
 }
 
 QString version()

@@ -1,32 +1,42 @@
-// r20 export --connection-file FILE [filters] [--csv DIR] [--pdf FILE|DIR [--pdf-a]] [--xlsx FILE|DIR]
+// r20 export --connection-file FILE [filters] [--csv DIR] [--xlsx FILE|DIR]
+//            [--pdf FILE|DIR [--pdf-a | --evidence] [--sign CERT.pfx] [--issued-at TIME]]
 // Connects as the module does (the data module's connection and session set-up), runs the
 // report's request on the filters and writes, with --csv, relatorio.csv (the main data set),
 // entradas.csv and entradas_habilitacao.csv (both entries data sets of every order of the
 // main data set, on that order's first production date, the order first), and with --pdf the
-// report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
-// a workbook. The CSV folder also gets rendimento.csv, the yield of every order section.
-// The filters and their defaults are those of report_options.h.
+// report itself, as the window prints it (PDF/A-1b with --pdf-a; PDF/A-3b carrying the CSV
+// files, the request and their manifest with --evidence, report_evidence.h; signed with --sign,
+// signing.h), and with --xlsx the report as a workbook. The CSV folder also gets rendimento.csv,
+// the yield of every order section (report_csv.h writes all four).
+// The filters and their defaults are those of report_options.h. The issue time (the date the
+// pages print, the PDF's date) is the workstation's clock, as the window prints it, or
+// --issued-at for a re-run: the same request on the same data at the same issue time gives the
+// same PDF, byte for byte.
 
 #include "cli/export_command.h"
 
-#include "cli/csv.h"
 #include "cli/report_options.h"
+#include "cli/signing.h"
+#include "data/shared_queries.h"
 #include "errors/error.h"
 #include "files/folder_set.h"
 #include "files/output_file.h"
-#include "files/private_files.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/request/section_entries.h"
 #include "reports/r20/output/report_generator.h"
 #include "reports/r20/output/report_workbook.h"
 #include "reports/r20/output/report_context.h"
+#include "reports/r20/output/report_csv.h"
+#include "reports/r20/output/report_evidence.h"
 #include "reports/r20/output/report_file_name.h"
-#include "reports/r20/output/yield.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,12 +50,18 @@ struct ExportOptions {
     QString pdfFile;
     QString xlsxFile;
     bool pdfA = false;
+    bool evidence = false; // PDF/A-3b with the data and the request inside
+    QDateTime issuedAt;    // invalid: now
 };
 
-// The files written into the --csv folder, and the yield's.
-const QString kCsvFiles[] = {QStringLiteral("relatorio.csv"), QStringLiteral("entradas.csv"),
-                             QStringLiteral("entradas_habilitacao.csv")};
-const QString kYieldCsv = QStringLiteral("rendimento.csv");
+// The files written into the --csv folder.
+QStringList csvFileNames()
+{
+    QStringList names;
+    for (const r20::CsvTable table : r20::kCsvTables)
+        names << r20::csvFileName(table);
+    return names;
+}
 
 // Where a path lands: its folder with links and ".." resolved when it exists, and its name.
 QString landing(const QString &path)
@@ -69,9 +85,8 @@ Outputs resolveOutputs(const ExportOptions &o, const r20::ReportFilters &filters
     QString csvFolder;
     if (!o.csvDir.isEmpty()) {
         csvFolder = landing(o.csvDir);
-        for (const QString &name : kCsvFiles)
+        for (const QString &name : csvFileNames())
             out.files.emplace_back(QDir(o.csvDir).filePath(name), QStringLiteral("csv"));
-        out.files.emplace_back(QDir(o.csvDir).filePath(kYieldCsv), QStringLiteral("csv"));
     }
     const auto target = [&](const QString &path, const QString &suffix) {
         if (path.isEmpty())
@@ -99,13 +114,38 @@ void refuseSharedPaths(const Outputs &outputs)
     }
 }
 
+// YYYY-MM-DDTHH:MM:SS (a space for the T), optionally with Z or an offset such as -03:00.
+QDateTime parseIssueTime(const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[T ]\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})?$"));
+    QString iso = text;
+    iso.replace(u' ', u'T');
+    const QDateTime time =
+        form.match(text).hasMatch() ? QDateTime::fromString(iso, Qt::ISODate) : QDateTime();
+    if (!time.isValid())
+        usage(Text::tr("--issued-at: \"%1\" is not a time written YYYY-MM-DDTHH:MM:SS").arg(text));
+    return time;
+}
+
+// --issued-at, or as the window prints it: the workstation's clock, to the second.
+QDateTime issueTime(const ExportOptions &o)
+{
+    if (o.issuedAt.isValid())
+        return o.issuedAt;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
 ExportOptions parseOptions(const Arguments &args)
 {
     const auto has = [&](const char *name) { return args.isSet(QLatin1String(name)); };
     if (!has("csv") && !has("pdf") && !has("xlsx"))
         usage(Text::tr("missing --csv DIR, --pdf FILE or --xlsx FILE"));
-    if (has("pdf-a") && !has("pdf"))
-        usage(Text::tr("--pdf-a goes with --pdf FILE"));
+    for (const char *pdfOnly : {"pdf-a", "evidence", "sign"})
+        if (has(pdfOnly) && !has("pdf"))
+            usage(Text::tr("--%1 goes with --pdf FILE").arg(QLatin1String(pdfOnly)));
     for (const char *name : {"csv", "pdf", "xlsx"})
         if (has(name) && args.value(QLatin1String(name)).isEmpty())
             usage(Text::tr("--%1 needs a file or folder name, not an empty one")
@@ -115,46 +155,27 @@ ExportOptions parseOptions(const Arguments &args)
     o.csvDir = args.value(QStringLiteral("csv"));
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
-    o.pdfA = has("pdf-a");
+    o.evidence = has("evidence");
+    o.pdfA = has("pdf-a") || o.evidence;
+    if (has("issued-at"))
+        o.issuedAt = parseIssueTime(args.value(QStringLiteral("issued-at")));
     return o;
 }
 
-// A CSV field: dates as YYYY-MM-DD (with the time only when they have one), numbers with
-// a dot, text as it is (quoted when needed) unless a spreadsheet would run it as a formula.
-QString field(const db::Value &value)
-{
-    if (value.kind() == db::Kind::DateTime && !value.toDateTime().hasTime())
-        return value.toDateTime().date().toString(Qt::ISODate);
-    if (value.isText())
-        return csvSpreadsheetText(value.toString());
-    return csvField(value);
-}
-
-// A CSV file that appears only when complete. Each line is written as bytes and checked: a
-// text stream would drop the rest of a partly written block (a full disk) without an error.
+// A CSV file of the set that appears only when the set is complete. Each line is written as
+// bytes and checked: a text stream would drop the rest of a partly written block (a full disk)
+// without an error.
 class CsvFile {
 public:
-    CsvFile(const files::FolderSet &set, const QString &name, const QStringList &header)
+    CsvFile(const files::FolderSet &set, const QString &name)
         : file_(set.folder(), name, set.filePath(name), set.access())
     {
-        line(header);
     }
-    void line(const QStringList &fields)
+    void line(const QByteArray &bytes)
     {
-        const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
         if (file_.write(bytes) != bytes.size())
             throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
                                       {file_.path(), file_.errorString()});
-    }
-    // Every row of the data set, after the leading fields.
-    void rows(const db::DataSet &data, const QStringList &leading = {})
-    {
-        for (int r = 0; r < data.recordCount(); ++r) {
-            QStringList fields = leading;
-            for (int c = 0; c < data.fieldCount(); ++c)
-                fields << field(data.at(r, c));
-            line(fields);
-        }
     }
     void commit() { file_.commit(); }
 
@@ -162,52 +183,18 @@ private:
     files::OutputFile file_;
 };
 
-QStringList header(const db::DataSet &data, const QStringList &leading = {})
-{
-    QStringList names = leading;
-    for (const db::Field &f : data.fields())
-        names << f.name;
-    return names;
-}
-
-void writeCsvFiles(const r20::ReportResult &result, const files::FolderSet &set)
-{
-    const db::DataSet main = result.rows();
-    CsvFile relatorio(set, kCsvFiles[0], header(main));
-    relatorio.rows(main);
-    const QStringList op = {QStringLiteral("OP")};
-    const r20::EntriesData none = result.entries(0, QDate()); // the columns, without a section
-    CsvFile entradas(set, kCsvFiles[1], header(none.detailed, op));
-    CsvFile porHabilitacao(set, kCsvFiles[2], header(none.byQualification, op));
-    // As the report does: once per order section, with the section's first row.
-    for (const r20::OrderSection &section : result.sections()) {
-        const r20::EntriesData entries = result.entries(section.op, section.productionDate);
-        const QString order = field(main.at(section.firstRow, main.fieldIndex(u"OP")));
-        entradas.rows(entries.detailed, {order});
-        porHabilitacao.rows(entries.byQualification, {order});
-    }
-    relatorio.commit();
-    entradas.commit();
-    porHabilitacao.commit();
-}
-
-// rendimento.csv: one line per order section, as the yield summary prints it; kilograms with
-// three decimals, the rendimento with one, empty when nothing entered.
-void writeYieldCsv(const r20::ReportResult &result, const r20::ReportFilters &filters,
+// The CSV files of report_csv.h into the set's new folder.
+void writeCsvFiles(const r20::ReportResult &result, const r20::ReportFilters &filters,
                    const files::FolderSet &set)
 {
-    const r20::RequestYield yield = r20::requestYield(result, filters);
-    CsvFile csv(set, kYieldCsv,
-                {QStringLiteral("OP"), QStringLiteral("DATA_PRODUCAO"), QStringLiteral("LINHA"),
-                 QStringLiteral("ENTRADA_KG"), QStringLiteral("PRODUCAO_KG"),
-                 QStringLiteral("RENDIMENTO_PCT")});
-    for (const r20::SectionYield &s : yield.sections)
-        csv.line({field(db::Value::real(s.op)),
-                  s.productionDate.isValid() ? s.productionDate.toString(Qt::ISODate) : QString(),
-                  field(db::Value::text(s.line)), QString::number(s.entered, 'f', 3),
-                  QString::number(s.produced, 'f', 3),
-                  s.percent ? QString::number(*s.percent, 'f', 1) : QString()});
-    csv.commit();
+    std::vector<std::unique_ptr<CsvFile>> written;
+    for (const r20::CsvTable table : r20::kCsvTables) {
+        written.push_back(std::make_unique<CsvFile>(set, r20::csvFileName(table)));
+        CsvFile &file = *written.back();
+        r20::csvLines(table, result, filters, [&](const QByteArray &line) { file.line(line); });
+    }
+    for (const auto &file : written)
+        file->commit();
 }
 
 } // namespace
@@ -216,18 +203,26 @@ Command exportCommand()
 {
     QList<QCommandLineOption> options = filterOptions();
     options
-        << QCommandLineOption(
-               QStringLiteral("csv"),
-               Text::tr("Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR."),
-               Text::tr("DIR"))
+        << QCommandLineOption(QStringLiteral("csv"),
+                              Text::tr("Writes relatorio.csv, entradas.csv, entradas_habilitacao.csv "
+                                       "and rendimento.csv into DIR."),
+                              Text::tr("DIR"))
         << QCommandLineOption(QStringLiteral("pdf"),
                               Text::tr("Writes the report as PDF; into a folder as R20_FROM_TO.pdf."),
                               Text::tr("FILE|DIR"))
         << QCommandLineOption(QStringLiteral("pdf-a"), Text::tr("Writes the PDF as PDF/A-1b."))
+        << QCommandLineOption(QStringLiteral("evidence"),
+                              Text::tr("Writes the PDF as PDF/A-3b with the CSV files, the request "
+                                       "(parametros.json) and their SHA-256 (manifesto.json) inside."))
+        << QCommandLineOption(QStringLiteral("issued-at"),
+                              Text::tr("The issue time the report prints and the PDF carries, for a "
+                                       "re-run; default: now."),
+                              QStringLiteral("YYYY-MM-DDTHH:MM:SS"))
         << QCommandLineOption(
                QStringLiteral("xlsx"),
                Text::tr("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
                Text::tr("FILE|DIR"));
+    options << signOptions();
     return {QStringLiteral("export"),
             Text::tr("Runs the report's request and writes its data as CSV, the report as PDF or "
                      "as a workbook."),
@@ -239,6 +234,8 @@ int runExport(const Arguments &args, Io &io)
     const ExportOptions options = parseOptions(args);
     for (const QString &warning : emptyRangeWarnings(options.report))
         io.err << "r20 export: " << warning << "\n";
+    // Before anything is written: a certificate that cannot sign leaves no file.
+    const std::optional<evidence::Certificate> certificate = signingCertificate(args);
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
     // The folders' file names hold the dates, known now.
@@ -252,16 +249,29 @@ int runExport(const Arguments &args, Io &io)
     };
     if (!options.csvDir.isEmpty()) {
         // The folder's files are replaced as one set: a reader sees the earlier or the new.
-        files::FolderSet csv(options.csvDir, QStringList(std::begin(kCsvFiles), std::end(kCsvFiles))
-                                                 << kYieldCsv);
-        writeCsvFiles(result, csv);
-        writeYieldCsv(result, request.filters(), csv);
+        files::FolderSet csv(options.csvDir, csvFileNames());
+        writeCsvFiles(result, request.filters(), csv);
         csv.commit();
         io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
     }
     if (const QString &pdf = outputs.pdf; !pdf.isEmpty()) {
         db::DataSet rows = result.rows();
-        r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
+        reporting::PdfOptions pdfOptions;
+        pdfOptions.pdfA = options.pdfA;
+        pdfOptions.title = reportContext().title;
+        pdfOptions.created = issueTime(options);
+        if (options.evidence)
+            pdfOptions.attachments = r20::evidenceFiles(
+                result, request.filters(),
+                {reportContext().userName, data::EmpresaAtual(request.connection()).toString(),
+                 request.connection().database(), version(), pdfOptions.created});
+        const auto write = [&](const QString &to) {
+            r20::exportPdf(to, rows, reportContext(), request.services(), pdfOptions);
+        };
+        if (certificate)
+            writeSignedPdf(pdf, *certificate, write);
+        else
+            write(pdf);
         io.out << Text::tr("%1: written").arg(pdf) << "\n";
     }
     if (const QString &xlsx = outputs.xlsx; !xlsx.isEmpty()) {

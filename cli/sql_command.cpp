@@ -9,7 +9,7 @@
 // refused.
 
 #include "cli/commands.h"
-#include "cli/csv.h"
+#include "db/csv.h"
 #include "db/connection.h"
 #include "db/sql_lexer.h"
 #include "module/connection_text.h"

@@ -8,7 +8,7 @@
 // nothing is said in one line; the outputs are still written, empty but for that line.
 
 #include "cli/commands.h"
-#include "cli/csv.h"
+#include "db/csv.h"
 #include "cli/report_options.h"
 #include "data/global_library.h"
 #include "files/private_files.h"
@@ -117,11 +117,11 @@ void writeCsvFiles(const trace::TraceResult &result, const QString &dirPath, Io 
         QStringList header;
         for (const trace::TraceColumn &c : table.columns)
             header << c.field;
-        CsvOutput csv(QDir(dirPath).filePath(table.csvFile), header);
+        db::CsvOutput csv(QDir(dirPath).filePath(table.csvFile), header);
         for (const std::vector<db::Value> &row : table.rows) {
             QStringList fields;
             for (const db::Value &v : row)
-                fields << csvCell(v);
+                fields << db::csvCell(v);
             csv.line(fields);
         }
         csv.commit();

@@ -171,6 +171,23 @@ const char *utf8Text(Message id)
     case Message::TraceNumberInvalid:
         return "'%1' não serve como %2: informe um número inteiro maior que zero.";
     case Message::TraceTextMissing: return "Informe %1.";
+    // 20xx: the PDF as evidence.
+    case Message::RequestFieldInvalid:
+        return "O pedido gravado em %1 não pode ser lido: o campo %2 falta ou não é do tipo esperado.";
+    case Message::CertificateNotPkcs12:
+        return "O arquivo %1 não é um certificado digital PKCS#12 (.pfx ou .p12).";
+    case Message::CertificateWrongPassword:
+        return "A senha não abre o certificado %1. Confira a senha e tente de novo.";
+    case Message::CertificateExpired:
+        return "O certificado de %1 venceu em %2; renove o certificado para assinar.";
+    case Message::CertificateNotYetValid: return "O certificado de %1 só vale a partir de %2.";
+    case Message::CertificateWithoutKey:
+        return "O arquivo %1 não traz a chave privada do certificado, sem a qual não se assina.";
+    case Message::SigningFailed: return "Não foi possível assinar o PDF: %1";
+    case Message::SignPasswordMissing:
+        return "Falta a senha do certificado: informe-a num arquivo (--sign-password-file) ou na "
+               "variável de ambiente R20_SIGN_PASSWORD.";
+    case Message::NotAReadablePdf: return "%1 não é um PDF que se possa conferir: %2";
     }
     return nullptr;
 }

@@ -144,6 +144,16 @@ enum class Message : int {
     TraceDone = 1910,
     TraceNumberInvalid = 1911,
     TraceTextMissing = 1912,
+    // 20xx: the PDF as evidence: its request read back, the certificate that signs it.
+    RequestFieldInvalid = 2001,
+    CertificateNotPkcs12 = 2002,
+    CertificateWrongPassword = 2003,
+    CertificateExpired = 2004,
+    CertificateNotYetValid = 2005,
+    CertificateWithoutKey = 2006,
+    SigningFailed = 2007,
+    SignPasswordMissing = 2008,
+    NotAReadablePdf = 2009,
 };
 
 // The range every number lies in.

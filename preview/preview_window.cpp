@@ -9,6 +9,7 @@
 #include "forms/focus.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
+#include "preview/page_outline.h"
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
 #include "forms/tool_buttons.h"
@@ -208,6 +209,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     pageView->setObjectName(QStringLiteral("ppViewer1"));
     Thumbnails = new PageThumbnails(this);
     Thumbnails->setObjectName(QStringLiteral("Thumbnails"));
+    outline_ = new PageOutline(this);
+    outline_->setObjectName(QStringLiteral("Outline"));
     findBar = new FindBar(pageView, this);
     findBar->setObjectName(QStringLiteral("BarraLocalizar"));
     statusBar = new QFrame(this);
@@ -226,6 +229,7 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     border->setFixedHeight(2);
     auto *pages = new QHBoxLayout;
     pages->setSpacing(0);
+    pages->addWidget(outline_);
     pages->addWidget(Thumbnails);
     pages->addWidget(pageView, 1);
     auto *column = new QVBoxLayout(this);
@@ -244,6 +248,8 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
     connect(pageView, &PageViewer::zoomChanged, this, [this] { showZoomOfViewer(); });
     connect(pageView, &PageViewer::pageChanged, Thumbnails, &PageThumbnails::setCurrentPage);
     connect(Thumbnails, &PageThumbnails::pageClicked, this,
+            [this](int page) { forms::runHandler([&] { pageView->gotoPage(page); }); });
+    connect(outline_, &PageOutline::pageClicked, this,
             [this](int page) { forms::runHandler([&] { pageView->gotoPage(page); }); });
     connect(findBar, &FindBar::closed, this, [this] { pageBox->setFocus(); });
 
@@ -513,6 +519,7 @@ void TCF_Preview7::generateReport()
     enableFinishedPageCommands(false);
     pageView->beginPages();
     Thumbnails->setPages(&pageView->pages());
+    outline_->setPages(&pageView->pages());
     layout_ = std::make_unique<BackgroundLayout>(report_.layout);
     layout_->onPages = [this](std::vector<reporting::Page> batch) {
         forms::runHandler([&] { pagesArrived(std::move(batch)); });
@@ -528,6 +535,7 @@ void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
     const int first = pageView->pageCount();
     pageView->addPages(std::move(batch));
     Thumbnails->pagesAdded();
+    outline_->pagesAdded();
     if (first == 0)
         Thumbnails->setCurrentPage(pageView->currentPage());
     findBar->pagesAdded(first);

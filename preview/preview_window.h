@@ -44,6 +44,7 @@ namespace preview {
 
 class BackgroundLayout;
 class FindBar;
+class PageOutline;
 class PageThumbnails;
 class PageViewer;
 
@@ -164,6 +165,7 @@ private:
     PreviewReport report_;
     std::exception_ptr generationError_;
     std::unique_ptr<BackgroundLayout> layout_; // after report_: stopped before the report goes
+    PageOutline *outline_ = nullptr;           // beside the thumbnails, when there are bookmarks
 };
 
 } // namespace preview

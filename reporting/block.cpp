@@ -238,6 +238,10 @@ void Block::putOn(Page &page, double dx, double dy) const
     for (const TextRun &run : runs)
         for (const PageItem &line : run.lines)
             put(line);
+    for (Bookmark mark : bookmarks) {
+        mark.topMm += dy;
+        page.bookmarks.push_back(std::move(mark));
+    }
 }
 
 } // namespace reporting

@@ -22,10 +22,11 @@ struct Block {
     };
 
     double height = 0;
-    double minHeight = 0;          // room needed before the block may split
-    std::vector<PageItem> items;   // print where the block starts
-    std::vector<TextRun> runs;     // may continue on the next page
-    std::vector<PageItem> reprint; // print again on a continuation
+    double minHeight = 0;            // room needed before the block may split
+    std::vector<PageItem> items;     // print where the block starts
+    std::vector<TextRun> runs;       // may continue on the next page
+    std::vector<PageItem> reprint;   // print again on a continuation
+    std::vector<Bookmark> bookmarks; // start where the block starts, not on a continuation
 
     // Whether the block can print its first part in `room` and continue on the next page.
     bool canSplit(double room) const;

@@ -104,6 +104,8 @@ struct Band {
     bool fixedHeight = false; // keeps its design height whatever its contents need
     bool newPage = false;     // starts on a new page unless nothing is on the page yet
     std::vector<Element> elements;
+    // Outline entries that start where the band prints (their topMm is the band's top).
+    std::vector<Bookmark> bookmarks;
     std::function<void()> beforePrint;    // each time the band is about to print
     std::function<void()> beforeGenerate; // once per output of the band, not on its continuation
 };

@@ -334,10 +334,13 @@ void Run::placeBand(Band &band)
         return;
     if (band.newPage && !flow().atTop())
         flow().breakPage();
-    if (holdsSubReport(band))
+    if (holdsSubReport(band)) {
         placeFlowBand(band);
-    else
-        flow().place(measure(band));
+    } else {
+        Block block = measure(band);
+        block.bookmarks = band.bookmarks;
+        flow().place(std::move(block));
+    }
     if (r_.data)
         lastRow_ = r_.data->position();
 }
@@ -351,6 +354,9 @@ void Run::placeFlowBand(Band &band)
     flow().ensurePage();
     const int startPage = flow().pageNumber();
     const double y0 = flow().y();
+    Block marks;
+    marks.bookmarks = band.bookmarks;
+    flow().overlay(marks, y0);
     endPage_ = startPage;
     endY_ = y0 + band.height;
 

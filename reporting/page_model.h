@@ -68,11 +68,21 @@ using PageItem = std::variant<TextItem, LineItem, RectItem, ImageItem>;
 void translate(PageItem &item, double dx, double dy);
 double bottomOf(const PageItem &item);
 
+// An entry of the document's outline that starts on a page: its level (0 at the top), its
+// title and the height where it starts. Nothing prints for it.
+struct Bookmark {
+    int level = 0;
+    QString title;
+    double topMm = 0;
+    friend bool operator==(const Bookmark &, const Bookmark &) = default;
+};
+
 struct Page {
     int number = 0; // 1-based
     QSizeF paperMm;
     QMarginsF marginsMm;
     std::vector<PageItem> items;
+    std::vector<Bookmark> bookmarks; // top to bottom
 
     std::vector<const TextItem *> texts() const; // in painting order
     // Items printed by the named element, of any kind.

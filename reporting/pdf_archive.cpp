@@ -4,11 +4,10 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 namespace reporting::pdf {
 
-namespace {
-
-// A text string as UTF-16 with its byte order mark, in hexadecimal.
 QByteArray textString(const QString &text)
 {
     QByteArray out = "<FEFF";
@@ -17,24 +16,44 @@ QByteArray textString(const QString &text)
     return out + '>';
 }
 
+namespace {
+
 QByteArray xmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped().toUtf8();
 }
 
+// "Z", "+03:00" or nothing for a time without a known offset; `separator` between hours and
+// minutes (the Info dictionary writes -03'00).
+QByteArray zone(const QDateTime &t, const QByteArray &separator, const QByteArray &end)
+{
+    if (t.timeSpec() == Qt::UTC)
+        return "Z";
+    if (t.timeSpec() != Qt::OffsetFromUTC)
+        return {};
+    const int minutes = t.offsetFromUtc() / 60;
+    const int magnitude = std::abs(minutes);
+    return (minutes < 0 ? "-" : "+") + QByteArray::number(magnitude / 60).rightJustified(2, '0') +
+           separator + QByteArray::number(magnitude % 60).rightJustified(2, '0') + end;
+}
+
 } // namespace
+
+QByteArray pdfDate(const QDateTime &t)
+{
+    return "D:" + t.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + zone(t, "'", "'");
+}
 
 QByteArray infoDictionary(const DocumentInfo &info)
 {
     return "<< /Title " + textString(info.title) + " /Producer " + textString(info.producer) +
-           " /CreationDate (D:" + info.created.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
-           "Z) >>";
+           " /CreationDate (" + pdfDate(info.created) + ") /ModDate (" + pdfDate(info.created) + ") >>";
 }
 
 QByteArray xmpMetadata(const DocumentInfo &info)
 {
-    const QByteArray date =
-        info.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + 'Z';
+    const QByteArray date = info.created.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+                            zone(info.created, ":", "");
     return "<?xpacket begin='\xEF\xBB\xBF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
@@ -52,7 +71,9 @@ QByteArray xmpMetadata(const DocumentInfo &info)
            xmlEscaped(info.producer) +
            "\"/>\n"
            "  <rdf:Description xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" rdf:about=\"\" "
-           "pdfaid:part=\"1\" pdfaid:conformance=\"B\"/>\n"
+           "pdfaid:part=\"" +
+           QByteArray::number(info.pdfaPart) +
+           "\" pdfaid:conformance=\"B\"/>\n"
            " </rdf:RDF>\n"
            "</x:xmpmeta>\n"
            "<?xpacket end='w'?>";

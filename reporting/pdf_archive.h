@@ -1,5 +1,5 @@
 #pragma once
-// The document information dictionary and what PDF/A-1b adds to it: XMP metadata that repeats
+// The document information dictionary and what PDF/A adds to it: XMP metadata that repeats
 // the information, and the sRGB output intent with the colour profile Qt's PDF engine embeds.
 
 #include <QByteArray>
@@ -11,12 +11,20 @@ namespace reporting::pdf {
 struct DocumentInfo {
     QString title;
     QString producer;
-    QDateTime created; // UTC
+    // With its offset when it has one (UTC or an offset); a local time is written as it reads,
+    // without an offset, so the file does not depend on the machine's time zone.
+    QDateTime created;
+    int pdfaPart = 1; // 1 (PDF/A-1b) or 3 (PDF/A-3b, with associated files)
 };
+
+// A text string as UTF-16 with its byte order mark, in hexadecimal.
+QByteArray textString(const QString &text);
+// A date as PDF writes it: D:YYYYMMDDHHmmSS and the offset when the time has one.
+QByteArray pdfDate(const QDateTime &time);
 
 // The Info dictionary.
 QByteArray infoDictionary(const DocumentInfo &info);
-// The XMP packet of a PDF/A-1b document.
+// The XMP packet of a PDF/A-1b or PDF/A-3b document.
 QByteArray xmpMetadata(const DocumentInfo &info);
 // The output intent's ICC profile (sRGB IEC61966-2.1 with black scaling).
 QByteArray srgbProfile();

@@ -4,11 +4,12 @@
 #include "reporting/pdf_content.h"
 #include "reporting/pdf_font.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace reporting::pdf {
 
@@ -47,8 +48,10 @@ QString faceKey(const QRawFont &raw)
 
 } // namespace
 
-Document::Document(QIODevice &device, const QString &title, bool archival)
-    : file_(device), title_(title), archival_(archival), catalog_(file_.reserve()),
+Document::Document(QIODevice &device, DocumentOptions options)
+    // Associated files are PDF 2.0's, which PDF/A-3 takes into PDF 1.7.
+    : file_(device, options.archival && !options.attachments.empty() ? "1.7" : "1.4"),
+      options_(std::move(options)), archival_(options_.archival), catalog_(file_.reserve()),
       pageTree_(file_.reserve()), resources_(file_.reserve())
 {
 }
@@ -69,6 +72,9 @@ void Document::addPage(const Page &page)
                                   QByteArray::number(resources_) + " 0 R /Contents " +
                                   QByteArray::number(content) + " 0 R >>");
     pages_.push_back(object);
+    for (const Bookmark &mark : page.bookmarks)
+        outline_.push_back(
+            {mark.level, mark.title, object, size.height() * (1 - mark.topMm / page.paperMm.height())});
 }
 
 Font *Document::font(const QRawFont &raw)
@@ -118,9 +124,38 @@ QByteArray Document::resources() const
         if (font)
             out += ' ' + font->resourceName() + ' ' + QByteArray::number(font->objectNumber()) + " 0 R";
     out += " >> /XObject <<";
+    std::vector<std::pair<int, QByteArray>> pictures; // in the order they were first drawn
     for (const auto &[key, image] : images_)
-        out += ' ' + image.first + ' ' + QByteArray::number(image.second) + " 0 R";
+        pictures.emplace_back(image.second, image.first);
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto &[object, name] : pictures)
+        out += ' ' + name + ' ' + QByteArray::number(object) + " 0 R";
     return out + " >> >>";
+}
+
+QByteArray Document::catalog()
+{
+    QByteArray catalog = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R";
+    if (const int outline = writeOutline(file_, outline_))
+        catalog += " /Outlines " + QByteArray::number(outline) + " 0 R /PageMode /UseOutlines";
+    const bool attached = !options_.attachments.empty();
+    if (attached) {
+        std::vector<int> specs;
+        for (const PdfAttachment &a : options_.attachments)
+            specs.push_back(writeAttachment(file_, a, options_.created));
+        catalog += attachmentEntries(options_.attachments, specs);
+    }
+    if (archival_) {
+        DocumentInfo info{options_.title, QStringLiteral("R20"), options_.created, attached ? 3 : 1};
+        const int metadata = file_.reserve(), profile = file_.reserve(), intent = file_.reserve();
+        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info),
+                          File::Compression::None);
+        file_.writeStream(profile, " /N 3 /Alternate /DeviceRGB", srgbProfile());
+        file_.writeObject(intent, outputIntent(profile));
+        catalog += " /Metadata " + QByteArray::number(metadata) + " 0 R /OutputIntents [" +
+                   QByteArray::number(intent) + " 0 R]";
+    }
+    return catalog + " >>";
 }
 
 void Document::finish()
@@ -134,27 +169,12 @@ void Document::finish()
         kids += QByteArray::number(page) + " 0 R ";
     file_.writeObject(pageTree_, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                                      QByteArray::number(qsizetype(pages_.size())) + " >>");
-    const DocumentInfo info{title_, QStringLiteral("R20"), QDateTime::currentDateTimeUtc()};
-    QByteArray catalog = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R";
-    if (archival_) {
-        const int metadata = file_.reserve(), profile = file_.reserve(), intent = file_.reserve();
-        file_.writeStream(metadata, " /Type /Metadata /Subtype /XML", xmpMetadata(info),
-                          File::Compression::None);
-        file_.writeStream(profile, " /N 3 /Alternate /DeviceRGB", srgbProfile());
-        file_.writeObject(intent, outputIntent(profile));
-        catalog += " /Metadata " + QByteArray::number(metadata) + " 0 R /OutputIntents [" +
-                   QByteArray::number(intent) + " 0 R]";
-    }
-    file_.writeObject(catalog_, catalog + " >>");
+    file_.writeObject(catalog_, catalog());
     const int infoObject = file_.reserve();
-    file_.writeObject(infoObject, infoDictionary(info));
-    const QByteArray id =
-        QCryptographicHash::hash(title_.toUtf8() + info.created.toString(Qt::ISODateWithMs).toUtf8() +
-                                     QByteArray::number(qsizetype(pages_.size())),
-                                 QCryptographicHash::Md5)
-            .toHex();
+    file_.writeObject(infoObject,
+                      infoDictionary({options_.title, QStringLiteral("R20"), options_.created}));
     file_.finish(" /Root " + QByteArray::number(catalog_) + " 0 R /Info " +
-                 QByteArray::number(infoObject) + " 0 R /ID [<" + id + "> <" + id + ">]");
+                 QByteArray::number(infoObject) + " 0 R");
 }
 
 } // namespace reporting::pdf

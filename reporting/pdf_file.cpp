@@ -8,10 +8,10 @@
 
 namespace reporting::pdf {
 
-File::File(QIODevice &device) : device_(device)
+File::File(QIODevice &device, const QByteArray &version) : device_(device)
 {
     // The binary comment tells programs that copy the file that it is not text.
-    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    write("%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int File::reserve()
@@ -58,6 +58,7 @@ void File::write(const QByteArray &bytes)
 {
     // A failed write is kept by the device and reported when the file is committed.
     device_.write(bytes);
+    content_.addData(bytes);
     offset_ += bytes.size();
 }
 
@@ -72,8 +73,9 @@ void File::finish(const QByteArray &trailer)
         table += entry;
     }
     write(table);
+    const QByteArray id = content_.result().left(16).toHex().toUpper();
     write("trailer\n<< /Size " + QByteArray::number(qsizetype(offsets_.size()) + 1) + trailer +
-          " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+          " /ID [<" + id + "> <" + id + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
 }
 
 QByteArray deflate(const QByteArray &data, int level)

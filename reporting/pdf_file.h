@@ -5,6 +5,7 @@
 // tree that are written only when the document ends.
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QIODevice>
 
 #include <vector>
@@ -13,7 +14,8 @@ namespace reporting::pdf {
 
 class File {
 public:
-    explicit File(QIODevice &device);
+    // `version`: the header's, "1.4" or "1.7".
+    explicit File(QIODevice &device, const QByteArray &version = "1.4");
 
     // A new object number; its object is written later with beginObject().
     int reserve();
@@ -26,12 +28,15 @@ public:
     void writeStream(int number, const QByteArray &dictionary, const QByteArray &data,
                      Compression compression = Compression::Small);
     void write(const QByteArray &bytes);
-    // The cross-reference table and the trailer; `trailer` holds the entries other than /Size.
+    // The cross-reference table and the trailer; `trailer` holds the entries other than /Size
+    // and /ID. The ID is the start of the SHA-256 of everything before the trailer, so the same
+    // content gives the same file and any other content another ID.
     void finish(const QByteArray &trailer);
 
 private:
     QIODevice &device_;
     qint64 offset_ = 0;
+    QCryptographicHash content_{QCryptographicHash::Sha256};
     std::vector<qint64> offsets_; // by object number - 1; -1 until written
 };
 

@@ -7,8 +7,19 @@
 
 namespace reporting {
 
+namespace {
+
+pdf::DocumentOptions documentOptions(const PdfOptions &options)
+{
+    return {options.title, options.pdfA,
+            options.created.isValid() ? options.created : QDateTime::currentDateTimeUtc(),
+            options.pdfA ? options.attachments : std::vector<PdfAttachment>{}};
+}
+
+} // namespace
+
 PdfOutput::PdfOutput(const QString &path, const PdfOptions &options)
-    : file_(path), document_(std::make_unique<pdf::Document>(file_, options.title, options.pdfA))
+    : file_(path), document_(std::make_unique<pdf::Document>(file_, documentOptions(options)))
 {
     if (options.pdfA && pdf::srgbProfile().isEmpty()) // PDF/A needs the output intent's profile
         throw Error(errors::Message::CannotWriteFile, {path});

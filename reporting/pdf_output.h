@@ -1,13 +1,16 @@
 #pragma once
 // Writes pages into a PDF file as they come: A4 pages (or the pages' own paper), fonts embedded
-// as subsets, optionally as PDF/A-1b. The file appears only when the document is complete, put
+// as subsets, the pages' bookmarks as its outline, optionally as PDF/A-1b, or PDF/A-3b with
+// files inside. The file appears only when the document is complete, put
 // in place by files::OutputFile. The page model is written straight to PDF (reporting/pdf_*);
 // the printer still paints through QPainter.
 
 #include "files/output_file.h"
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
+#include "reporting/pdf_attachment.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -20,8 +23,12 @@ class Document;
 }
 
 struct PdfOptions {
-    bool pdfA = false; // PDF/A-1b instead of plain PDF 1.4
+    bool pdfA = false; // PDF/A-1b instead of plain PDF 1.4; PDF/A-3b with attachments
     QString title = QStringLiteral("Report");
+    // The document's date; when not set, now. The same pages with the same date give the
+    // same bytes.
+    QDateTime created;
+    std::vector<PdfAttachment> attachments; // only with pdfA
 };
 
 class PdfOutput : public PageSink {

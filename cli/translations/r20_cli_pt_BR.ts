@@ -152,14 +152,6 @@
         <translation>falta --csv PASTA, --pdf ARQUIVO ou --xlsx ARQUIVO</translation>
     </message>
     <message>
-        <source>--pdf-a goes with --pdf FILE</source>
-        <translation>--pdf-a só vale junto com --pdf ARQUIVO</translation>
-    </message>
-    <message>
-        <source>Writes relatorio.csv, entradas.csv and entradas_habilitacao.csv into DIR.</source>
-        <translation>Grava relatorio.csv, entradas.csv e entradas_habilitacao.csv na PASTA.</translation>
-    </message>
-    <message>
         <source>DIR</source>
         <translation>PASTA</translation>
     </message>
@@ -366,6 +358,26 @@
     <message>
         <source>--%1 needs a file or folder name, not an empty one</source>
         <translation>--%1 precisa de um nome de arquivo ou pasta, não de um vazio</translation>
+    </message>
+    <message>
+        <source>--issued-at: &quot;%1&quot; is not a time written YYYY-MM-DDTHH:MM:SS</source>
+        <translation>--issued-at: &quot;%1&quot; não é uma hora escrita AAAA-MM-DDTHH:MM:SS</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --pdf FILE</source>
+        <translation>--%1 só vale com --pdf ARQUIVO</translation>
+    </message>
+    <message>
+        <source>Writes relatorio.csv, entradas.csv, entradas_habilitacao.csv and rendimento.csv into DIR.</source>
+        <translation>Grava relatorio.csv, entradas.csv, entradas_habilitacao.csv e rendimento.csv em PASTA.</translation>
+    </message>
+    <message>
+        <source>Writes the PDF as PDF/A-3b with the CSV files, the request (parametros.json) and their SHA-256 (manifesto.json) inside.</source>
+        <translation>Grava o PDF como PDF/A-3b com os arquivos CSV, o pedido (parametros.json) e os seus SHA-256 (manifesto.json) dentro.</translation>
+    </message>
+    <message>
+        <source>The issue time the report prints and the PDF carries, for a re-run; default: now.</source>
+        <translation>A hora de emissão que o relatório imprime e o PDF leva, para uma nova execução; padrão: agora.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,5 @@
 #include "cli/commands.h"
-#include "cli/csv.h"
+#include "db/csv.h"
 #include "cli/report_options.h"
 
 #include "tests/support/embedded_fixture.h"
@@ -171,7 +171,7 @@ TEST(CliCsv, QuotesOnlyWhatNeedsQuoting)
         {db::Value::bytes(QByteArray(3, 'x')), "<BLOB 3 bytes>"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(cli::csvField(c.value), QString::fromUtf8(c.csv)) << c.csv;
+        EXPECT_EQ(db::csvField(c.value), QString::fromUtf8(c.csv)) << c.csv;
 }
 
 // What a spreadsheet would run as a formula is written as text it shows as it is; any other
@@ -198,7 +198,7 @@ TEST(SecurityCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
         {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(cli::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv))
+        EXPECT_EQ(db::csvSpreadsheetText(QString::fromUtf8(c.text)), QString::fromUtf8(c.csv))
             << c.text;
 }
 

@@ -108,7 +108,7 @@ TEST_F(Pdf, TitlesCaptionsRowsAndTotalsStandOnTheirPages)
 TEST_F(Pdf, CommandLineExportWritesAnArchivalPdf)
 {
     const QString path = dir.filePath("r20a.pdf");
-    r20::exportPdf(path, rows, context, fake.services(), true);
+    r20::exportPdf(path, rows, context, fake.services(), {true});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("pdfaid:part"));

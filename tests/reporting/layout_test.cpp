@@ -249,6 +249,23 @@ TEST(Layout, SectionLongerThanAPageContinuesWithoutItsHeaders)
     EXPECT_EQ(pageLines(pages[1]).first(), "HDR | 1");
 }
 
+// A band's bookmarks land where the band prints: a band that moves to the next page takes them
+// along; a band of subreports marks where it starts.
+TEST(Layout, BookmarksStandWhereTheirBandPrints)
+{
+    MiniReport mini(mainRows(longSection()));
+    mini.report.group(u"gHead")->header.bookmarks = {{0, "order"}, {1, "entries"}};
+    mini.report.group(u"gDest")->footer.bookmarks = {{1, "destination"}};
+    mini.report.group(u"gOP")->footer.bookmarks = {{1, "total"}};
+    const std::vector<Page> pages = mini.pages();
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_THAT(pages[0].bookmarks,
+                ElementsAre(Bookmark{0, "order", kBodyTop}, Bookmark{1, "entries", kBodyTop}));
+    EXPECT_THAT(pages[1].bookmarks,
+                ElementsAre(Bookmark{1, "destination", findItem(pages[1], "destTotal")->box.top()}));
+    EXPECT_THAT(pages[2].bookmarks, ElementsAre(Bookmark{1, "total", kBodyTop}));
+}
+
 TEST(Layout, FootersStandAtTheBottomOfEveryPage)
 {
     MiniReport mini(mainRows(longSection()));

@@ -10,6 +10,7 @@ namespace r20::element {
 inline const QString orderTotalGroup = QStringLiteral("ppGroup1"); // its footer: the order's TOTAL
 inline const QString orderGroup = QStringLiteral("ppGroup3");      // one section per order
 inline const QString usLotGroup = QStringLiteral("GroupLOTE");
+inline const QString qualificationGroup = QStringLiteral("ppGroup4"); // the outputs begin with it
 
 // Page header: the logo and the captions that summarise the filters.
 inline const QString logo = QStringLiteral("ppImage1");

@@ -23,6 +23,9 @@ ReportGenerator::ReportGenerator(ReportServices services)
     report_->group(element::usLotGroup)->header.beforePrint = [this] { beforeLotHeader(); };
     reporting::Band &orderFooter = report_->group(element::orderTotalGroup)->footer;
     orderFooter.beforePrint = [this] { beforeOrderTotal(); };
+    report_->group(element::qualificationGroup)->header.beforeGenerate = [this] {
+        beforeQualification();
+    };
     orderFooterHeight_ = orderFooter.height;
     auto &entriesList = *report_->at(element::detailedEntries).as<reporting::SubReport>()->report;
     entriesList.detail.beforePrint = [this] { beforeEntryRow(); };
@@ -72,6 +75,12 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
 {
     reporting::PdfOptions pdf;
     pdf.pdfA = pdfA;
+    exportPdf(path, rows, context, pdf, std::move(options));
+}
+
+void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
+                                const reporting::PdfOptions &pdf, reporting::LayoutOptions options)
+{
     reporting::exportPdf(path, pdf, [&](reporting::PageSink &sink) {
         generate(rows, context, sink, std::move(options));
     });
@@ -147,6 +156,9 @@ void ReportGenerator::showYield(bool on, const QLocale &locale)
     report_->at(element::orderYield).visible = on;
     report_->at(element::yieldSummary).visible = summary;
     report_->band(element::summaryBand)->newPage = summary;
+    report_->band(element::summaryBand)->bookmarks =
+        summary ? std::vector<reporting::Bookmark>{{0, QStringLiteral("Resumo de rendimento")}}
+                : std::vector<reporting::Bookmark>{};
 }
 
 // The yield line of the order section that is ending.
@@ -179,10 +191,24 @@ void ReportGenerator::beforeOrderSection()
     ++sectionsStarted_;
     const double op = rows_->value(u"OP").toDouble();
     const QDate productionDate = productionDateOf(rows_->value(u"DATA_PRODUCAO"));
+    report_->group(element::orderGroup)->header.bookmarks = {{0, orderBookmark(op, productionDate)},
+                                                             {1, QStringLiteral("Entradas")}};
+    outputsMarked_ = false;
     entries_ = services_.loadEntries ? services_.loadEntries(op, productionDate) : EntriesData{};
     const bool grouped = context_->filters.groupEntriesByQualification;
     report_->at(element::detailedEntries).visible = !grouped;
     report_->at(element::entriesByQualification).visible = grouped;
+}
+
+// The section's outputs start with its first qualification.
+void ReportGenerator::beforeQualification()
+{
+    std::vector<reporting::Bookmark> &marks =
+        report_->group(element::qualificationGroup)->header.bookmarks;
+    marks.clear();
+    if (!outputsMarked_)
+        marks.push_back({1, QStringLiteral("Saídas")});
+    outputsMarked_ = true;
 }
 
 // ppGroupHeaderBand6BeforePrint
@@ -198,10 +224,21 @@ void ReportGenerator::beforeEntryRow()
         entries_.detailed.value(u"DESCRICAO").toString().size() > 10 ? 6 : 8;
 }
 
-void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-               const ReportServices &services, bool pdfA)
+QString orderBookmark(double op, const QDate &productionDate)
 {
-    ReportGenerator(services).exportPdf(path, rows, context, pdfA);
+    const QString order = QStringLiteral("OP ") + QString::number(op, 'f', 0);
+    return productionDate.isValid()
+               ? order + QStringLiteral(" — ") + productionDate.toString(QStringLiteral("dd/MM/yyyy"))
+               : order;
+}
+
+void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
+               const ReportServices &services, const reporting::PdfOptions &pdf)
+{
+    reporting::LayoutOptions layout;
+    if (pdf.created.isValid())
+        layout.printDate = pdf.created.date();
+    ReportGenerator(services).exportPdf(path, rows, context, pdf, layout);
 }
 
 } // namespace r20

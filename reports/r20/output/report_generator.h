@@ -14,6 +14,9 @@
 //   db::DataSet rows = result.rows();
 //   report.exportPdf("r20.pdf", rows, context);                    // or, for the preview:
 //   std::vector<reporting::Page> pages = report.pages(rows, context);
+//
+// The pages carry the outline: per order section "OP 501 — 01/12/2026" with its "Entradas" and
+// "Saídas" under it, and the yield summary.
 
 #include "reports/r20/output/report_context_type.h"
 #include "reports/r20/request/section_entries.h"
@@ -22,6 +25,7 @@
 #include "db/dataset.h"
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
+#include "reporting/pdf_output.h"
 
 #include <QDate>
 #include <QImage>
@@ -73,6 +77,8 @@ public:
     // reporting::Error when the file cannot be written.
     void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
                    bool pdfA = false, reporting::LayoutOptions options = {});
+    void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
+                   const reporting::PdfOptions &pdf, reporting::LayoutOptions options = {});
 
     // Looks the company logo up now, once per generator (a later run uses what it found): a run
     // on another thread then runs no statement, as its other data come from the request's result.
@@ -93,6 +99,7 @@ private:
     void showYield(bool on, const QLocale &locale);
     void beforeOrderTotal();
     void beforeSummary();
+    void beforeQualification();
 
     ReportServices services_;
     EntriesData entries_;
@@ -107,12 +114,17 @@ private:
     std::unique_ptr<YieldSummary> yieldSummary_;
     RequestYield yield_;              // with the yield option, for the run
     std::size_t sectionsStarted_ = 0; // order sections begun in the run
+    bool outputsMarked_ = false;      // the section's "Saídas" bookmark placed
     double orderFooterHeight_ = 0;    // as designed, without the yield line
     QLocale locale_;                  // the run's separators
 };
 
-// One export, for the command line.
+// The title of an order section's bookmark: "OP 501 — 01/12/2026".
+QString orderBookmark(double op, const QDate &productionDate);
+
+// One export, for the command line. The issue date printed is the day of `pdf.created` when it
+// is set.
 void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-               const ReportServices &services, bool pdfA = false);
+               const ReportServices &services, const reporting::PdfOptions &pdf = {});
 
 } // namespace r20

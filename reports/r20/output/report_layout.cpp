@@ -271,7 +271,7 @@ std::vector<Group> groups(db::DataSet *entries, db::DataSet *entriesByQualificat
                                band("ppGroupFooterBand3", 0));
 
     Group qualification =
-        group("ppGroup4", "HABILITACAO",
+        group(element::qualificationGroup, "HABILITACAO",
               band("ppGroupHeaderBand4", 4.5,
                    {
                        field("ppDBTextHabilitacao", "HABILITACAO", 0, 0.8, 100.8, arial(7, true, true)),

@@ -13,7 +13,7 @@ namespace files {
 class OutputFile;
 }
 
-namespace cli {
+namespace db {
 
 QString csvField(const db::Value &value);
 // Text for a file that people open in a spreadsheet: a text that a spreadsheet would run as a
@@ -43,4 +43,4 @@ private:
     std::unique_ptr<files::OutputFile> file_;
 };
 
-} // namespace cli
+} // namespace db

@@ -1,9 +1,9 @@
-#include "cli/csv.h"
+#include "db/csv.h"
 
 #include "errors/error.h"
 #include "files/output_file.h"
 
-namespace cli {
+namespace db {
 
 namespace {
 
@@ -93,4 +93,4 @@ void CsvOutput::commit()
     file_->commit();
 }
 
-} // namespace cli
+} // namespace db
