@@ -127,7 +127,8 @@ const struct {
          f.destinationsText = "UE\nEUA\nMI";
          f.breakByUsLot = true;
      }},
-    {"one line, one piece type", [](auto &f) {
+    {"one line, one piece type",
+     [](auto &f) {
          f.line = 1;
          f.pontaAgulha = f.dianteiro = false;
      }},
@@ -200,16 +201,15 @@ TEST_F(HistoryTest, NoPlanScansATableThatGrowsWithTheHistory)
     namespace q = r20::queries;
     // Master data: companies, lines, products and their groups, families, conservation,
     // destinations, origins, materials, parameters.
-    const QSet<QString> master = {"EMP", "LP", "P",  "T",  "G",   "F",   "D", "PA",
-                                  "PR",  "GR", "M",  "GM", "FMP", "PRM", "DA"};
+    const QSet<QString> master = {"EMP", "LP", "P", "T",  "G",   "F",   "D", "PA",
+                                  "PR",  "GR", "M", "GM", "FMP", "PRM", "DA"};
     const auto with = [&master](std::initializer_list<const char *> more) {
         QSet<QString> all = master;
         for (const char *name : more)
             all << QString::fromLatin1(name);
         return all;
     };
-    const r20::SearchStatement orders =
-        r20::orderSearchStatement(kLastDay.addDays(-7), kLastDay, 0);
+    const r20::SearchStatement orders = r20::orderSearchStatement(kLastDay.addDays(-7), kLastDay, 0);
     // The filter table and the statement's views of it (the orders of key 1, the sections of key
     // 5 with outputs), and the statement's own rows ("v" and "(subquery-N)", the grouped rows
     // of the entries).
