@@ -13,7 +13,7 @@ namespace cli {
 
 namespace {
 
-// Ten years of the bench plant are some 40 GB of schema files.
+// Ten years of the bench plant are some 5 GB of schema files.
 constexpr int kMaxHistoryYears = 10;
 
 embedded::CreateOptions createOptions(const Arguments &args)
