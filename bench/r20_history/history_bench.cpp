@@ -7,7 +7,9 @@
 //   BM_Export/<db>    the same and the whole report written to PDF, as `r20 export --pdf`
 // <db>: 0 the month alone, 1 the month on three years of history, 2 the year.
 // Counters: statements, pages (export), the process's peak resident memory during the run
-// (VmHWM reset before it) and the seconds the database's creation took.
+// (VmHWM reset before it), how far the run raised it above the resident memory it started with
+// (what the creation of the databases left resident is not the run's), and the seconds the
+// database's creation took.
 
 #include "bench/support/large_demo_database.h"
 #include "bench/support/memory.h"
@@ -29,10 +31,12 @@ bench::DemoDatabase &database(int which)
     return bench::DemoDatabase::of(embedded::DataSize::Bench, which == 1 ? 3 : 0);
 }
 
-void setCounters(benchmark::State &state, const bench::DemoDatabase &db, long long statements)
+void setCounters(benchmark::State &state, const bench::DemoDatabase &db, long long statements,
+                 double residentBefore)
 {
     state.counters["statements"] = double(statements);
     state.counters["peak_mb"] = bench::peakResidentMb();
+    state.counters["growth_mb"] = bench::peakResidentMb() - residentBefore;
     state.counters["created_s"] = db.creationSeconds();
 }
 
@@ -42,10 +46,11 @@ void BM_Request(benchmark::State &state)
     db::Connection &connection = db.connection();
     for (auto _ : state) {
         bench::resetPeakResident();
+        const double resident = bench::residentMb();
         const long long before = connection.statementCount();
         const r20::ReportResult result = r20::runRequest(connection, db.filters());
         benchmark::DoNotOptimize(result.rows().recordCount());
-        setCounters(state, db, connection.statementCount() - before);
+        setCounters(state, db, connection.statementCount() - before, resident);
     }
 }
 
@@ -57,16 +62,18 @@ void BM_Export(benchmark::State &state)
     const QString pdf = out.filePath(QStringLiteral("r20.pdf"));
     for (auto _ : state) {
         bench::resetPeakResident();
+        const double resident = bench::residentMb();
         const long long before = connection.statementCount();
         const r20::ReportFilters filters = db.filters();
         const r20::ReportResult result = r20::runRequest(connection, filters);
         db::DataSet rows = result.rows();
         r20::exportPdf(pdf, rows, r20::ReportContext{filters, result.flags()},
                        r20::reportServices(result, connection));
-        setCounters(state, db, connection.statementCount() - before);
+        setCounters(state, db, connection.statementCount() - before, resident);
         QFile written(pdf);
         written.open(QIODevice::ReadOnly);
-        state.counters["pages"] = double(written.readAll().count("/Type /Page\n"));
+        const QByteArray bytes = written.readAll();
+        state.counters["pages"] = double(bytes.count("/Type /Page") - bytes.count("/Type /Pages"));
     }
 }
 
