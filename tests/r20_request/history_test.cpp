@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <stdexcept>
 
 using namespace testsupport;
 
