@@ -1,4 +1,5 @@
-// r20 demo-db create DIR [--size demo|bench] [--seed N] [--date DATE] [--settings FILE]
+// r20 demo-db create DIR [--size demo|bench|year] [--history-years N] [--seed N] [--date DATE]
+//                        [--settings FILE]
 
 #include "cli/commands.h"
 #include "cli/report_options.h"
@@ -12,18 +13,29 @@ namespace cli {
 
 namespace {
 
+// Ten years of the bench plant are some 5 GB of schema files.
+constexpr int kMaxHistoryYears = 10;
+
 embedded::CreateOptions createOptions(const Arguments &args)
 {
     embedded::CreateOptions options;
     const QString size = args.isSet(QStringLiteral("size")) ? args.value(QStringLiteral("size"))
                                                             : QStringLiteral("demo");
     if (!embedded::parseDataSize(size, &options.size))
-        throw UsageError(Text::tr("--size must be demo or bench, not \"%1\"").arg(size));
+        throw UsageError(Text::tr("--size must be demo, bench or year, not \"%1\"").arg(size));
     if (args.isSet(QStringLiteral("seed"))) {
         bool ok = false;
         options.seed = args.value(QStringLiteral("seed")).toULongLong(&ok);
         if (!ok)
             throw UsageError(Text::tr("--seed must be a whole number from 0 to 18446744073709551615"));
+    }
+    if (args.isSet(QStringLiteral("history-years"))) {
+        bool ok = false;
+        const int years = args.value(QStringLiteral("history-years")).toInt(&ok);
+        if (!ok || years < 0 || years > kMaxHistoryYears)
+            throw UsageError(
+                Text::tr("--history-years must be a whole number from 0 to %1").arg(kMaxHistoryYears));
+        options.historyDays = years * 365;
     }
     if (args.isSet(QStringLiteral("date")))
         options.baseDate = parseDate(QStringLiteral("date"), args.value(QStringLiteral("date")));
@@ -102,8 +114,13 @@ Command demoDbCommand()
         QStringLiteral("demo-db"),
         Text::tr("Creates an embedded demo database and its connection texts."),
         Text::tr("create DIR"),
-        {option("size", Text::tr("demo (a few thousand lots, the default) or bench (300 orders)."),
+        {option("size",
+                Text::tr("demo (a few thousand lots, the default), bench (300 orders in 30 days) or "
+                         "year (3,650 orders in 365 days)."),
                 Text::tr("SIZE")),
+         option("history-years",
+                Text::tr("Years of earlier production before those days, at the same rate."),
+                Text::tr("N")),
          option("seed", Text::tr("Seed of the generated data."), Text::tr("N")),
          option("date", Text::tr("The last production day, YYYY-MM-DD or dd/mm/yyyy; default: today."),
                 Text::tr("DATE")),

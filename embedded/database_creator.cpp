@@ -88,7 +88,8 @@ void fillDemoData(const QString &folder, const CreateOptions &options, CreatedDa
         files.database(schema).exec(
             QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
     files.beginAll();
-    created->rows = generateDemoData(files, {options.size, options.seed, options.baseDate});
+    created->rows =
+        generateDemoData(files, {options.size, options.seed, options.baseDate, options.historyDays});
     files.commitAll();
     // Statistics for the query planner: the report's joins run on large tables.
     for (const QString &schema : db::sqlite::schemaNames())

@@ -30,7 +30,8 @@ const std::vector<DemoUser> &demoUsers();
 struct CreateOptions {
     DataSize size = DataSize::Demo;
     quint64 seed = 1;
-    QDate baseDate; // the last production day; today when invalid
+    QDate baseDate;      // the last production day; today when invalid
+    int historyDays = 0; // earlier production at the same rate (DemoDataOptions)
 };
 
 struct CreatedDatabase {

@@ -19,6 +19,8 @@ bool parseDataSize(const QString &text, DataSize *size)
         *size = DataSize::Demo;
     else if (text == QLatin1String("bench"))
         *size = DataSize::Bench;
+    else if (text == QLatin1String("year"))
+        *size = DataSize::Year;
     else
         return false;
     return true;
@@ -68,6 +70,8 @@ Size sizeOf(DataSize size)
 {
     if (size == DataSize::Bench)
         return {30, 300, 250, 416, 24};
+    if (size == DataSize::Year)
+        return {365, 3650, 250, 416, 24}; // the bench plant's rate over a year
     return {8, 40, 50, 100, 12};
 }
 
@@ -168,6 +172,7 @@ private:
     void writeCatalogue();
     void writeDestinations();
     void writeSalesOrders();
+    void writeOrders(const QDate &first, int days, int orders, const QDate &last);
     void writeDeboningOrder(int index, const QDate &day, const LineInfo &line, int family,
                             bool withOutputs, bool twoDays);
     std::vector<Item> writeItems(qint64 order, const QDate &day, const LineInfo &line, int family);
@@ -188,6 +193,8 @@ private:
     Random random_;
     Size size_;
     QDate base_;
+    quint64 seed_;
+    int historyDays_;
 
     std::vector<Product> products_;
     std::map<int, std::vector<SalesOrder>> salesOrders_; // by company
@@ -227,7 +234,8 @@ private:
 
 Generator::Generator(SchemaFiles &f, const DemoDataOptions &options)
     : files_(f), random_(options.seed), size_(sizeOf(options.size)),
-      base_(options.baseDate.isValid() ? options.baseDate : QDate::currentDate()),
+      base_(options.baseDate.isValid() ? options.baseDate : QDate::currentDate()), seed_(options.seed),
+      historyDays_(std::max(0, options.historyDays)),
       empresa_(f.inserter("TULMO_FIS.EMPRESA", {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA",
                                                 "CIDADE", "UF", "SIF", "LOGOTIPO"})),
       pais_(f.inserter("TULMO_FIS.PAIS", {"ID_PAIS", "DESCRICAO", "SIGLA"})),
@@ -309,12 +317,25 @@ void Generator::run()
     writeDestinations();
     writeSalesOrders();
 
-    // Orders spread over the days, more on the last ones; the last order of today and of
-    // yesterday has weighings but no outputs, and so has every 15th order.
     const QDate first = base_.addDays(-(size_.days - 1));
+    writeOrders(first, size_.days, size_.orders, base_);
+    if (historyDays_ == 0)
+        return;
+    // The earlier production comes after the report's days, from a stream of its own: those
+    // days keep their ids and draws, so their reports read the same rows with or without it.
+    random_ = Random(seed_ ^ 0x5DEECE66Dull);
+    const int orders = int(qint64(size_.orders) * historyDays_ / size_.days);
+    writeOrders(first.addDays(-historyDays_), historyDays_, orders, first.addDays(-1));
+}
+
+// Orders spread over the days from `first`, more on the last ones; the last order of the last
+// day and of the day before has weighings but no outputs, and so has every 15th order. An
+// order produces on a second day only when that day is still `last` or earlier.
+void Generator::writeOrders(const QDate &first, int days, int orders, const QDate &last)
+{
     int index = 0;
-    for (int d = 0; d < size_.days; ++d) {
-        const int perDay = size_.orders / size_.days + (d >= size_.days - size_.orders % size_.days);
+    for (int d = 0; d < days; ++d) {
+        const int perDay = orders / days + (d >= days - orders % days);
         const QDate day = first.addDays(d);
         for (int k = 0; k < perDay; ++k, ++index) {
             const LineInfo &line = kDeboningLines[(k + d) % std::size(kDeboningLines)];
@@ -322,8 +343,8 @@ void Generator::run()
                                         kDianteiro, kNoFamily,  kMiudos};
             const int family = cycle[index % std::size(cycle)];
             const bool lastOfDay = k == perDay - 1;
-            const bool withOutputs = !(lastOfDay && d >= size_.days - 2) && index % 15 != 14;
-            const bool twoDays = index % 7 == 3 && day < base_;
+            const bool withOutputs = !(lastOfDay && d >= days - 2) && index % 15 != 14;
+            const bool twoDays = index % 7 == 3 && day < last;
             writeDeboningOrder(index, day, line, family, withOutputs, twoDays);
         }
     }

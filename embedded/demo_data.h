@@ -28,12 +28,16 @@ class SchemaFiles;
 enum class DataSize {
     Demo,  // 8 production days, 40 deboning orders, about 3,000 boxes
     Bench, // 30 production days, 300 deboning orders, about 100,000 boxes
+    Year,  // the bench plant over 365 production days: 3,650 deboning orders
 };
 
 struct DemoDataOptions {
     DataSize size = DataSize::Demo;
     quint64 seed = 1;
     QDate baseDate; // the last production day; today when invalid
+    // Earlier production before the size's days, at the same rate (orders per day). Those days
+    // get the same rows with or without it.
+    int historyDays = 0;
 };
 
 // Rows written, by qualified table name ("TULMO_PCP.LOTE_ENTRADA").
@@ -42,7 +46,7 @@ using RowCounts = std::map<QString, long long>;
 // Fills the (empty) schema files. The caller owns the transaction.
 RowCounts generateDemoData(SchemaFiles &files, const DemoDataOptions &options);
 
-// Parses "demo" or "bench"; returns false for anything else.
+// Parses "demo", "bench" or "year"; returns false for anything else.
 bool parseDataSize(const QString &text, DataSize *size);
 
 } // namespace embedded

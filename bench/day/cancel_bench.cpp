@@ -25,7 +25,7 @@ enum class Cancel { BetweenStatements, Interrupt };
 // Runs the request, cancels it after `after` and returns the time from Cancel to its end.
 double cancelledRequest(Cancel how, std::chrono::milliseconds after, bool *finishedFirst)
 {
-    bench::LargeDemoDatabase &db = bench::LargeDemoDatabase::instance();
+    bench::DemoDatabase &db = bench::LargeDemoDatabase::instance();
     db::Connection &connection = db.connection();
     std::atomic<bool> cancelled = false, done = false;
     connection.beforeStatement = [&](long long) {

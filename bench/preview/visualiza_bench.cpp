@@ -25,7 +25,7 @@ using bench::LargeDemoDatabase;
 
 void BM_Request(benchmark::State &state)
 {
-    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    bench::DemoDatabase &large = LargeDemoDatabase::instance();
     for (auto _ : state)
         benchmark::DoNotOptimize(r20::runRequest(large.connection(), large.filters()));
 }
@@ -33,7 +33,7 @@ BENCHMARK(BM_Request)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime
 
 void BM_VisualizaToFirstPaint(benchmark::State &state)
 {
-    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    bench::DemoDatabase &large = LargeDemoDatabase::instance();
     const r20::ReportFilters filters = large.filters();
     r20::TF_RRastreabilidadeSinteseDesossaV6 window(nullptr, &large.connection());
     window.show();

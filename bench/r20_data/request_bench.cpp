@@ -96,13 +96,13 @@ void BM_RequestTyped(benchmark::State &state)
 
 void BM_RequestLarge(benchmark::State &state)
 {
-    bench::LargeDemoDatabase &large = bench::LargeDemoDatabase::instance();
+    bench::DemoDatabase &large = bench::LargeDemoDatabase::instance();
     measure(state, large.connection(), large.filters());
 }
 
 void BM_ReportLarge(benchmark::State &state)
 {
-    bench::LargeDemoDatabase &large = bench::LargeDemoDatabase::instance();
+    bench::DemoDatabase &large = bench::LargeDemoDatabase::instance();
     measure(state, large.connection(), large.filters(), true);
 }
 

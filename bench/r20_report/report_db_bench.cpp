@@ -31,7 +31,7 @@ void setCounters(benchmark::State &state, double pages, long long statements)
 template <typename Report>
 void run(benchmark::State &state, Report report)
 {
-    LargeDemoDatabase &large = LargeDemoDatabase::instance();
+    bench::DemoDatabase &large = LargeDemoDatabase::instance();
     db::Connection &connection = large.connection();
     for (auto _ : state) {
         const long long before = connection.statementCount();

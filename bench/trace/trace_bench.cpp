@@ -19,7 +19,7 @@ namespace {
 using trace::Direction;
 using trace::TraceStart;
 
-bench::LargeDemoDatabase &large()
+bench::DemoDatabase &large()
 {
     return bench::LargeDemoDatabase::instance();
 }

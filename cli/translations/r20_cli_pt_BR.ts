@@ -48,10 +48,6 @@
         <translation>comando desconhecido &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>--size must be demo or bench, not &quot;%1&quot;</source>
-        <translation>--size deve ser demo ou bench, não &quot;%1&quot;</translation>
-    </message>
-    <message>
         <source>--seed must be a whole number from 0 to 18446744073709551615</source>
         <translation>--seed deve ser um número inteiro de 0 a 18446744073709551615</translation>
     </message>
@@ -110,10 +106,6 @@
     <message>
         <source>create DIR</source>
         <translation>create PASTA</translation>
-    </message>
-    <message>
-        <source>demo (a few thousand lots, the default) or bench (300 orders).</source>
-        <translation>demo (alguns milhares de lotes, o padrão) ou bench (300 ordens).</translation>
     </message>
     <message>
         <source>SIZE</source>
@@ -378,6 +370,22 @@
     <message>
         <source>The issue time the report prints and the PDF carries, for a re-run; default: now.</source>
         <translation>A hora de emissão que o relatório imprime e o PDF leva, para uma nova execução; padrão: agora.</translation>
+    </message>
+    <message>
+        <source>--size must be demo, bench or year, not &quot;%1&quot;</source>
+        <translation>--size deve ser demo, bench ou year, não &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--history-years must be a whole number from 0 to %1</source>
+        <translation>--history-years deve ser um número inteiro de 0 a %1</translation>
+    </message>
+    <message>
+        <source>demo (a few thousand lots, the default), bench (300 orders in 30 days) or year (3,650 orders in 365 days).</source>
+        <translation>demo (alguns milhares de lotes, o padrão), bench (300 ordens em 30 dias) ou year (3.650 ordens em 365 dias).</translation>
+    </message>
+    <message>
+        <source>Years of earlier production before those days, at the same rate.</source>
+        <translation>Anos de produção anterior a esses dias, no mesmo ritmo.</translation>
     </message>
 </context>
 </TS>

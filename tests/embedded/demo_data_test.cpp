@@ -437,6 +437,28 @@ TEST(DemoDatabaseCreation, DefaultBaseDateIsTodayAndBenchIsLarger)
     EXPECT_LT(benchBoxes, 115000);
 }
 
+// Earlier production comes before the demo's eight days at their rate, and none of it produces
+// on those days.
+TEST(DemoDatabaseCreation, HistoryFillsTheDaysBeforeAtTheSameRate)
+{
+    QTemporaryDir dir;
+    const auto created =
+        createDatabase(dir.filePath(QStringLiteral("h")), {DataSize::Demo, 1, kBase, 16});
+    auto db = openAll(created.folder);
+    const QString first = kBase.addDays(-7).toString(Qt::ISODate);
+    const QString deboning =
+        QStringLiteral("SELECT COUNT(*) FROM TULMO_PCP.TABELA_PCP t JOIN TULMO_PCP.LINHA_PRODUCAO l"
+                       " ON l.ID_LINHA_PRODUCAO = t.ID_LINHA_PRODUCAO WHERE l.TIPO_PROCESSO = 'D'");
+    EXPECT_EQ(count(*db, deboning), 40 + 80);
+    EXPECT_EQ(count(*db, deboning + QStringLiteral(" AND t.DATA_PROGRAMACAO < '%1'").arg(first)), 80);
+    EXPECT_EQ(
+        count(*db, QStringLiteral("SELECT COUNT(*) FROM TULMO_PCP.LOTE_ENTRADA l"
+                                  " JOIN TULMO_PCP.TABELA_PCP t ON t.ID_TABELA_PCP = l.ID_TABELA_PCP"
+                                  " WHERE t.DATA_PROGRAMACAO < '%1' AND l.DATA_PRODUCAO >= '%1'")
+                       .arg(first)),
+        0);
+}
+
 // Generated role passwords are 29 upper-case letters and digits, a letter first, each new.
 TEST(Secrets, RolePasswordsAreDrawnAnew)
 {

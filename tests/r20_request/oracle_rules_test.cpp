@@ -74,9 +74,9 @@ TEST(OracleRules, EveryBindNameIsSpeltOneWay)
             << QStringList(it.value().begin(), it.value().end()).join(u' ').toStdString();
 }
 
-// The views that grow with the plant's history are read through the join, on the plan the
-// hints give, whatever the first parse of the shared cursor would have chosen.
-TEST(OracleRules, HistorySizedViewsAreReadThroughTheirJoin)
+// The lots of the report's orders are read order by order, on the plan the hints give, whatever
+// the first parse of the shared cursor would have chosen.
+TEST(OracleRules, TheOrdersLotsAreReadOrderByOrder)
 {
     const struct {
         const char *statement;
@@ -85,11 +85,6 @@ TEST(OracleRules, HistorySizedViewsAreReadThroughTheirJoin)
     } cases[] = {
         {"q_relatorio", "LEADING(K L)", 1},
         {"q_relatorio", "USE_NL(L)", 1},
-        {"q_relatorio", "PUSH_PRED(LS)", 1},
-        {"q_rel_entradas", "PUSH_PRED(TR)", 1},
-        {"q_rel_entradas_secoes", "PUSH_PRED(TR)", 1},
-        {"q_rel_entr_total_por_habilit", "PUSH_PRED(TR)", 3},
-        {"q_rel_entr_total_por_habilit_secoes", "PUSH_PRED(TR)", 3},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oraclerules::hints(r20::queries::statement(QString::fromLatin1(c.statement)))

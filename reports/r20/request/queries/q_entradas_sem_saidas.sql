@@ -1,16 +1,18 @@
 -- Q_EntradasSemSaidas: the production orders of the line and period with deboning weighings
 -- and no production lot at all (key 4), on lines of the companies the user may see. The
 -- orders chosen in key 1 do not restrict it. It runs on every request: the orders of the
--- period come from the index on the order's DATA and order, and a line of 0 leaves the line's
--- condition out (a DECODE of the column would hide it from the optimizer).
+-- period come from the index on the order's DATA and order, first (CROSS JOIN, an inner join to
+-- Oracle, keeps them in the outer loop on the embedded database, whose planner may otherwise
+-- read every order of the history), and a line of 0 leaves the line's condition out (a DECODE
+-- of the column would hide it from the optimizer).
 SELECT /*PRG #7867*/ DISTINCT TP.ID_TABELA_PCP OP
   --Entradas sem saída
-  FROM TULMO_PEC.PESAGEM_DESOSSA PD
+  FROM TULMO_PCP.ORDEM_PRODUCAO OP
+       CROSS JOIN TULMO_PCP.TABELA_PCP TP
+       LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA
+       CROSS JOIN TULMO_PEC.PESAGEM_DESOSSA PD
        LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE,
-       TULMO_PCP.ORDEM_PRODUCAO OP,
        TULMO_PCP.PROCEDENCIA PR,
-       TULMO_PCP.TABELA_PCP TP
-       LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = TP.ID_FAMILIA,
        TULMO_VEN.PRODUTO P
        LEFT JOIN TULMO_PCP.GRUPO GR ON GR.ID_GRUPO = P.ID_GRUPO,
        TULMO_MAT.MATERIAL M,

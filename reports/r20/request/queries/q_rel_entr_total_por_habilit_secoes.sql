@@ -5,40 +5,20 @@
 -- section's rows are the per-order statement's rows in its order.
 -- Each branch starts from its sections (CROSS JOIN, an inner join to Oracle, keeps them in the
 -- outer loop on the embedded database); the branches that need outputs on the production date
--- start from COM_SAIDA, so a section without them is dropped before its weighings are read.
+-- start from COM_SAIDA, so a section without them is dropped before its weighings are read,
+-- and go from the section to its order (CROSS JOIN again): the embedded planner otherwise may
+-- read every order of the history and look each up among the sections.
 -- The destination comes last for the same reason: it is found from the weighing's slaughter.
 -- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
 -- and TRUNC to that day, so the index on the order and production date still drives) and the
 -- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
--- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
--- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
--- may still build every traced receipt of the plant's history and join them afterwards.
+-- user may see, on the line it has joined. The traced receipt of a quartered lot (TRI, TRR, TRP
+-- and its destination TR) is read lot by lot from the lot's own keys: as a view joined to the
+-- lot, the embedded database would build every traced receipt of the plant's history first.
+-- The receipt counts only whole (TR found); its SIF and maturation are taken under that
+-- condition (its slaughter date is the lot's own).
 -- LEADING(SECAO): the filter table has no statistics; the sections are few and come first.
-WITH TR AS (
-  -- traced goods received from other plants
-  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
-         LE.ID_LOTE_ENTRADA,
-         E.CIDADE,
-         RR.MATURACAO_SANITARIA,
-         E.UF,
-         DA.ID_DESTINO_ABATE,
-         DA.DESCRICAO,
-         DA.CLASSIFICADO_ABATE,
-         DA.CLASSIFICACAO_RASTREABILIDADE,
-         DA.SIGLA,
-         LE.DATA_ABATE
-    FROM TULMO_PEC.DESTINO_ABATE DA,
-         TULMO_PCP.RECEPCAO_ITEM_RASTREADO RR
-         LEFT JOIN TULMO_FIS.EMPRESA E ON E.SIF = RR.SIF,
-         TULMO_VEN.RECEPCAO_PRODUTO RP,
-         TULMO_VEN.ITEM_RECEPCAO_PRODUTO IP,
-         TULMO_PCP.LOTE_ENTRADA LE
-   WHERE DA.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
-     AND RR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-     AND RR.ID_RECEPCAO_ITEM_RASTREADO = IP.ID_RECEPCAO_ITEM_RASTREADO
-     AND IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
-),
-COM_SAIDA AS (
+WITH COM_SAIDA AS (
   -- the sections whose order (of key 1) has outputs on the section's production date, in the
   -- columns of key 5; EXISTS stops at the section's first output
   SELECT /*+ LEADING(SECAO) */ SECAO.NUMERO, SECAO.DATA
@@ -84,15 +64,15 @@ SELECT /*PRG #7867*/
        SUM(PESO) PESO,
        SIF,
        OP
-  FROM (SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
+  FROM (SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
-               NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
+               NVL(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN NVL(TRI.SIF, TRR.SIF) END, LE.CODIGO_SIF), EMP.SIF) SIF,
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
-                 DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
+                 DECODE(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN TRR.MATURACAO_SANITARIA END, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
                TRUNC(NVL(R.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
@@ -106,8 +86,9 @@ SELECT /*PRG #7867*/
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                  LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
-                 NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE
+                 NVL(R.DATA_ABATE, LE.DATA_ABATE)) RASTREABILIDADE
           FROM COM_SAIDA SECAO
+               CROSS JOIN TULMO_PCP.TABELA_PCP TP
                CROSS JOIN TULMO_PEC.PESAGEM_DESOSSA PD
                LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE
                LEFT JOIN TULMO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE
@@ -119,7 +100,6 @@ SELECT /*PRG #7867*/
                LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = GR.ID_FAMILIA,
                TULMO_PCP.ORDEM_PRODUCAO OP,
                TULMO_PCP.PROCEDENCIA PR,
-               TULMO_PCP.TABELA_PCP TP,
                TULMO_VEN.PRODUTO P,
                TULMO_MAT.MATERIAL M,
                TULMO_PCP.FAMILIA_MATERIA_PRIMA FMP,
@@ -128,7 +108,12 @@ SELECT /*PRG #7867*/
                LEFT JOIN TULMO_PEC.PARAMETROS PRM ON PRM.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA,
                TULMO_PCP.LOTE_ENTRADA LE
                LEFT JOIN TULMO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
-               LEFT JOIN TR ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+               LEFT JOIN TULMO_VEN.ITEM_RECEPCAO_PRODUTO TRI
+                      ON TRI.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO AND Q.ID_LOTE_ENTRADA IS NOT NULL
+               LEFT JOIN TULMO_PCP.RECEPCAO_ITEM_RASTREADO TRR
+                      ON TRR.ID_RECEPCAO_ITEM_RASTREADO = TRI.ID_RECEPCAO_ITEM_RASTREADO
+               LEFT JOIN TULMO_VEN.RECEPCAO_PRODUTO TRP ON TRP.ID_RECEPCAO_PRODUTO = TRR.ID_RECEPCAO_PRODUTO
+               LEFT JOIN TULMO_PEC.DESTINO_ABATE TR ON TR.ID_DESTINO_ABATE = TRP.ID_DESTINO_ABATE
                CROSS JOIN TULMO_PEC.DESTINO_ABATE DA
          WHERE PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
            AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
@@ -150,15 +135,15 @@ SELECT /*PRG #7867*/
            AND NOT EXISTS (SELECT 1 FROM TULMO.CLAUSULA_IN C4
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
-        SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                NVL(TR.DESCRICAO, DA.DESCRICAO) TIPO,
                NVL(TR.ID_DESTINO_ABATE, DA.ID_DESTINO_ABATE) ID_DESTINO_ABATE,
                NVL(TR.SIGLA, DA.SIGLA) SIGLA,
-               NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
+               NVL(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN NVL(TRI.SIF, TRR.SIF) END, LE.CODIGO_SIF), EMP.SIF) SIF,
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
-                 DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
+                 DECODE(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN TRR.MATURACAO_SANITARIA END, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
                TRUNC(NVL(R.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
@@ -173,6 +158,7 @@ SELECT /*PRG #7867*/
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                  LP.CODIGO_EMPRESA, NVL(LP.SIF, EMP.SIF), R.DATA_ABATE) RASTREABILIDADE
           FROM COM_SAIDA SECAO
+               CROSS JOIN TULMO_PCP.TABELA_PCP TP
                CROSS JOIN TULMO_PEC.PESAGEM_DESOSSA PD
                LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE
                LEFT JOIN TULMO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE
@@ -184,7 +170,6 @@ SELECT /*PRG #7867*/
                LEFT JOIN TULMO_PCP.FAMILIA F ON F.ID_FAMILIA = GR.ID_FAMILIA,
                TULMO_PCP.ORDEM_PRODUCAO OP,
                TULMO_PCP.PROCEDENCIA PR,
-               TULMO_PCP.TABELA_PCP TP,
                TULMO_VEN.PRODUTO P,
                TULMO_MAT.MATERIAL M,
                TULMO_PCP.FAMILIA_MATERIA_PRIMA FMP,
@@ -193,7 +178,12 @@ SELECT /*PRG #7867*/
                LEFT JOIN TULMO_PEC.PARAMETROS PRM ON PRM.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA,
                TULMO_PCP.LOTE_ENTRADA LE
                LEFT JOIN TULMO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
-               LEFT JOIN TR ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+               LEFT JOIN TULMO_VEN.ITEM_RECEPCAO_PRODUTO TRI
+                      ON TRI.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO AND Q.ID_LOTE_ENTRADA IS NOT NULL
+               LEFT JOIN TULMO_PCP.RECEPCAO_ITEM_RASTREADO TRR
+                      ON TRR.ID_RECEPCAO_ITEM_RASTREADO = TRI.ID_RECEPCAO_ITEM_RASTREADO
+               LEFT JOIN TULMO_VEN.RECEPCAO_PRODUTO TRP ON TRP.ID_RECEPCAO_PRODUTO = TRR.ID_RECEPCAO_PRODUTO
+               LEFT JOIN TULMO_PEC.DESTINO_ABATE TR ON TR.ID_DESTINO_ABATE = TRP.ID_DESTINO_ABATE
                CROSS JOIN TULMO_PEC.DESTINO_ABATE DA
          WHERE PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
            AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
@@ -222,7 +212,7 @@ SELECT /*PRG #7867*/
                             WHERE C4.CHAVE = 4 AND C4.NUMERO = TP.ID_TABELA_PCP)
         UNION ALL
         --Entradas sem saída
-        SELECT /*+ LEADING(SECAO) PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
+        SELECT /*+ LEADING(SECAO) */ DISTINCT 1 ORDEM,
                DA.DESCRICAO TIPO,
                DA.ID_DESTINO_ABATE ID_DESTINO_ABATE,
                DA.SIGLA SIGLA,
@@ -230,7 +220,7 @@ SELECT /*PRG #7867*/
                F.REFERENCIA_RASTREABILIDADE,
                SECAO.DATA DATA_PRODUCAO,
                DECODE(F.REFERENCIA_RASTREABILIDADE, 1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO') ||
-                 DECODE(NVL(TR.MATURACAO_SANITARIA, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
+                 DECODE(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN TRR.MATURACAO_SANITARIA END, HC.MATURACAO), 1, ' MATURADO') DESCRICAO,
                R.SEQUENCIA_ABATE,
                TRUNC(R.DATA_ABATE) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
@@ -262,7 +252,12 @@ SELECT /*PRG #7867*/
                LEFT JOIN TULMO_PEC.PARAMETROS PRM ON PRM.CODIGO_EMPRESA = EMP.CODIGO_EMPRESA,
                TULMO_PCP.LOTE_ENTRADA LE
                LEFT JOIN TULMO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
-               LEFT JOIN TR ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+               LEFT JOIN TULMO_VEN.ITEM_RECEPCAO_PRODUTO TRI
+                      ON TRI.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO AND Q.ID_LOTE_ENTRADA IS NOT NULL
+               LEFT JOIN TULMO_PCP.RECEPCAO_ITEM_RASTREADO TRR
+                      ON TRR.ID_RECEPCAO_ITEM_RASTREADO = TRI.ID_RECEPCAO_ITEM_RASTREADO
+               LEFT JOIN TULMO_VEN.RECEPCAO_PRODUTO TRP ON TRP.ID_RECEPCAO_PRODUTO = TRR.ID_RECEPCAO_PRODUTO
+               LEFT JOIN TULMO_PEC.DESTINO_ABATE TR ON TR.ID_DESTINO_ABATE = TRP.ID_DESTINO_ABATE
                CROSS JOIN TULMO_PEC.DESTINO_ABATE DA
          WHERE PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
            AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL

@@ -6,31 +6,11 @@
 -- Production and slaughter dates may carry a time of day: a lot counts on its day (>= the day,
 -- and TRUNC to that day, so the index on the order and production date still drives) and the
 -- slaughter date is reported by its day. Each branch keeps to the lines of the companies the
--- user may see, on the line it has joined. TR is inlined and the lot it is joined on is pushed
--- into it (PUSH_PRED), so Oracle reads the traced receipts of that lot only: inlined alone, it
--- may still build every traced receipt of the plant's history and join them afterwards.
-WITH TR AS (
-  -- traced goods received from other plants
-  SELECT /*+ INLINE */ DISTINCT NVL(IP.SIF, RR.SIF) SIF,
-         LE.ID_LOTE_ENTRADA,
-         E.CIDADE,
-         E.UF,
-         DA.ID_DESTINO_ABATE,
-         DA.DESCRICAO,
-         DA.CLASSIFICADO_ABATE,
-         DA.CLASSIFICACAO_RASTREABILIDADE,
-         LE.DATA_ABATE
-    FROM TULMO_PEC.DESTINO_ABATE DA,
-         TULMO_PCP.RECEPCAO_ITEM_RASTREADO RR
-         LEFT JOIN TULMO_FIS.EMPRESA E ON E.SIF = RR.SIF,
-         TULMO_VEN.RECEPCAO_PRODUTO RP,
-         TULMO_VEN.ITEM_RECEPCAO_PRODUTO IP,
-         TULMO_PCP.LOTE_ENTRADA LE
-   WHERE DA.ID_DESTINO_ABATE = RP.ID_DESTINO_ABATE
-     AND RR.ID_RECEPCAO_PRODUTO = RP.ID_RECEPCAO_PRODUTO
-     AND RR.ID_RECEPCAO_ITEM_RASTREADO = IP.ID_RECEPCAO_ITEM_RASTREADO
-     AND IP.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO
-)
+-- user may see, on the line it has joined. The traced receipt of a quartered lot (TRI, TRR, TRP
+-- and its destination TR) is read lot by lot from the lot's own keys: as a view joined to the
+-- lot, the embedded database would build every traced receipt of the plant's history first.
+-- The receipt counts only whole (TR found); its SIF and maturation are taken under that
+-- condition (its slaughter date is the lot's own).
 SELECT /*PRG #7867*/
        DESCRICAO,
        OP,
@@ -41,8 +21,8 @@ SELECT /*PRG #7867*/
        COUNT(1) TOTAL,
        SUM(PESO) PESO,
        SIF
-  FROM (SELECT /*+ PUSH_PRED(TR) */ DISTINCT 1 ORDEM,
-               NVL(NVL(TR.SIF, LE.CODIGO_SIF), EMP.SIF) SIF,
+  FROM (SELECT DISTINCT 1 ORDEM,
+               NVL(NVL(CASE WHEN TR.ID_DESTINO_ABATE IS NOT NULL THEN NVL(TRI.SIF, TRR.SIF) END, LE.CODIGO_SIF), EMP.SIF) SIF,
                F.REFERENCIA_RASTREABILIDADE,
                :DATA_PRODUCAO DATA_PRODUCAO,
                CASE
@@ -52,7 +32,7 @@ SELECT /*PRG #7867*/
                              1, 'TRASEIRO', 2, 'PONTA DE AGULHA', 3, 'DIANTEIRO')
                END DESCRICAO,
                R.SEQUENCIA_ABATE,
-               TRUNC(NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) DATA_ABATE,
+               TRUNC(NVL(R.DATA_ABATE, LE.DATA_ABATE)) DATA_ABATE,
                TRUNC(PD.DATA_MOVIMENTO) DATA_MOVIMENTO,
                PR.DESCRICAO PROCEDENCIA,
                NVL(PD.PESO, 0) PESO,
@@ -61,7 +41,7 @@ SELECT /*PRG #7867*/
                OP.NUMERO_CERTIFICADO CERTIFICADO_SANITARIO,
                TULMO_PCP.PKG_PARAMETROS.FORMATA_COD_RASTREABILIDADE(
                  LP.CODIGO_EMPRESA, NVL(OP.SIF, NVL(LP.SIF, EMP.SIF)),
-                 NVL(R.DATA_ABATE, NVL(TR.DATA_ABATE, LE.DATA_ABATE))) RASTREABILIDADE
+                 NVL(R.DATA_ABATE, LE.DATA_ABATE)) RASTREABILIDADE
           FROM TULMO_PEC.PESAGEM_DESOSSA PD
                LEFT JOIN TULMO_PEC.REGISTRO_ABATE R ON R.ID_REGISTRO_ABATE = PD.ID_REGISTRO_ABATE
                LEFT JOIN TULMO_PEC.LOTE_ABATE LA ON LA.ID_LOTE_ABATE = R.ID_LOTE_ABATE,
@@ -75,7 +55,12 @@ SELECT /*PRG #7867*/
                TULMO_FIS.EMPRESA EMP,
                TULMO_PCP.LOTE_ENTRADA LE
                LEFT JOIN TULMO_PCP.QUARTEIO Q ON Q.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
-               LEFT JOIN TR ON TR.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA
+               LEFT JOIN TULMO_VEN.ITEM_RECEPCAO_PRODUTO TRI
+                      ON TRI.ID_ITEM_RECEPCAO_PRODUTO = LE.ID_ITEM_RECEPCAO_PRODUTO AND Q.ID_LOTE_ENTRADA IS NOT NULL
+               LEFT JOIN TULMO_PCP.RECEPCAO_ITEM_RASTREADO TRR
+                      ON TRR.ID_RECEPCAO_ITEM_RASTREADO = TRI.ID_RECEPCAO_ITEM_RASTREADO
+               LEFT JOIN TULMO_VEN.RECEPCAO_PRODUTO TRP ON TRP.ID_RECEPCAO_PRODUTO = TRR.ID_RECEPCAO_PRODUTO
+               LEFT JOIN TULMO_PEC.DESTINO_ABATE TR ON TR.ID_DESTINO_ABATE = TRP.ID_DESTINO_ABATE
          WHERE PD.ID_LOTE_ENTRADA = LE.ID_LOTE_ENTRADA
            AND PD.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO
            AND P.CODIGO_MATERIAL = M.CODIGO_MATERIAL

@@ -8,8 +8,10 @@
 -- date; the embedded planner otherwise reads every lot with no goods receipt (nearly all) first.
 -- Oracle is told the same by hints: the filter table has no statistics and every session shares
 -- one cursor, so the first parse would otherwise choose the plan for every later request. The
--- separation lots (ls) are read lot by lot, the lot's key pushed into them (PUSH_PRED), instead
--- of every separation lot of the plant's history.
+-- separation lot of each lot is read lot by lot through its labels (pa, pe, ls joined one by
+-- one): as a view joined to the lot, the embedded database would build every separation lot of
+-- the plant's history first. A lot counts once per label that reaches a separation lot, and
+-- once without one when none does (a label whose pre-label or separation lot is missing).
 -- Branch A's groups are kept as they are (UNION ALL): groups split by separation lot can have
 -- equal columns, and merging them would drop boxes from the totals. Branch B removes its own
 -- duplicates (DISTINCT); the branches never share an order.
@@ -98,25 +100,33 @@ SELECT /*PRG #7867*/
                        LEFT JOIN tulmo_pec.destino_abate D ON D.id_destino_abate = O.id_destino_abate
                        LEFT JOIN tulmo_fis.pais PA ON PA.id_pais = O.pais_destino) I,
                tulmo_pcp.tabela_pcp tp,
-               (SELECT /*+ LEADING(K L) USE_NL(L) PUSH_PRED(ls) */
+               (SELECT /*+ LEADING(K L) USE_NL(L) */
                        L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao) data_producao,
                        ls.data_lote, ls.sequencia_lote,
                        SUM(L.quantidade) quantidade, COUNT(1) volume, SUM(L.peso) peso
                   FROM (SELECT DISTINCT numero FROM tulmo.clausula_in WHERE chave = 1) K
                        CROSS JOIN tulmo_pcp.lote_entrada L
-                       LEFT JOIN (SELECT pa.id_lote_entrada, ls.data_lote, ls.sequencia_lote
-                                    FROM tulmo_pcp.producao_automatica pa,
-                                         tulmo_pcp.pre_etiqueta pe,
-                                         tulmo_pcp.lote_separacao ls
-                                   WHERE ls.id_lote_separacao = pe.id_lote_separacao
-                                     AND pe.id_pre_etiqueta = pa.id_pre_etiqueta) ls
-                              ON ls.id_lote_entrada = L.id_lote_entrada
+                       LEFT JOIN tulmo_pcp.producao_automatica pa ON pa.id_lote_entrada = L.id_lote_entrada
+                       LEFT JOIN tulmo_pcp.pre_etiqueta pe ON pe.id_pre_etiqueta = pa.id_pre_etiqueta
+                       LEFT JOIN tulmo_pcp.lote_separacao ls ON ls.id_lote_separacao = pe.id_lote_separacao
                  WHERE L.id_tabela_pcp = K.numero
                    AND L.data_producao BETWEEN :data_producao_inicial AND :data_producao_final
                    AND ((:filtrar_data_abate = 1 AND L.Data_Abate BETWEEN :data_abate_inicial AND :data_abate_final)
                         OR :filtrar_data_abate = 0)
                    AND L.Id_Item_Lote_Devolucao IS NULL
                    AND L.id_item_recepcao_produto IS NULL
+                   AND (ls.id_lote_separacao IS NOT NULL
+                        OR pa.id_producao_automatica IS NULL
+                        OR (pa.id_producao_automatica = (SELECT MIN(pa2.id_producao_automatica)
+                                                           FROM tulmo_pcp.producao_automatica pa2
+                                                          WHERE pa2.id_lote_entrada = L.id_lote_entrada)
+                            AND NOT EXISTS (SELECT 1
+                                              FROM tulmo_pcp.producao_automatica pa3,
+                                                   tulmo_pcp.pre_etiqueta pe3,
+                                                   tulmo_pcp.lote_separacao ls3
+                                             WHERE pa3.id_lote_entrada = L.id_lote_entrada
+                                               AND pe3.id_pre_etiqueta = pa3.id_pre_etiqueta
+                                               AND ls3.id_lote_separacao = pe3.id_lote_separacao)))
                  GROUP BY L.id_item_tabela_pcp, L.id_tabela_pcp, TRUNC(L.data_producao), ls.data_lote,
                           ls.sequencia_lote) L,
                (SELECT DISTINCT numero id_tabela_pcp
