@@ -6,14 +6,14 @@
 
 namespace preview {
 
-std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word,
-                                int firstPage)
+std::vector<TextMatch> findText(const reporting::PageStore &pages, const QString &word, int firstPage)
 {
     std::vector<TextMatch> matches;
     if (word.isEmpty())
         return matches;
-    for (int p = std::max(0, firstPage); p < int(pages.size()); ++p) {
-        const std::vector<reporting::PageItem> &items = pages[p].items;
+    for (int p = std::max(0, firstPage); p < pages.size(); ++p) {
+        const reporting::Page page = pages.at(p);
+        const std::vector<reporting::PageItem> &items = page.items;
         for (int i = 0; i < int(items.size()); ++i) {
             const auto *text = std::get_if<reporting::TextItem>(&items[i]);
             if (!text)

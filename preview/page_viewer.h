@@ -14,6 +14,7 @@
 
 #include "preview/page_search.h"
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -58,8 +59,9 @@ public:
     int wantedPage() const { return wanted_; }
     static constexpr int kLastPage = std::numeric_limits<int>::max();
 
-    const std::vector<reporting::Page> &pages() const { return pages_; }
-    int pageCount() const { return int(pages_.size()); }
+    // Kept encoded; only the page on show is decoded.
+    const reporting::PageStore &pages() const { return pages_; }
+    int pageCount() const { return pages_.size(); }
     // The absolute page number on show, from 1; 0 without pages.
     int currentPage() const { return current_ + 1; }
 
@@ -116,7 +118,8 @@ private:
     const QImage &pageImage();
     void paintHighlights(QPainter &painter) const; // in millimetres
 
-    std::vector<reporting::Page> pages_;
+    reporting::PageStore pages_;
+    reporting::Page shown_; // the page at current_, decoded
     bool complete_ = true;
     int wanted_ = 0;
     int current_ = -1;

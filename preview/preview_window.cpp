@@ -642,8 +642,8 @@ void TCF_Preview7::B_SalvaPdfClick()
     {
         const BusyStatus busy(ppViewer1, L_Status, errors::text(errors::Message::SavingPdf));
         reporting::PdfOutput pdf(path, {false, report_.title});
-        for (const reporting::Page &page : ppViewer1->pages())
-            pdf.addPage(page);
+        for (int i = 0; i < ppViewer1->pageCount(); ++i)
+            pdf.addPage(ppViewer1->pages().at(i));
         pdf.finish();
     }
     rememberFolderOf(kPdfFolderKey, path);

@@ -22,7 +22,9 @@ using testsupport::sampleReport;
 
 TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
 {
-    const auto pages = testsupport::samplePages(5);
+    reporting::PageStore pages;
+    for (const reporting::Page &page : testsupport::samplePages(5))
+        pages.add(page);
     const int extra = 41; // the item after the title and the forty lines
     const struct {
         const char *word;
@@ -110,7 +112,7 @@ TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
         QTest::keyClicks(window.BarraLocalizar->edtLocalizar, QStringLiteral("picanha"));
         ASSERT_EQ(viewer->currentPage(), 2);
         const TextMatch &match = window.BarraLocalizar->matches().at(0);
-        const QRectF box = preview::matchBox(viewer->pages()[match.page], match);
+        const QRectF box = preview::matchBox(viewer->pages().at(match.page), match);
         // Inside the box, before the first letter's stem: background, not ink.
         const QPointF mm(box.left() + 0.2, box.center().y());
         const auto colourThere = [&] {
