@@ -66,8 +66,11 @@ const reporting::Page *PageViewer::page() const
 
 void PageViewer::setPages(std::vector<reporting::Page> pages)
 {
+    std::vector<reporting::EncodedPage> encoded;
+    for (const reporting::Page &page : pages)
+        encoded.push_back(reporting::encodePage(page));
     beginPages();
-    addPages(std::move(pages));
+    addPages(std::move(encoded));
     endPages();
 }
 
@@ -82,12 +85,12 @@ void PageViewer::beginPages()
     setStatusText(errors::text(errors::Message::GeneratingReport));
 }
 
-void PageViewer::addPages(std::vector<reporting::Page> batch)
+void PageViewer::addPages(std::vector<reporting::EncodedPage> batch)
 {
     if (batch.empty())
         return;
-    for (const reporting::Page &page : batch)
-        pages_.add(page);
+    for (reporting::EncodedPage &page : batch)
+        pages_.add(std::move(page));
     if (current_ < 0)
         showPage(0);
     if (wanted_ && wanted_ <= pageCount())

@@ -51,7 +51,7 @@ public:
     // Until the end, going to a page that has not arrived waits for it (wantedPage()) and shows
     // it when it arrives; the last page is the report's, not the last one so far.
     void beginPages();
-    void addPages(std::vector<reporting::Page> batch);
+    void addPages(std::vector<reporting::EncodedPage> batch);
     void endPages();
     // Every page has arrived (also without pages, before beginPages()).
     bool complete() const { return complete_; }

@@ -505,7 +505,7 @@ void TCF_Preview7::generateReport()
     ppViewer1->beginPages();
     Thumbnails->setPages(&ppViewer1->pages());
     layout_ = std::make_unique<BackgroundLayout>(report_.layout);
-    layout_->onPages = [this](std::vector<reporting::Page> batch) {
+    layout_->onPages = [this](std::vector<reporting::EncodedPage> batch) {
         forms::runHandler([&] { pagesArrived(std::move(batch)); });
     };
     layout_->onFinished = [this](std::exception_ptr error) {
@@ -514,7 +514,7 @@ void TCF_Preview7::generateReport()
     layout_->start();
 }
 
-void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
+void TCF_Preview7::pagesArrived(std::vector<reporting::EncodedPage> batch)
 {
     const int first = ppViewer1->pageCount();
     ppViewer1->addPages(std::move(batch));

@@ -48,10 +48,18 @@ public:
         (put(values), ...);
     }
 
-    EncodedPage finish() { return {qCompress(bytes_, kCompression), std::move(images_)}; }
+    EncodedPage finish()
+    {
+        QByteArray compressed = qCompress(bytes_, kCompression);
+        compressed.squeeze(); // qCompress leaves room for the uncompressed size
+        return {std::move(compressed), std::move(images_)};
+    }
 
 private:
-    void raw(const void *data, std::size_t size) { bytes_.append(static_cast<const char *>(data), qsizetype(size)); }
+    void raw(const void *data, std::size_t size)
+    {
+        bytes_.append(static_cast<const char *>(data), qsizetype(size));
+    }
 
     void put(quint64 n) // 7 bits a byte, the low ones first
     {
@@ -137,9 +145,7 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const EncodedPage &page) : bytes_(qUncompress(page.bytes)), images_(page.images)
-    {
-    }
+    explicit Reader(const EncodedPage &page) : bytes_(qUncompress(page.bytes)), images_(page.images) {}
 
     template <class... Fields>
     void operator()(Fields &...values)
@@ -213,12 +219,8 @@ private:
     void get(QColor &c)
     {
         switch (ColourForm(number())) {
-        case ColourForm::None:
-            c = QColor();
-            return;
-        case ColourForm::Rgb:
-            c = QColor::fromRgba64(QRgba64::fromRgba64(number()));
-            return;
+        case ColourForm::None: c = QColor(); return;
+        case ColourForm::Rgb: c = QColor::fromRgba64(QRgba64::fromRgba64(number())); return;
         case ColourForm::Streamed: {
             QByteArray streamed(qsizetype(number()), Qt::Uninitialized);
             raw(streamed.data(), std::size_t(streamed.size()));
@@ -234,7 +236,8 @@ private:
 
     void get(PageItem &item)
     {
-        item = emplace(std::size_t(number()), std::make_index_sequence<std::variant_size_v<PageItem>>());
+        item =
+            emplace(std::size_t(number()), std::make_index_sequence<std::variant_size_v<PageItem>>());
         std::visit([this](auto &kind) { fields(*this, kind); }, item);
     }
     template <std::size_t... Kinds>
@@ -287,7 +290,7 @@ std::size_t PageStore::encodedBytes() const
 {
     std::size_t bytes = 0;
     for (const EncodedPage &page : pages_)
-        bytes += std::size_t(page.bytes.size());
+        bytes += std::size_t(page.bytes.capacity());
     return bytes;
 }
 
