@@ -5,11 +5,14 @@
 // main data set, on that order's first production date, the order first), and with --pdf the
 // report itself, as the window prints it (PDF/A-1b with --pdf-a), and with --xlsx the report as
 // a workbook. The CSV folder also gets rendimento.csv, the yield of every order section.
-// The filters and their defaults are those of report_options.h.
+// The filters and their defaults are those of report_options.h. On a terminal, one line on
+// the error stream says what it is doing (the request, the pages of the PDF so far), unless
+// --quiet.
 
 #include "cli/export_command.h"
 
 #include "cli/csv.h"
+#include "cli/progress.h"
 #include "cli/report_options.h"
 #include "errors/error.h"
 #include "files/output_file.h"
@@ -37,6 +40,7 @@ struct ExportOptions {
     QString pdfFile;
     QString xlsxFile;
     bool pdfA = false;
+    bool quiet = false;
 };
 
 // The files written into the --csv folder.
@@ -87,6 +91,7 @@ ExportOptions parseOptions(const Arguments &args)
     o.pdfFile = args.value(QStringLiteral("pdf"));
     o.xlsxFile = args.value(QStringLiteral("xlsx"));
     o.pdfA = has("pdf-a");
+    o.quiet = has("quiet");
     refuseSharedPaths(o);
     return o;
 }
@@ -206,7 +211,8 @@ Command exportCommand()
         << QCommandLineOption(
                QStringLiteral("xlsx"),
                Text::tr("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
-               Text::tr("FILE|DIR"));
+               Text::tr("FILE|DIR"))
+        << QCommandLineOption(QStringLiteral("quiet"), Text::tr("Shows no progress on the terminal."));
     return {QStringLiteral("export"),
             Text::tr("Runs the report's request and writes its data as CSV, the report as PDF or "
                      "as a workbook."),
@@ -216,6 +222,13 @@ Command exportCommand()
 int runExport(const Arguments &args, Io &io)
 {
     const ExportOptions options = parseOptions(args);
+    Progress progress(io.err, Progress::onTerminal() && !options.quiet);
+    const auto written = [&](const QString &line) {
+        progress.clear();
+        io.out << line << "\n";
+        io.out.flush();
+    };
+    progress.show(Text::tr("Running the request..."));
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
     std::optional<r20::ReportContext> context; // what the PDF and the workbook both print
@@ -225,20 +238,25 @@ int runExport(const Arguments &args, Io &io)
         return *context;
     };
     if (!options.csvDir.isEmpty()) {
+        progress.show(Text::tr("Writing the CSV files..."));
         writeCsvFiles(result, options.csvDir);
         writeYieldCsv(result, request.filters(), options.csvDir);
-        io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
+        written("relatorio.csv: " + Text::tr("%1 rows").arg(result.rows().recordCount()));
     }
     if (!options.pdfFile.isEmpty()) {
         const QString pdf = outputFile(options.pdfFile, request.filters(), QStringLiteral(".pdf"));
         db::DataSet rows = result.rows();
-        r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA);
-        io.out << Text::tr("%1: written").arg(pdf) << "\n";
+        progress.show(Text::tr("PDF: laying out the first page..."));
+        r20::exportPdf(pdf, rows, reportContext(), request.services(), options.pdfA, [&](int pages) {
+            progress.update(Text::tr("PDF: %1 pages written").arg(pages));
+        });
+        written(Text::tr("%1: written").arg(pdf));
     }
     if (!options.xlsxFile.isEmpty()) {
         const QString xlsx = outputFile(options.xlsxFile, request.filters(), QStringLiteral(".xlsx"));
+        progress.show(Text::tr("Writing the workbook..."));
         r20::writeWorkbook(xlsx, result, reportContext());
-        io.out << Text::tr("%1: written").arg(xlsx) << "\n";
+        written(Text::tr("%1: written").arg(xlsx));
     }
     return kOk;
 }

@@ -65,13 +65,39 @@ std::vector<reporting::Page> ReportGenerator::pages(db::DataSet &rows, const Rep
     return std::move(collector.pages);
 }
 
+namespace {
+
+// Passes the pages on and tells how many have gone.
+class PageCounter : public reporting::PageSink {
+public:
+    PageCounter(reporting::PageSink &next, const std::function<void(int)> &counted)
+        : next_(next), counted_(counted)
+    {
+    }
+    void addPage(reporting::Page page) override
+    {
+        next_.addPage(std::move(page));
+        if (counted_)
+            counted_(++pages_);
+    }
+
+private:
+    reporting::PageSink &next_;
+    const std::function<void(int)> &counted_;
+    int pages_ = 0;
+};
+
+} // namespace
+
 void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-                                bool pdfA, reporting::LayoutOptions options)
+                                bool pdfA, reporting::LayoutOptions options,
+                                const std::function<void(int pages)> &pageWritten)
 {
     reporting::PdfOptions pdf;
     pdf.pdfA = pdfA;
     reporting::exportPdf(path, pdf, [&](reporting::PageSink &sink) {
-        generate(rows, context, sink, std::move(options));
+        PageCounter counted(sink, pageWritten);
+        generate(rows, context, counted, std::move(options));
     });
 }
 
@@ -181,9 +207,10 @@ void ReportGenerator::beforeEntryRow()
 }
 
 void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-               const ReportServices &services, bool pdfA)
+               const ReportServices &services, bool pdfA,
+               const std::function<void(int pages)> &pageWritten)
 {
-    ReportGenerator(services).exportPdf(path, rows, context, pdfA);
+    ReportGenerator(services).exportPdf(path, rows, context, pdfA, {}, pageWritten);
 }
 
 } // namespace r20
