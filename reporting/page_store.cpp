@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -39,9 +40,12 @@ enum class ColourForm { None, Rgb, Streamed };
 
 // Levels of zlib: the fastest, as a page is encoded while the next ones are laid out.
 constexpr int kCompression = 1;
+constexpr std::size_t kTypicalPageBytes = 32 * 1024; // before compression
 
 class Writer {
 public:
+    Writer() { bytes_.reserve(kTypicalPageBytes); }
+
     template <class... Fields>
     void operator()(const Fields &...values)
     {
@@ -50,7 +54,8 @@ public:
 
     EncodedPage finish()
     {
-        QByteArray compressed = qCompress(bytes_, kCompression);
+        QByteArray compressed = qCompress(reinterpret_cast<const uchar *>(bytes_.data()),
+                                          qsizetype(bytes_.size()), kCompression);
         compressed.squeeze(); // qCompress leaves room for the uncompressed size
         return {std::move(compressed), std::move(images_)};
     }
@@ -58,14 +63,14 @@ public:
 private:
     void raw(const void *data, std::size_t size)
     {
-        bytes_.append(static_cast<const char *>(data), qsizetype(size));
+        bytes_.append(static_cast<const char *>(data), size);
     }
 
     void put(quint64 n) // 7 bits a byte, the low ones first
     {
         for (; n >= 0x80; n >>= 7)
-            bytes_.append(char(n | 0x80));
-        bytes_.append(char(n));
+            bytes_.push_back(char(n | 0x80));
+        bytes_.push_back(char(n));
     }
     void put(int n) { put(quint64(quint32(n))); }
     void put(bool b) { put(quint64(b)); }
@@ -138,7 +143,7 @@ private:
         fields(*this, compound);
     }
 
-    QByteArray bytes_;
+    std::string bytes_; // a byte at a time: cheaper than QByteArray's append
     QHash<QString, int> strings_;
     std::vector<QImage> images_;
 };

@@ -56,8 +56,9 @@ class ExportProgress : public DemoExport {};
 TEST_F(ExportProgress, OneLineOnATerminalClearedAtTheEnd)
 {
     QTemporaryDir out;
-    const TerminalRun run = exportOnTerminal(
-        exportArgs() << "--pdf" << out.filePath("r.pdf") << "--csv" << out.filePath("csv"), environment());
+    const TerminalRun run = exportOnTerminal(exportArgs() << "--pdf" << out.filePath("r.pdf") << "--csv"
+                                                          << out.filePath("csv"),
+                                             environment());
     ASSERT_EQ(run.code, cli::kOk) << run.terminal.toStdString();
     EXPECT_TRUE(run.out.contains("r.pdf")) << run.out.toStdString();
     EXPECT_TRUE(run.terminal.contains("PDF: ")) << run.terminal.toStdString();
