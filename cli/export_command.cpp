@@ -11,10 +11,12 @@
 // The filters and their defaults are those of report_options.h. The issue time (the date the
 // pages print, the PDF's date) is the workstation's clock, as the window prints it, or
 // --issued-at for a re-run: the same request on the same data at the same issue time gives the
-// same PDF, byte for byte.
+// same PDF, byte for byte. On a terminal, one line on the error stream says what it is doing
+// (the request, the pages of the PDF so far), unless --quiet.
 
 #include "cli/export_command.h"
 
+#include "cli/progress.h"
 #include "cli/report_options.h"
 #include "cli/signing.h"
 #include "data/shared_queries.h"
@@ -52,6 +54,7 @@ struct ExportOptions {
     bool pdfA = false;
     bool evidence = false; // PDF/A-3b with the data and the request inside
     QDateTime issuedAt;    // invalid: now
+    bool quiet = false;
 };
 
 // The files written into the --csv folder.
@@ -159,6 +162,7 @@ ExportOptions parseOptions(const Arguments &args)
     o.pdfA = has("pdf-a") || o.evidence;
     if (has("issued-at"))
         o.issuedAt = parseIssueTime(args.value(QStringLiteral("issued-at")));
+    o.quiet = has("quiet");
     return o;
 }
 
@@ -221,7 +225,8 @@ Command exportCommand()
         << QCommandLineOption(
                QStringLiteral("xlsx"),
                Text::tr("Writes the report as an Excel workbook; into a folder as R20_FROM_TO.xlsx."),
-               Text::tr("FILE|DIR"));
+               Text::tr("FILE|DIR"))
+        << QCommandLineOption(QStringLiteral("quiet"), Text::tr("Shows no progress on the terminal."));
     options << signOptions();
     return {QStringLiteral("export"),
             Text::tr("Runs the report's request and writes its data as CSV, the report as PDF or "
@@ -236,6 +241,13 @@ int runExport(const Arguments &args, Io &io)
         io.err << "r20 export: " << warning << "\n";
     // Before anything is written: a certificate that cannot sign leaves no file.
     const std::optional<evidence::Certificate> certificate = signingCertificate(args);
+    Progress progress(io.err, Progress::onTerminal() && !options.quiet);
+    const auto written = [&](const QString &line) {
+        progress.clear();
+        io.out << line << "\n";
+        io.out.flush();
+    };
+    progress.show(Text::tr("Running the request..."));
     ReportRequest request(options.report);
     const r20::ReportResult &result = request.result();
     // The folders' file names hold the dates, known now.
@@ -248,11 +260,12 @@ int runExport(const Arguments &args, Io &io)
         return *context;
     };
     if (!options.csvDir.isEmpty()) {
+        progress.show(Text::tr("Writing the CSV files..."));
         // The folder's files are replaced as one set: a reader sees the earlier or the new.
         files::FolderSet csv(options.csvDir, csvFileNames());
         writeCsvFiles(result, request.filters(), csv);
         csv.commit();
-        io.out << "relatorio.csv: " << Text::tr("%1 rows").arg(result.rows().recordCount()) << "\n";
+        written("relatorio.csv: " + Text::tr("%1 rows").arg(result.rows().recordCount()));
     }
     if (const QString &pdf = outputs.pdf; !pdf.isEmpty()) {
         db::DataSet rows = result.rows();
@@ -265,18 +278,22 @@ int runExport(const Arguments &args, Io &io)
                 result, request.filters(),
                 {reportContext().userName, data::EmpresaAtual(request.connection()).toString(),
                  request.connection().database(), version(), pdfOptions.created});
+        progress.show(Text::tr("PDF: laying out the first page..."));
         const auto write = [&](const QString &to) {
-            r20::exportPdf(to, rows, reportContext(), request.services(), pdfOptions);
+            r20::exportPdf(to, rows, reportContext(), request.services(), pdfOptions, [&](int pages) {
+                progress.update(Text::tr("PDF: %1 pages written").arg(pages));
+            });
         };
         if (certificate)
             writeSignedPdf(pdf, *certificate, write);
         else
             write(pdf);
-        io.out << Text::tr("%1: written").arg(pdf) << "\n";
+        written(Text::tr("%1: written").arg(pdf));
     }
     if (const QString &xlsx = outputs.xlsx; !xlsx.isEmpty()) {
+        progress.show(Text::tr("Writing the workbook..."));
         r20::writeWorkbook(xlsx, result, reportContext());
-        io.out << Text::tr("%1: written").arg(xlsx) << "\n";
+        written(Text::tr("%1: written").arg(xlsx));
     }
     return kOk;
 }

@@ -18,8 +18,9 @@ public:
     {
         if (owner_.stopping_)
             throw LayoutStopped{};
+        reporting::EncodedPage encoded = reporting::encodePage(page);
         std::lock_guard lock(owner_.mutex_);
-        owner_.ready_.push_back(std::move(page));
+        owner_.ready_.push_back(std::move(encoded));
         owner_.post();
     }
 
@@ -79,7 +80,7 @@ void BackgroundLayout::post()
 
 void BackgroundLayout::deliver()
 {
-    std::vector<reporting::Page> batch;
+    std::vector<reporting::EncodedPage> batch;
     bool ended = false;
     std::exception_ptr error;
     {

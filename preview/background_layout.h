@@ -4,13 +4,16 @@
 // gets to them go in one queued call, so the first page arrives at once and a busy window takes
 // many pages per call. stop() (and the destructor) end the layout at its next page and wait for
 // the thread; the layout must read only what outlives this object and stays unchanged meanwhile.
+// Pages are encoded (reporting/page_store.h) on the layout's thread: pages waiting for a busy
+// window take little room, and the window has no encoding to do.
 //
 //   preview::BackgroundLayout layout([&](reporting::PageSink &sink) { generate(sink); });
-//   layout.onPages = [&](std::vector<reporting::Page> batch) { show(std::move(batch)); };
+//   layout.onPages = [&](std::vector<reporting::EncodedPage> batch) { show(std::move(batch)); };
 //   layout.onFinished = [&](std::exception_ptr error) { ... }; // null: every page arrived
 //   layout.start();
 
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QObject>
 
@@ -34,7 +37,7 @@ public:
 
     // Called on this object's thread: each batch of pages in order, then once the end, with the
     // layout's error if it failed. Nothing is called after stop().
-    std::function<void(std::vector<reporting::Page> batch)> onPages;
+    std::function<void(std::vector<reporting::EncodedPage> batch)> onPages;
     std::function<void(std::exception_ptr error)> onFinished;
 
     void start();
@@ -50,9 +53,9 @@ private:
     Layout layout_;
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;
-    std::vector<reporting::Page> ready_; // laid out, not yet delivered
-    bool posted_ = false;                // a delivery is queued
-    bool ended_ = false;                 // the layout returned or threw
+    std::vector<reporting::EncodedPage> ready_; // laid out, not yet delivered
+    bool posted_ = false;                       // a delivery is queued
+    bool ended_ = false;                        // the layout returned or threw
     std::exception_ptr error_;
     bool reported_ = false; // onFinished has run (on this object's thread only)
     std::thread thread_;

@@ -21,7 +21,7 @@ PageOutline::PageOutline(QWidget *parent) : QTreeWidget(parent)
             [this](QTreeWidgetItem *item) { emit pageClicked(item->data(0, kPageRole).toInt()); });
 }
 
-void PageOutline::setPages(const std::vector<reporting::Page> *pages)
+void PageOutline::setPages(const reporting::PageStore *pages)
 {
     pages_ = pages;
     seen_ = 0;
@@ -35,7 +35,7 @@ void PageOutline::pagesAdded()
     if (!pages_)
         return;
     for (; seen_ < pages_->size(); ++seen_) {
-        const reporting::Page &page = (*pages_)[seen_];
+        const reporting::Page page = pages_->at(seen_); // decoded for its bookmarks alone
         for (const reporting::Bookmark &mark : page.bookmarks) {
             const std::size_t level =
                 std::min<std::size_t>(std::size_t(std::max(mark.level, 0)), lastOfLevel_.size());

@@ -3,7 +3,7 @@
 // (reporting::Bookmark), filled as the pages arrive; a click goes to the entry's page. It shows
 // only when the report has bookmarks.
 
-#include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QTreeWidget>
 
@@ -18,7 +18,7 @@ public:
     explicit PageOutline(QWidget *parent = nullptr);
 
     // The pages stay where they are (the viewer's) and must outlive their use here.
-    void setPages(const std::vector<reporting::Page> *pages);
+    void setPages(const reporting::PageStore *pages);
     // Pages were added at the end of those pages.
     void pagesAdded();
 
@@ -26,8 +26,8 @@ signals:
     void pageClicked(int pageNumber);
 
 private:
-    const std::vector<reporting::Page> *pages_ = nullptr;
-    std::size_t seen_ = 0;                       // pages whose bookmarks are in the tree
+    const reporting::PageStore *pages_ = nullptr;
+    int seen_ = 0;                               // pages whose bookmarks are in the tree
     std::vector<QTreeWidgetItem *> lastOfLevel_; // where the next entry of a deeper level goes
 };
 

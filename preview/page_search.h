@@ -3,6 +3,7 @@
 // case, and where each occurrence stands on its page.
 
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QRectF>
 #include <QString>
@@ -21,7 +22,7 @@ struct TextMatch {
 
 // In page order, then in the order the items are painted, then left to right; from the page
 // index `firstPage` on.
-std::vector<TextMatch> findText(const std::vector<reporting::Page> &pages, const QString &word,
+std::vector<TextMatch> findText(const reporting::PageStore &pages, const QString &word,
                                 int firstPage = 0);
 
 // The area the matched characters cover on the page, in millimetres.

@@ -34,11 +34,11 @@ class ThumbnailModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setPages(const std::vector<reporting::Page> *pages)
+    void setPages(const reporting::PageStore *pages)
     {
         beginResetModel();
         pages_ = pages;
-        count_ = pages ? int(pages->size()) : 0;
+        count_ = pages ? pages->size() : 0;
         pictures_.clear();
         endResetModel();
     }
@@ -46,7 +46,7 @@ public:
     // The pages that arrived since the last call get their rows.
     void grow()
     {
-        const int count = pages_ ? int(pages_->size()) : 0;
+        const int count = pages_ ? pages_->size() : 0;
         if (count <= count_)
             return;
         beginInsertRows({}, count_, count - 1);
@@ -79,7 +79,7 @@ private:
     {
         if (const QPixmap *kept = pictures_.object(row))
             return *kept;
-        const reporting::Page &page = (*pages_)[row];
+        const reporting::Page page = pages_->at(row);
         const QSizeF paper = page.paperMm.isEmpty() ? kA4 : page.paperMm;
         const double dpi = PageThumbnails::kPictureWidth / paper.width() * kMmPerInch;
         auto *made = new QPixmap(QPixmap::fromImage(framed(reporting::renderPageImage(page, dpi))));
@@ -88,7 +88,7 @@ private:
         return copy;
     }
 
-    const std::vector<reporting::Page> *pages_ = nullptr;
+    const reporting::PageStore *pages_ = nullptr;
     int count_ = 0; // rows shown: the pages when last told
     mutable QCache<int, QPixmap> pictures_{kPicturesKept};
 };
@@ -114,7 +114,7 @@ PageThumbnails::PageThumbnails(QWidget *parent) : QListView(parent), model_(new 
 
 PageThumbnails::~PageThumbnails() = default;
 
-void PageThumbnails::setPages(const std::vector<reporting::Page> *pages)
+void PageThumbnails::setPages(const reporting::PageStore *pages)
 {
     model_->setPages(pages);
 }

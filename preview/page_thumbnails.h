@@ -3,7 +3,7 @@
 // goes to a page, and the page on show is marked. Pictures are drawn when they first come into
 // view and only the most recent ones are kept, so a long report costs no more than a short one.
 
-#include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QListView>
 
@@ -23,7 +23,7 @@ public:
     ~PageThumbnails() override;
 
     // The pages stay where they are (the viewer's) and must outlive their use here.
-    void setPages(const std::vector<reporting::Page> *pages);
+    void setPages(const reporting::PageStore *pages);
     // Pages were added at the end of those pages.
     void pagesAdded();
     // Marks the page (from 1) and scrolls it into view.

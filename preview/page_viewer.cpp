@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 namespace preview {
@@ -62,13 +61,16 @@ PageViewer::~PageViewer() = default;
 
 const reporting::Page *PageViewer::page() const
 {
-    return current_ >= 0 ? &pages_[current_] : nullptr;
+    return current_ >= 0 ? &shown_ : nullptr;
 }
 
 void PageViewer::setPages(std::vector<reporting::Page> pages)
 {
+    std::vector<reporting::EncodedPage> encoded;
+    for (const reporting::Page &page : pages)
+        encoded.push_back(reporting::encodePage(page));
     beginPages();
-    addPages(std::move(pages));
+    addPages(std::move(encoded));
     endPages();
 }
 
@@ -83,15 +85,12 @@ void PageViewer::beginPages()
     setStatusText(errors::text(errors::Message::GeneratingReport));
 }
 
-void PageViewer::addPages(std::vector<reporting::Page> batch)
+void PageViewer::addPages(std::vector<reporting::EncodedPage> batch)
 {
     if (batch.empty())
         return;
-    if (pages_.empty())
-        pages_ = std::move(batch);
-    else
-        pages_.insert(pages_.end(), std::make_move_iterator(batch.begin()),
-                      std::make_move_iterator(batch.end()));
+    for (reporting::EncodedPage &page : batch)
+        pages_.add(std::move(page));
     if (current_ < 0)
         showPage(0);
     if (wanted_ && wanted_ <= pageCount())
@@ -115,6 +114,7 @@ void PageViewer::showPage(int index)
 {
     const bool changed = index != current_;
     current_ = index;
+    shown_ = index >= 0 ? pages_.at(index) : reporting::Page();
     imagePage_ = -1;
     updateScale();
     updateScrollBars();
@@ -244,7 +244,7 @@ void PageViewer::setHighlights(std::vector<TextMatch> matches, int current)
 void PageViewer::showMatch(const TextMatch &match)
 {
     gotoPage(match.page + 1);
-    const QRectF box = matchBox(pages_[match.page], match);
+    const QRectF box = matchBox(*page(), match);
     const QRect area(QPoint(pixels(box.left(), scale_), pixels(box.top(), scale_)) +
                          QPoint(kPageMargin, kPageMargin),
                      QSize(pixels(box.width(), scale_), pixels(box.height(), scale_)));

@@ -14,6 +14,7 @@
 
 #include "preview/page_search.h"
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -50,7 +51,7 @@ public:
     // Until the end, going to a page that has not arrived waits for it (wantedPage()) and shows
     // it when it arrives; the last page is the report's, not the last one so far.
     void beginPages();
-    void addPages(std::vector<reporting::Page> batch);
+    void addPages(std::vector<reporting::EncodedPage> batch);
     void endPages();
     // Every page has arrived (also without pages, before beginPages()).
     bool complete() const { return complete_; }
@@ -58,8 +59,9 @@ public:
     int wantedPage() const { return wanted_; }
     static constexpr int kLastPage = std::numeric_limits<int>::max();
 
-    const std::vector<reporting::Page> &pages() const { return pages_; }
-    int pageCount() const { return int(pages_.size()); }
+    // Kept encoded; only the page on show is decoded.
+    const reporting::PageStore &pages() const { return pages_; }
+    int pageCount() const { return pages_.size(); }
     // The absolute page number on show, from 1; 0 without pages.
     int currentPage() const { return current_ + 1; }
 
@@ -116,7 +118,8 @@ private:
     const QImage &pageImage();
     void paintHighlights(QPainter &painter) const; // in millimetres
 
-    std::vector<reporting::Page> pages_;
+    reporting::PageStore pages_;
+    reporting::Page shown_; // the page at current_, decoded
     bool complete_ = true;
     int wanted_ = 0;
     int current_ = -1;

@@ -521,7 +521,7 @@ void TCF_Preview7::generateReport()
     Thumbnails->setPages(&pageView->pages());
     outline_->setPages(&pageView->pages());
     layout_ = std::make_unique<BackgroundLayout>(report_.layout);
-    layout_->onPages = [this](std::vector<reporting::Page> batch) {
+    layout_->onPages = [this](std::vector<reporting::EncodedPage> batch) {
         forms::runHandler([&] { pagesArrived(std::move(batch)); });
     };
     layout_->onFinished = [this](std::exception_ptr error) {
@@ -530,7 +530,7 @@ void TCF_Preview7::generateReport()
     layout_->start();
 }
 
-void TCF_Preview7::pagesArrived(std::vector<reporting::Page> batch)
+void TCF_Preview7::pagesArrived(std::vector<reporting::EncodedPage> batch)
 {
     const int first = pageView->pageCount();
     pageView->addPages(std::move(batch));
@@ -659,8 +659,8 @@ void TCF_Preview7::B_SalvaPdfClick()
     {
         const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::SavingPdf));
         reporting::PdfOutput pdf(path, {false, report_.title});
-        for (const reporting::Page &page : pageView->pages())
-            pdf.addPage(page);
+        for (int i = 0; i < pageView->pageCount(); ++i)
+            pdf.addPage(pageView->pages().at(i));
         pdf.finish();
     }
     rememberFolderOf(kPdfFolderKey, path);

@@ -18,6 +18,7 @@
 //                    QStringLiteral("R20")});
 
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QDialog>
 #include <QString>
@@ -124,7 +125,7 @@ private:
     void showZoomOfViewer();
     bool somethingOpen() const; // the zoom list or the find bar
     QString suggestedPath(const QString &suffix, const QString &folderKey) const;
-    void pagesArrived(std::vector<reporting::Page> batch);
+    void pagesArrived(std::vector<reporting::EncodedPage> batch);
     void layoutFinished(const std::exception_ptr &error);
     void stopLayout();
     void enableFinishedPageCommands(bool enabled); // print and save as PDF

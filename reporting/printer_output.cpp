@@ -67,4 +67,12 @@ void printPages(const std::vector<Page> &pages, QPrinter &printer)
     out.finish();
 }
 
+void printPages(const PageStore &pages, QPrinter &printer)
+{
+    PrinterOutput out(printer);
+    for (int i = 0; i < pages.size(); ++i)
+        out.addPage(pages.at(i));
+    out.finish();
+}
+
 } // namespace reporting

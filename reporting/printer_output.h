@@ -3,6 +3,7 @@
 
 #include "reporting/layout.h"
 #include "reporting/page_model.h"
+#include "reporting/page_store.h"
 
 #include <QPainter>
 
@@ -35,5 +36,6 @@ private:
 void printReport(Report &report, QPrinter &printer, const LayoutOptions &layout = {});
 // Prints pages already laid out (from a preview, or after choosing the pages in the dialog).
 void printPages(const std::vector<Page> &pages, QPrinter &printer);
+void printPages(const PageStore &pages, QPrinter &printer);
 
 } // namespace reporting

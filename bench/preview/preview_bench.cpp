@@ -5,18 +5,27 @@
 // - repainting one page (a page not seen before: rendered, then drawn) at page width and 150 %;
 // - resident memory while going through every page with Page Down, thumbnails following: after
 //   100 pages and after the last (flat: pages are drawn one at a time, thumbnails are kept for
-//   the most recent pages only).
+//   the most recent pages only);
+// - the preview by page count, 1,000 to 10,000 pages (the laid-out pages of the synthetic report
+//   over and over, renumbered, so the rows of a 10,000-page report do not count): resident
+//   memory once every page has arrived and after showing every page with its thumbnail, the
+//   encoded bytes per page, find over every page and "Salvar PDF".
 
 #include "tests/r20_output/fixture.h"
 
 #include "bench/support/memory.h"
 #include "controls/num_edit.h"
+#include "preview/find_bar.h"
+#include "preview/page_search.h"
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
 #include "preview/preview_window.h"
 #include "tests/support/child_widget.h"
 
 #include <QElapsedTimer>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -30,12 +39,12 @@ namespace {
 constexpr int kOrders = 200;
 
 // Every order: 3 qualifications x 5 destinations x 10 products, about five pages.
-db::DataSet reportRows()
+db::DataSet reportRows(int orders)
 {
     const QStringList qualifications{"MI", "UE", "USA"};
     const QStringList destinations{"MERCADO INTERNO", "ALEMANHA", "CHINA", "ESTADOS UNIDOS", "HOLANDA"};
     std::vector<testsupport::ProductRow> rows;
-    for (int op = 1; op <= kOrders; ++op)
+    for (int op = 1; op <= orders; ++op)
         for (const QString &q : qualifications)
             for (const QString &d : destinations)
                 for (int p = 0; p < 10; ++p)
@@ -51,14 +60,14 @@ db::DataSet reportRows()
 }
 
 struct SyntheticReport {
-    db::DataSet rows = reportRows();
+    db::DataSet rows;
     testsupport::FakeServices fake;
     std::unique_ptr<r20::ReportGenerator> generator;
     r20::ReportContext context;
 
-    SyntheticReport()
+    explicit SyntheticReport(int orders = kOrders) : rows(reportRows(orders))
     {
-        for (int op = 1; op <= kOrders; ++op)
+        for (int op = 1; op <= orders; ++op)
             fake.entries[op] = std::vector<testsupport::EntryRow>(12, testsupport::EntryRow{.op = op});
         generator = std::make_unique<r20::ReportGenerator>(fake.services());
     }
@@ -230,5 +239,134 @@ void BM_ScrollThroughAllPages(benchmark::State &state)
     state.counters["thumbnails_kept"] = kept;
 }
 BENCHMARK(BM_ScrollThroughAllPages)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The first orders of the synthetic report, about 50 pages.
+const std::vector<reporting::Page> &samplePages()
+{
+    static const std::vector<reporting::Page> pages = SyntheticReport(10).pages();
+    return pages;
+}
+
+// The sample pages again and again, numbered on, as a report of `count` pages.
+void feedPages(reporting::PageSink &sink, int count)
+{
+    const std::vector<reporting::Page> &sample = samplePages();
+    for (int n = 1; n <= count; ++n) {
+        reporting::Page page = sample[std::size_t(n - 1) % sample.size()];
+        page.number = n;
+        sink.addPage(std::move(page));
+    }
+}
+
+void BM_PreviewByPageCount(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    samplePages(); // laid out before the clock and the first memory figure
+    showOneWindow();
+    double rssBefore = 0, rssArrived = 0, rssShown = 0, findMs = 0, pdfMs = 0, kbPerPage = 0;
+    int found = 0;
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        preview::TCF_Preview7 window;
+        window.ChooseSaveFile = [&](const QString &) { return folder.filePath("preview.pdf"); };
+        rssBefore = bench::residentMb();
+        QTimer::singleShot(0, &window, [&] {
+            (void)QTest::qWaitForWindowExposed(&window);
+            (void)QTest::qWaitFor([&] { return window.Executed; }, 600000);
+            preview::PageViewer *viewer = window.viewer();
+            rssArrived = bench::residentMb();
+            kbPerPage = double(viewer->pages().encodedBytes()) / viewer->pageCount() / 1024;
+            for (int page = 1; page <= viewer->pageCount(); ++page) {
+                viewer->gotoPage(page);
+                viewer->viewport()->repaint();
+                testsupport::child<QAbstractScrollArea>(window, "Thumbnails")->viewport()->repaint();
+            }
+            rssShown = bench::residentMb();
+            QElapsedTimer clock;
+            clock.start();
+            auto *findBar = testsupport::child<preview::FindBar>(window, "BarraLocalizar");
+            findBar->open();
+            findBar->wordBox()->setText(QStringLiteral("picanha"));
+            findBar->search();
+            findMs = double(clock.nsecsElapsed()) / 1e6;
+            found = int(findBar->matches().size());
+            findBar->close();
+            clock.restart();
+            testsupport::child<QToolButton>(window, "B_SalvaPdf")->click();
+            pdfMs = double(clock.nsecsElapsed()) / 1e6;
+            window.close();
+        });
+        window.Execute({[count](reporting::PageSink &sink) { feedPages(sink, count); }});
+    }
+    state.counters["pages"] = count;
+    state.counters["rss_mb_before_window"] = rssBefore;
+    state.counters["rss_mb_every_page_arrived"] = rssArrived;
+    state.counters["rss_mb_every_page_shown"] = rssShown;
+    state.counters["budget_mb"] = 80 + 15.0 * count / 1024;
+    state.counters["encoded_kb_per_page"] = kbPerPage;
+    state.counters["find_every_page_ms"] = findMs;
+    state.counters["matches"] = found;
+    state.counters["save_pdf_pages_per_s"] = pdfMs > 0 ? count / (pdfMs / 1000) : 0;
+}
+BENCHMARK(BM_PreviewByPageCount)
+    ->ArgName("pages")
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Decoding one stored page (what painting, find, printing and saving add per page), and find
+// over 1,000 stored pages beside the same search over the pages in memory.
+void BM_DecodePage(benchmark::State &state)
+{
+    const std::vector<reporting::Page> &sample = samplePages();
+    std::vector<reporting::EncodedPage> encoded;
+    for (const reporting::Page &page : sample)
+        encoded.push_back(reporting::encodePage(page));
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reporting::decodePage(encoded[i++ % encoded.size()]));
+    state.counters["pages_per_s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodePage)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePage(benchmark::State &state)
+{
+    const std::vector<reporting::Page> &sample = samplePages();
+    std::size_t i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reporting::encodePage(sample[i++ % sample.size()]));
+}
+BENCHMARK(BM_EncodePage)->Unit(benchmark::kMicrosecond);
+
+void BM_FindEveryPage(benchmark::State &state)
+{
+    const bool stored = state.range(0);
+    std::vector<reporting::Page> pages;
+    reporting::PageStore store;
+    for (int n = 0; n < 1000; ++n) {
+        const reporting::Page &page = samplePages()[std::size_t(n) % samplePages().size()];
+        stored ? store.add(page) : pages.push_back(page);
+    }
+    const QString word = QStringLiteral("picanha");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        if (stored) {
+            found = preview::findText(store, word).size();
+            continue;
+        }
+        for (const reporting::Page &page : pages) // the search as it ran before the store
+            for (const reporting::TextItem *text : page.texts())
+                for (qsizetype at = text->text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+                     at = text->text.indexOf(word, at + word.size(), Qt::CaseInsensitive))
+                    ++found;
+    }
+    state.counters["matches"] = double(found);
+}
+BENCHMARK(BM_FindEveryPage)->ArgName("stored")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -387,5 +387,29 @@
         <source>Years of earlier production before those days, at the same rate.</source>
         <translation>Anos de produção anterior a esses dias, no mesmo ritmo.</translation>
     </message>
+    <message>
+        <source>Shows no progress on the terminal.</source>
+        <translation>Não mostra o andamento no terminal.</translation>
+    </message>
+    <message>
+        <source>Running the request...</source>
+        <translation>Executando a consulta...</translation>
+    </message>
+    <message>
+        <source>Writing the CSV files...</source>
+        <translation>Gravando os arquivos CSV...</translation>
+    </message>
+    <message>
+        <source>PDF: laying out the first page...</source>
+        <translation>PDF: montando a primeira página...</translation>
+    </message>
+    <message>
+        <source>PDF: %1 pages written</source>
+        <translation>PDF: %1 páginas gravadas</translation>
+    </message>
+    <message>
+        <source>Writing the workbook...</source>
+        <translation>Gravando a planilha...</translation>
+    </message>
 </context>
 </TS>

@@ -23,7 +23,9 @@ using namespace testsupport;
 
 TEST(PreviewSearch, FindsEveryOccurrenceIgnoringCaseInPageOrder)
 {
-    const auto pages = testsupport::samplePages(5);
+    reporting::PageStore pages;
+    for (const reporting::Page &page : testsupport::samplePages(5))
+        pages.add(page);
     const int extra = 41; // the item after the title and the forty lines
     const struct {
         const char *word;
@@ -50,7 +52,9 @@ TEST(PreviewSearch, FindsWhatACutColumnShows)
     report.detail = reporting::band("detail", 4,
                                     {reporting::field("c", "CONSERVACAO", 138.6, 0, 17.5, font),
                                      reporting::field("d", "DESTINO", 156.4, 0, 28.6, font)});
-    const std::vector<reporting::Page> pages = reporting::layoutPages(report);
+    reporting::PageStore pages;
+    for (const reporting::Page &page : reporting::layoutPages(report))
+        pages.add(page);
     EXPECT_TRUE(preview::findText(pages, "VACUO").empty());
     EXPECT_EQ(preview::findText(pages, "RESFRIADO A").size(), 1u);
     EXPECT_EQ(preview::findText(pages, "ESTADOS UNIDOS").size(), 1u);
@@ -129,7 +133,7 @@ TEST(PreviewFind, TheCurrentMatchIsMarkedOnThePage)
         QTest::keyClicks(findBar(window)->wordBox(), QStringLiteral("picanha"));
         ASSERT_EQ(viewer->currentPage(), 2);
         const TextMatch &match = findBar(window)->matches().at(0);
-        const QRectF box = preview::matchBox(viewer->pages()[match.page], match);
+        const QRectF box = preview::matchBox(viewer->pages().at(match.page), match);
         // Inside the box, before the first letter's stem: background, not ink.
         const QPointF mm(box.left() + 0.2, box.center().y());
         const auto colourThere = [&] {

@@ -70,6 +70,30 @@ std::vector<reporting::Page> ReportGenerator::pages(db::DataSet &rows, const Rep
     return std::move(collector.pages);
 }
 
+namespace {
+
+// Passes the pages on and tells how many have gone.
+class PageCounter : public reporting::PageSink {
+public:
+    PageCounter(reporting::PageSink &next, const std::function<void(int)> &counted)
+        : next_(next), counted_(counted)
+    {
+    }
+    void addPage(reporting::Page page) override
+    {
+        next_.addPage(std::move(page));
+        if (counted_)
+            counted_(++pages_);
+    }
+
+private:
+    reporting::PageSink &next_;
+    const std::function<void(int)> &counted_;
+    int pages_ = 0;
+};
+
+} // namespace
+
 void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
                                 bool pdfA, reporting::LayoutOptions options)
 {
@@ -79,10 +103,12 @@ void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const Re
 }
 
 void ReportGenerator::exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-                                const reporting::PdfOptions &pdf, reporting::LayoutOptions options)
+                                const reporting::PdfOptions &pdf, reporting::LayoutOptions options,
+                                const std::function<void(int pages)> &pageWritten)
 {
     reporting::exportPdf(path, pdf, [&](reporting::PageSink &sink) {
-        generate(rows, context, sink, std::move(options));
+        PageCounter counted(sink, pageWritten);
+        generate(rows, context, counted, std::move(options));
     });
 }
 
@@ -233,12 +259,13 @@ QString orderBookmark(double op, const QDate &productionDate)
 }
 
 void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-               const ReportServices &services, const reporting::PdfOptions &pdf)
+               const ReportServices &services, const reporting::PdfOptions &pdf,
+               const std::function<void(int pages)> &pageWritten)
 {
     reporting::LayoutOptions layout;
     if (pdf.created.isValid())
         layout.printDate = pdf.created.date();
-    ReportGenerator(services).exportPdf(path, rows, context, pdf, layout);
+    ReportGenerator(services).exportPdf(path, rows, context, pdf, layout, pageWritten);
 }
 
 } // namespace r20

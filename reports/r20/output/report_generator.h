@@ -74,11 +74,13 @@ public:
                                        reporting::LayoutOptions options = {});
 
     // Writes the report to a PDF file page by page (PDF/A-1b when asked); throws
-    // reporting::Error when the file cannot be written.
+    // reporting::Error when the file cannot be written. `pageWritten` hears the count of pages
+    // handed to the PDF so far, on the calling thread.
     void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
                    bool pdfA = false, reporting::LayoutOptions options = {});
     void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-                   const reporting::PdfOptions &pdf, reporting::LayoutOptions options = {});
+                   const reporting::PdfOptions &pdf, reporting::LayoutOptions options = {},
+                   const std::function<void(int pages)> &pageWritten = {});
 
     // Looks the company logo up now, once per generator (a later run uses what it found): a run
     // on another thread then runs no statement, as its other data come from the request's result.
@@ -125,6 +127,7 @@ QString orderBookmark(double op, const QDate &productionDate);
 // One export, for the command line. The issue date printed is the day of `pdf.created` when it
 // is set.
 void exportPdf(const QString &path, db::DataSet &rows, const ReportContext &context,
-               const ReportServices &services, const reporting::PdfOptions &pdf = {});
+               const ReportServices &services, const reporting::PdfOptions &pdf = {},
+               const std::function<void(int pages)> &pageWritten = {});
 
 } // namespace r20
