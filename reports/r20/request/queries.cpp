@@ -1,24 +1,12 @@
 #include "reports/r20/request/queries.h"
 
-#include "errors/error.h"
-
-#include <QFile>
-#include <QHash>
+#include "data/statement_files.h"
 
 namespace r20::queries {
 
 QString statement(const QString &name)
 {
-    // Read once per process.
-    static QHash<QString, QString> cache;
-    if (const auto it = cache.constFind(name); it != cache.constEnd())
-        return *it;
-    QFile file(QStringLiteral(":/r20/queries/%1.sql").arg(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw errors::ModuleError(errors::Message::StatementMissing, {name});
-    QString text = QString::fromUtf8(file.readAll());
-    cache.insert(name, text);
-    return text;
+    return data::statementFile(QStringLiteral(":/r20/queries"), name);
 }
 
 QString relatorio()

@@ -1,25 +1,14 @@
 #include "reports/trace/request/trace_queries.h"
 
-#include "errors/error.h"
+#include "data/statement_files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QHash>
 
 namespace trace::queries {
 
 QString statement(const QString &name)
 {
-    // Read once per process.
-    static QHash<QString, QString> cache;
-    if (const auto it = cache.constFind(name); it != cache.constEnd())
-        return *it;
-    QFile file(QStringLiteral(":/trace/queries/%1.sql").arg(name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw errors::ModuleError(errors::Message::StatementMissing, {name});
-    QString text = QString::fromUtf8(file.readAll());
-    cache.insert(name, text);
-    return text;
+    return data::statementFile(QStringLiteral(":/trace/queries"), name);
 }
 
 QStringList names()
