@@ -104,6 +104,9 @@ struct Band {
     bool fixedHeight = false; // keeps its design height whatever its contents need
     bool newPage = false;     // starts on a new page unless nothing is on the page yet
     std::vector<Element> elements;
+    // Given to every text the band prints (TextItem::key); a before-print callback may set it
+    // for the row about to print.
+    QString key;
     std::function<void()> beforePrint;    // each time the band is about to print
     std::function<void()> beforeGenerate; // once per output of the band, not on its continuation
 };
