@@ -35,7 +35,8 @@ void rightClick(preview::PageViewer &viewer, QPoint at)
 TEST(PreviewFollowKey, TheMenuAndADoubleClickOnAKeyedRowHandItsKeyToTheOpener)
 {
     std::vector<reporting::Page> pages = samplePages(1);
-    std::get<reporting::TextItem>(pages[0].items[2]).key = QStringLiteral("r20-entrada?codigo=1"); // "Linha 2"
+    std::get<reporting::TextItem>(pages[0].items[2]).key =
+        QStringLiteral("r20-entrada?codigo=1"); // "Linha 2"
     preview::PreviewReport report{[pages](reporting::PageSink &sink) {
                                       for (const reporting::Page &page : pages)
                                           sink.addPage(page);
@@ -76,12 +77,12 @@ TEST(PreviewFollowKey, WithoutAnOpenerKeysAreNotOffered)
     std::vector<reporting::Page> pages = samplePages(1);
     std::get<reporting::TextItem>(pages[0].items[2]).key = QStringLiteral("k");
     preview::TCF_Preview7 window;
-    executeWith(window,
-                {[pages](reporting::PageSink &sink) { sink.addPage(pages[0]); },
-                 QStringLiteral("Report")},
-                [&] {
-                    rightClick(*window.viewer(), pointOf(*window.viewer(), 2));
-                    EXPECT_FALSE(window.findChild<QAction *>(QStringLiteral("Rastrear1"))->isVisible());
-                    child<QMenu>(window, "PopupMenu1")->close();
-                });
+    executeWith(
+        window,
+        {[pages](reporting::PageSink &sink) { sink.addPage(pages[0]); }, QStringLiteral("Report")},
+        [&] {
+            rightClick(*window.viewer(), pointOf(*window.viewer(), 2));
+            EXPECT_FALSE(window.findChild<QAction *>(QStringLiteral("Rastrear1"))->isVisible());
+            child<QMenu>(window, "PopupMenu1")->close();
+        });
 }
