@@ -2,8 +2,8 @@
 // Runs the report's request on the filters as r20 export does and shows the report in the
 // preview window, the way the window's "Visualiza" does; returns when the preview is closed.
 // With --auto-close the preview closes itself MS milliseconds after it was opened (scripts,
-// checks). Prints the number of pages previewed (or laid out, when the preview closed before the
-// layout's end).
+// checks). "Rastrear" on a row opens the trace dialog on that row, as in the window. Prints the
+// number of pages previewed (or laid out, when the preview closed before the layout's end).
 
 #include "cli/preview_command.h"
 
@@ -14,6 +14,7 @@
 #include "reports/r20/output/report_file_name.h"
 #include "reports/r20/request/report_request.h"
 #include "reports/r20/output/report_workbook.h"
+#include "reports/r20/window/row_trace.h"
 
 #include <QTimer>
 
@@ -73,7 +74,11 @@ int runPreview(const Arguments &args, Io &io)
                      },
                      QStringLiteral("R20"),
                      [&](const QString &path) { r20::writeWorkbook(path, request.result(), context); },
-                     r20::reportFileName(context.filters, QString())});
+                     r20::reportFileName(context.filters, QString()),
+                     [&](const QString &key) {
+                         r20::openTrace(request.connection(), &preview, r20::traceStartOf(key),
+                                        r20::showTraceDialog);
+                     }});
     if (preview.viewer()->complete())
         io.out << Text::tr("%1 pages previewed").arg(preview.viewer()->pageCount()) << "\n";
     else

@@ -65,6 +65,21 @@ void TCF_Print_Form7::addMenuCommand(const QString &caption, const QKeySequence 
     addAction(action);
 }
 
+QToolButton *TCF_Print_Form7::addCommand(const QString &name, const QString &caption,
+                                         const QString &toolTip, Glyph kind,
+                                         const QKeySequence &shortcut, Handler handler)
+{
+    QToolButton *button = commandButton(name, caption, toolTip, kind);
+    connect(button, &QToolButton::clicked, this,
+            guarded([this, button, handler = std::move(handler)] { executaFilho(handler, button); }));
+    if (!ownCommands_) {
+        Print_PopupMenu->addSeparator();
+        ownCommands_ = true;
+    }
+    addMenuCommand(caption, shortcut, button);
+    return button;
+}
+
 void TCF_Print_Form7::ExecutaVisualizaFilho(QObject *sender)
 {
     executaFilho(EventoVisualizaFilho, sender);

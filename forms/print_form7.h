@@ -8,7 +8,8 @@
 // (one handler may serve both and tell them apart by the sender, the clicked button). The
 // template runs them behind a guard: the focused control is left first (its exit handler
 // validates what was being typed; an error there is shown and does not stop the command), and
-// a command clicked while another one runs is refused without a message.
+// a command clicked while another one runs is refused without a message. A derived window may
+// add commands of its own after the three (addCommand), run behind the same guard.
 
 #include "forms/global_form7.h"
 #include "forms/tool_buttons.h"
@@ -50,6 +51,11 @@ protected:
     Handler EventoVisualizaFilho; // calls B_VisualizaClick unless rebound
     Handler EventoImprimeFilho;   // calls B_ImprimeClick unless rebound
 
+    // A toolbar button after Sair and the pop-up menu's last entry, with its shortcut, both
+    // running `handler` behind the template's guard (the button is the sender).
+    QToolButton *addCommand(const QString &name, const QString &caption, const QString &toolTip,
+                            Glyph kind, const QKeySequence &shortcut, Handler handler);
+
 private:
     void executaFilho(const Handler &handler, QObject *sender);
     QToolButton *commandButton(const QString &name, const QString &caption, const QString &toolTip,
@@ -58,6 +64,7 @@ private:
 
     QWidget *Template_Separator2;
     QMenu *Print_PopupMenu;
+    bool ownCommands_ = false; // the menu's separator before the derived window's commands
 };
 
 } // namespace forms

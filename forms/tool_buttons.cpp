@@ -60,6 +60,13 @@ void drawGlyph(QPainter &p, Glyph kind)
             p.drawLine(QPointF(at, 1), QPointF(at, 11));
         }
         break;
+    case Glyph::Trace: // a lot branching out to what it became
+        p.drawEllipse(QRectF(0.75, 4.5, 3, 3));
+        p.drawLine(QPointF(3.75, 6), QPointF(8, 2));
+        p.drawLine(QPointF(3.75, 6), QPointF(8, 10));
+        p.drawEllipse(QRectF(8, 0.75, 3, 3));
+        p.drawEllipse(QRectF(8, 8.25, 3, 3));
+        break;
     }
 }
 

@@ -11,7 +11,7 @@ class QWidget;
 
 namespace forms {
 
-enum class Glyph { View, Print, Leave, First, Prior, Next, Last, SavePdf, Sheet };
+enum class Glyph { View, Print, Leave, First, Prior, Next, Last, SavePdf, Sheet, Trace };
 
 // The glyph drawn at `size` pixels; Qt derives the disabled state from it.
 QIcon glyph(Glyph kind, int size = 12);

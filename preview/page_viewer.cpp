@@ -3,6 +3,7 @@
 #include "errors/catalogue.h"
 #include "reporting/painter.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -306,6 +307,26 @@ const QImage &PageViewer::pageImage()
     imagePage_ = current_;
     imageScale_ = scale_;
     return image_;
+}
+
+QString PageViewer::keyAt(QPoint viewportPos) const
+{
+    if (!page())
+        return {};
+    const QPointF mm = QPointF(viewportPos - pageRect().topLeft()) / scale_;
+    return page()->keyAt(mm);
+}
+
+void PageViewer::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QString key =
+        event->button() == Qt::LeftButton ? keyAt(event->position().toPoint()) : QString();
+    if (key.isEmpty()) {
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit keyActivated(key);
 }
 
 void PageViewer::paintHighlights(QPainter &painter) const

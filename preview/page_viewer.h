@@ -10,7 +10,8 @@
 //
 // The mouse wheel scrolls and, at the top or bottom of a page, goes on to the previous or next
 // page; with Ctrl it zooms through the percentages 10 % to 150 %. The viewer never takes the
-// focus: the window's controls keep the keyboard.
+// focus: the window's controls keep the keyboard. A double click on a row whose texts carry a
+// key (reporting::TextItem::key) hands the key on (keyActivated); the viewer does not read it.
 
 #include "preview/page_search.h"
 #include "reporting/page_model.h"
@@ -96,17 +97,21 @@ public:
 
     // Where the page on show is drawn, in viewport pixels.
     QRect pageRect() const;
+    // The key of the row at a point of the viewport (Page::keyAt); empty where there is none.
+    QString keyAt(QPoint viewportPos) const;
 
 signals:
     void pageChanged(int pageNumber);
     void statusChanged(const QString &text);
     void zoomChanged();
     void pagePainted(int pageNumber);
+    void keyActivated(const QString &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

@@ -395,6 +395,11 @@ void TCF_Preview7::buildMenu()
 {
     contextMenu = new QMenu(this);
     contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    followKeyAction = addMenuEntry("Rastrear1", QStringLiteral("Rastrear"), QKeySequence(),
+                                   [this] { followKey(keyOfMenu_); });
+    followKeySeparator = contextMenu->addSeparator();
+    followKeyAction->setVisible(false);
+    followKeySeparator->setVisible(false);
     printAction = addMenuEntry("Imprime1", QStringLiteral("Imprime"),
                                QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printActionClick(); });
     savePdfAction = addMenuEntry("SalvarPdf1", QStringLiteral("Salvar PDF"),
@@ -421,8 +426,27 @@ void TCF_Preview7::buildMenu()
     new MenuShortcutsFirst(this, findBar->wordBox());
 
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { contextMenu->popup(mapToGlobal(pos)); });
+    connect(this, &QWidget::customContextMenuRequested, this, &TCF_Preview7::popUpMenu);
+    connect(pageView, &PageViewer::keyActivated, this,
+            [this](const QString &key) { forms::runHandler([&] { followKey(key); }); });
+}
+
+// Over a row that carries a key, the menu starts with what the opener does with it.
+void TCF_Preview7::popUpMenu(const QPoint &pos)
+{
+    const QPoint inView = pageView->viewport()->mapFrom(this, pos);
+    keyOfMenu_ = report_.followKey && pageView->viewport()->rect().contains(inView)
+                     ? pageView->keyAt(inView)
+                     : QString();
+    followKeyAction->setVisible(!keyOfMenu_.isEmpty());
+    followKeySeparator->setVisible(!keyOfMenu_.isEmpty());
+    contextMenu->popup(mapToGlobal(pos));
+}
+
+void TCF_Preview7::followKey(const QString &key)
+{
+    if (report_.followKey && !key.isEmpty())
+        report_.followKey(key);
 }
 
 int TCF_Preview7::Execute(PreviewReport report)

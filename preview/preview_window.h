@@ -60,6 +60,9 @@ struct PreviewReport {
     std::function<void(const QString &path)> exportWorkbook;
     // The suggested file name without its suffix, e.g. R20_2026-12-01_2026-12-02.
     QString fileName;
+    // What a row's key (reporting::TextItem::key) leads to, offered as "Rastrear" in the pop-up
+    // menu over the row and on a double click on it; none: keys are not offered.
+    std::function<void(const QString &key)> followKey;
 
     // Every page at once, laid out on the calling thread (for a caller that does not show them).
     std::vector<reporting::Page> pages() const;
@@ -115,6 +118,8 @@ private:
     void goToPageAsked();
     void zoomActionClick();
     void closeActionClick();
+    void popUpMenu(const QPoint &pos);
+    void followKey(const QString &key);
 
     void buildToolBar();
     void buildPaging();
@@ -152,7 +157,10 @@ private:
     FindBar *findBar;     // BarraLocalizar
     QFrame *statusBar;    // Panel1
     QLabel *L_Status;
-    QMenu *contextMenu; // PopupMenu1
+    QMenu *contextMenu;          // PopupMenu1
+    QAction *followKeyAction;    // over a row with a key only
+    QAction *followKeySeparator; // shown with it
+    QString keyOfMenu_;          // the row's key the menu opened over
     QAction *printAction;
     QAction *savePdfAction;
     QAction *exportExcelAction;

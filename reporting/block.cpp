@@ -244,4 +244,17 @@ void Block::putOn(Page &page, double dx, double dy) const
     }
 }
 
+void Block::setKey(const QString &key)
+{
+    const auto set = [&key](std::vector<PageItem> &list) {
+        for (PageItem &item : list)
+            if (auto t = std::get_if<TextItem>(&item))
+                t->key = key;
+    };
+    set(items);
+    set(reprint);
+    for (TextRun &run : runs)
+        set(run.lines);
+}
+
 } // namespace reporting

@@ -33,6 +33,8 @@ struct Block {
     // Keeps what fits in `room` and returns the continuation.
     Block splitAt(double room);
     void putOn(Page &page, double dx, double dy) const;
+    // Gives every text of the block, continuations too, the key.
+    void setKey(const QString &key);
 };
 
 // Measures a list of elements (a band's, or a region's) for the current row. `textOf` gives the

@@ -106,6 +106,9 @@ struct Band {
     std::vector<Element> elements;
     // Outline entries that start where the band prints (their topMm is the band's top).
     std::vector<Bookmark> bookmarks;
+    // Given to every text the band prints (TextItem::key); a before-print callback may set it
+    // for the row about to print.
+    QString key;
     std::function<void()> beforePrint;    // each time the band is about to print
     std::function<void()> beforeGenerate; // once per output of the band, not on its continuation
 };

@@ -211,7 +211,10 @@ Block Run::measure(const Band &band)
 {
     if (!band.visible)
         return {};
-    return measureBand(band, measurer());
+    Block block = measureBand(band, measurer());
+    if (!band.key.isEmpty())
+        block.setKey(band.key);
+    return block;
 }
 
 void Run::resetSums(const QString &group)

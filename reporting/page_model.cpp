@@ -62,4 +62,20 @@ std::vector<const PageItem *> Page::itemsOf(const QString &source) const
     return out;
 }
 
+QString Page::keyAt(QPointF mm) const
+{
+    const TextItem *nearest = nullptr;
+    double nearestGap = 0;
+    for (const TextItem *t : texts()) {
+        if (t->key.isEmpty() || mm.y() < t->box.top() || mm.y() > t->box.bottom())
+            continue;
+        const double gap = std::max({0.0, t->box.left() - mm.x(), mm.x() - t->box.right()});
+        if (!nearest || gap < nearestGap) {
+            nearest = t;
+            nearestGap = gap;
+        }
+    }
+    return nearest ? nearest->key : QString();
+}
+
 } // namespace reporting

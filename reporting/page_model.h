@@ -40,6 +40,9 @@ struct TextItem {
     // Kept within the box instead of running over its neighbours: the layout cuts such a text
     // to the whole characters that fit, and renderers cut at the box's edges as well.
     bool clip = false;
+    // What the printed row stands for, for whoever opened the report to act on (a drill-down);
+    // the page model does not read it. Empty for most texts; the texts of one row share it.
+    QString key;
 };
 
 struct LineItem {
@@ -87,6 +90,9 @@ struct Page {
     std::vector<const TextItem *> texts() const; // in painting order
     // Items printed by the named element, of any kind.
     std::vector<const PageItem *> itemsOf(const QString &source) const;
+    // The key of the keyed text at `mm` (from the paper's top-left corner), or of the keyed text
+    // nearest to it on the same line, so that a click between a row's texts finds the row.
+    QString keyAt(QPointF mm) const;
 };
 
 // Receives the pages in order, each as soon as the layout has finished it.

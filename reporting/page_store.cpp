@@ -24,7 +24,7 @@ void fields(Io &io, T &t)
     else if constexpr (std::is_same_v<Kind, Bookmark>)
         io(t.level, t.title, t.topMm);
     else if constexpr (std::is_same_v<Kind, TextItem>)
-        io(t.box, t.text, t.font, t.align, t.color, t.source, t.clip);
+        io(t.box, t.text, t.font, t.align, t.color, t.source, t.clip, t.key);
     else if constexpr (std::is_same_v<Kind, LineItem>)
         io(t.from, t.to, t.widthPt, t.color, t.source);
     else if constexpr (std::is_same_v<Kind, RectItem>)

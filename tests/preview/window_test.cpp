@@ -183,7 +183,8 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
             entries << (a->isSeparator() ? QStringLiteral("-")
                                          : a->text() + u' ' + a->shortcut().toString());
         EXPECT_EQ(entries,
-                  (QStringList{"Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-",
+                  (QStringList{"Rastrear ", "-", // over a row with a key only
+                               "Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-",
                                "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F",
                                "Localizar próxima F3", "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();

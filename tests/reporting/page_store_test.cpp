@@ -58,7 +58,7 @@ QStringList described(const Page &page)
         if (const auto *t = std::get_if<TextItem>(&item))
             out << "text " + exact(t->box) + " [" + t->text + "] " + exact(t->font) + ' ' +
                        QString::number(int(t->align)) + ' ' + exact(t->color) + ' ' + t->source +
-                       (t->clip ? " clip" : "");
+                       (t->clip ? " clip" : "") + " key[" + t->key + "]";
         else if (const auto *l = std::get_if<LineItem>(&item))
             out << "line " + exact(l->from) + ' ' + exact(l->to) + ' ' + exact(l->widthPt) + ' ' +
                        exact(l->color) + ' ' + l->source;
@@ -67,6 +67,8 @@ QStringList described(const Page &page)
         else if (const auto *i = std::get_if<ImageItem>(&item))
             out << "image " + exact(i->box) + ' ' + exact(i->image) + ' ' + i->source;
     }
+    for (const Bookmark &mark : page.bookmarks)
+        out << "bookmark " + QString::number(mark.level) + " [" + mark.title + "] " + exact(mark.topMm);
     return out;
 }
 
@@ -98,6 +100,9 @@ std::vector<Page> samplePages()
     styled.font = Font{QStringLiteral("MS Sans Serif"), 6.5, true, true};
     styled.align = Align::Right;
     styled.color = QColor(10, 20, 30, 40);
+    styled.key = QStringLiteral("code=011234301126&date=2026-12-01");
+    texts.bookmarks = {{0, QStringLiteral("OP 501 — 01/12/2026"), 31.75},
+                       {1, QStringLiteral("Entradas"), 40.0 / 3}};
     styled.clip = true;
     TextItem centred = text(QStringLiteral("PICANHA"), QStringLiteral("PICANHA"));
     centred.align = Align::Center;

@@ -3,6 +3,7 @@
 #include "reports/r20/output/report_captions.h"
 #include "reports/r20/output/report_elements.h"
 #include "reports/r20/output/report_layout.h"
+#include "reports/r20/output/row_key.h"
 #include "reports/r20/output/yield_summary.h"
 
 #include "data/module_format.h"
@@ -29,6 +30,12 @@ ReportGenerator::ReportGenerator(ReportServices services)
     orderFooterHeight_ = orderFooter.height;
     auto &entriesList = *report_->at(element::detailedEntries).as<reporting::SubReport>()->report;
     entriesList.detail.beforePrint = [this] { beforeEntryRow(); };
+    entryRow_ = &entriesList.detail;
+    auto &qualificationList =
+        *report_->at(element::entriesByQualification).as<reporting::SubReport>()->report;
+    qualificationList.detail.beforePrint = [this] { beforeQualificationRow(); };
+    qualificationRow_ = &qualificationList.detail;
+    report_->detail.beforePrint = [this] { beforeOutputRow(); };
     lotCaption_ = &report_->at(element::usLotCaption);
     entryDescription_ = &entriesList.at(element::entryDescription);
     titleField_ = report_->at(element::title).content;
@@ -243,11 +250,44 @@ void ReportGenerator::beforeLotHeader()
     lotCaption_->visible = !rows_->value(u"ID_LOTE_SEPARACAO").toString().isEmpty();
 }
 
+namespace {
+
+QString textOf(const db::DataSet &rows, QStringView field)
+{
+    const int i = rows.fieldIndex(field);
+    return i < 0 ? QString() : rows.value(i).toString();
+}
+
+// An entries row: the code, slaughter date and certificate it prints (the list by
+// qualification prints no certificate).
+QString entryKey(const db::DataSet &rows)
+{
+    const int day = rows.fieldIndex(u"DATA_ABATE");
+    return keyText(RowKey::entry(textOf(rows, u"RASTREABILIDADE"),
+                                 day < 0 ? QDate() : productionDateOf(rows.value(day)),
+                                 textOf(rows, u"CERTIFICADO_SANITARIO")));
+}
+
+} // namespace
+
 // ppDetailBand2BeforePrint
 void ReportGenerator::beforeEntryRow()
 {
     entryDescription_->font.pointSize =
         entries_.detailed.value(u"DESCRICAO").toString().size() > 10 ? 6 : 8;
+    entryRow_->key = entryKey(entries_.detailed);
+}
+
+void ReportGenerator::beforeQualificationRow()
+{
+    qualificationRow_->key = entryKey(entries_.byQualification);
+}
+
+void ReportGenerator::beforeOutputRow()
+{
+    report_->detail.key = keyText(RowKey::output(qRound64(rows_->value(u"OP").toDouble()),
+                                                 qRound64(rows_->value(u"CODIGO_PRODUTO").toDouble()),
+                                                 rows_->value(u"DESTINO").toString()));
 }
 
 QString orderBookmark(double op, const QDate &productionDate)

@@ -5,7 +5,8 @@
 // section: the two entries data sets of its order and first production date, as the request's
 // result holds them (the layout reads; it runs no statement), and the entries list chosen by
 // "Agrupar Entradas por Tipo Peça e Habilitação". Per US-lot header: the "Lote EUA:" caption
-// only for a lot code. Per entry row: a long description in a smaller font.
+// only for a lot code. Per entry row: a long description in a smaller font. Every entries and
+// outputs row's texts carry the row's key (row_key.h), for a drill-down from the preview.
 //
 // The window keeps one generator for its lifetime (the logo is looked up once per window); the
 // command line makes one for its export:
@@ -98,6 +99,8 @@ private:
     void beforeOrderSection();
     void beforeLotHeader();
     void beforeEntryRow();
+    void beforeQualificationRow();
+    void beforeOutputRow();
     void showYield(bool on, const QLocale &locale);
     void beforeOrderTotal();
     void beforeSummary();
@@ -108,6 +111,8 @@ private:
     std::unique_ptr<reporting::Report> report_;
     reporting::Element *lotCaption_ = nullptr;
     reporting::Element *entryDescription_ = nullptr;
+    // The rows whose texts carry a row key (row_key.h).
+    reporting::Band *entryRow_ = nullptr, *qualificationRow_ = nullptr;
     // As designed: fields of the main rows.
     reporting::Content titleField_, userField_, inspectionField_;
     db::DataSet *rows_ = nullptr; // set while a run lasts

@@ -104,6 +104,12 @@ TF_RRastreabilidadeSinteseDesossaV6::TF_RRastreabilidadeSinteseDesossaV6(QWidget
     bindEvents();
     runSearch = moduleSearch;
     showPreview = previewReport;
+    showTrace = showTraceDialog;
+    B_Rastreia = addCommand(QStringLiteral("B_Rastreia"), QStringLiteral("&Rastreia"),
+                            QStringLiteral("Rastrear uma carcaça, um lote ou uma caixa"),
+                            forms::Glyph::Trace, QKeySequence(Qt::CTRL | Qt::Key_R), [this](QObject *) {
+                                openTrace(connection_, this, std::nullopt, showTrace);
+                            });
     choosePrinter = preview::choosePrinter;
     report_ = std::make_unique<ReportGenerator>(reportServices(result_, connection_));
 }
@@ -219,7 +225,8 @@ TF_RRastreabilidadeSinteseDesossaV6::previewOf(const ReportContext &reportContex
             },
             QStringLiteral("R20"),
             [this, reportContext](const QString &path) { writeWorkbook(path, result_, reportContext); },
-            reportFileName(reportContext.filters, QString())};
+            reportFileName(reportContext.filters, QString()),
+            [this](const QString &key) { openTrace(connection_, this, traceStartOf(key), showTrace); }};
 }
 
 // The request's statements, on a worker thread; Cancel and closing the window interrupt the

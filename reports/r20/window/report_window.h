@@ -5,12 +5,15 @@
 // The user picks a production line, two date ranges (each with its switch), piece types, a list
 // of production orders, a list of destinations and one product, plus three printing options,
 // then runs "Visualiza" (preview) or "Imprime" (printer). Orders, destinations and the product
-// can be picked in the module's multi-choice search dialog (F3 in their fields).
+// can be picked in the module's multi-choice search dialog (F3 in their fields). "Rastreia"
+// opens the trace dialog on the window's connection; in the preview, "Rastrear" on an entries or
+// outputs row opens it on that row's trace (row_trace.h).
 
 #include "preview/preview_window.h"
 #include "forms/print_form7.h"
 #include "reports/r20/request/filter_state.h"
 #include "reports/r20/request/report_request.h"
+#include "reports/r20/window/row_trace.h"
 
 #include "db/connection.h"
 #include "reporting/page_model.h"
@@ -67,6 +70,8 @@ public:
     // Where "Visualiza" sends the report, to be laid out there: by default the module's preview
     // window, modal, which lays it out on a thread of its own.
     std::function<void(preview::PreviewReport report)> showPreview;
+    // How the trace dialog is shown: by default modal.
+    TraceDialogShow showTrace;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -90,6 +95,7 @@ private:
     QCheckBox *chkRendimento; // the yield per order and its summary (this module's own)
     QToolButton *btnOrdemProducao, *b_pesquisaDestino, *btnProduto;
     QLabel *lblOrdemProducao, *lblDestinos, *txtProduto;
+    QToolButton *B_Rastreia;
 
     // report_window_layout.cpp
     void createControls();

@@ -71,7 +71,7 @@ TF_Rastreio::TF_Rastreio(db::Connection &connection, QWidget *parent)
     setFixedSize(481, 180);
     B_Rastreia = forms::commandButton(toolBar, QStringLiteral("&Rastreia"),
                                       QStringLiteral("Rastrear e exibir o relatório em vídeo"),
-                                      forms::Glyph::View, QSize(65, 26), 10);
+                                      forms::Glyph::Trace, QSize(65, 26), 10);
     addToToolBar(B_Rastreia);
     B_Sair = forms::commandButton(toolBar, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
                                   forms::Glyph::Leave, QSize(65, 26), 10);
