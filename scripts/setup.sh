@@ -14,7 +14,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlite3-dev libssl-dev libxlsxwriter-dev libharfbuzz-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation poppler-utils unzip qpdf
+  fonts-liberation poppler-utils unzip qpdf openssl
   locales qt6-translations-l10n python3-openpyxl
   qt6-l10n-tools qt6-tools-dev help2man dpkg-dev
 )
