@@ -1,4 +1,5 @@
 #include "evidence/certificate.h"
+#include "evidence/openssl_text.h"
 
 #include "db/secret.h"
 #include "errors/error.h"
@@ -23,32 +24,6 @@ QDateTime timeOf(const ASN1_TIME *t)
         return {};
     return QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
                      QTime(parts.tm_hour, parts.tm_min, parts.tm_sec), Qt::UTC);
-}
-
-QString commonName(X509 *cert)
-{
-    X509_NAME *subject = X509_get_subject_name(cert);
-    const int at = X509_NAME_get_index_by_NID(subject, NID_commonName, -1);
-    if (at < 0)
-        return {};
-    unsigned char *utf8 = nullptr;
-    const int length =
-        ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, at)));
-    if (length < 0)
-        return {};
-    const QString name = QString::fromUtf8(reinterpret_cast<const char *>(utf8), length);
-    OPENSSL_free(utf8);
-    return name;
-}
-
-// The reason OpenSSL gives, without anything of the caller's.
-QString openSslReason()
-{
-    const unsigned long code = ERR_get_error();
-    ERR_clear_error();
-    char text[256] = {};
-    ERR_error_string_n(code, text, sizeof text);
-    return QString::fromLatin1(text);
 }
 
 // Certificates made for older systems protect their key with RC2 or 3DES, which OpenSSL 3 keeps
