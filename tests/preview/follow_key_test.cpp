@@ -20,7 +20,8 @@ namespace {
 // Where a text of the page on show is drawn, in viewport pixels.
 QPoint pointOf(const preview::PageViewer &viewer, int itemIndex)
 {
-    const auto &item = std::get<reporting::TextItem>(viewer.pages().at(0).items.at(itemIndex));
+    const reporting::Page page = viewer.pages().at(0); // decoded: a copy of the page
+    const auto &item = std::get<reporting::TextItem>(page.items.at(itemIndex));
     return viewer.pageRect().topLeft() + (item.box.center() * viewer.scale()).toPoint();
 }
 
