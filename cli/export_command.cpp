@@ -21,6 +21,7 @@
 #include "cli/signing.h"
 #include "data/shared_queries.h"
 #include "errors/error.h"
+#include "evidence/signed_file.h"
 #include "files/folder_set.h"
 #include "files/output_file.h"
 #include "reports/r20/request/report_request.h"
@@ -285,7 +286,7 @@ int runExport(const Arguments &args, Io &io)
             });
         };
         if (certificate)
-            writeSignedPdf(pdf, *certificate, write);
+            evidence::writeSignedPdf(pdf, *certificate, write);
         else
             write(pdf);
         written(Text::tr("%1: written").arg(pdf));

@@ -36,38 +36,13 @@ QString count(qsizetype n)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(qlonglong(n));
 }
 
-QString when(const QDateTime &t)
-{
-    return t.isValid() ? t.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                       : QStringLiteral("?");
-}
-
 // Each line's verdict goes to out; the result says whether everything checked holds.
 bool reportSignature(const evidence::PdfReader &pdf, const QByteArray *ca, QTextStream &out)
 {
     const std::optional<evidence::SignatureCheck> s = evidence::checkSignature(pdf, ca);
-    if (!s) {
-        out << "assinatura: nenhuma (o arquivo não é assinado)\n";
-        return true;
-    }
-    out << "assinado por: " << (s->signer.isEmpty() ? QStringLiteral("?") : s->signer) << " em "
-        << when(s->signingTime) << "\n";
-    out << (s->wholeFile ? QStringLiteral("cobertura: o arquivo inteiro\n")
-                         : QStringLiteral("cobertura: NÃO cobre o arquivo inteiro (%1 bytes depois da "
-                                          "assinatura)\n")
-                               .arg(s->bytesAfter));
-    out << (s->matches ? "assinatura: confere com o arquivo\n"
-                       : "assinatura: NÃO confere (o arquivo mudou depois de assinado)\n");
-    switch (s->chain) {
-    case evidence::SignatureCheck::Chain::NotChecked: out << "certificado não verificado\n"; break;
-    case evidence::SignatureCheck::Chain::Trusted:
-        out << "certificado: verificado pela cadeia dada\n";
-        break;
-    case evidence::SignatureCheck::Chain::Untrusted:
-        out << "certificado: NÃO verificado (" << s->chainProblem << ")\n";
-        break;
-    }
-    return s->holds();
+    for (const QString &line : evidence::signatureVerdict(s))
+        out << line << "\n";
+    return !s || s->holds();
 }
 
 bool reportManifest(const std::map<QString, QByteArray> &files, QTextStream &out)

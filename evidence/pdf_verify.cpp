@@ -120,6 +120,38 @@ std::optional<SignatureCheck> checkSignature(const PdfReader &pdf, const QByteAr
     return check;
 }
 
+QStringList signatureVerdict(const std::optional<SignatureCheck> &check)
+{
+    if (!check)
+        return {QStringLiteral("assinatura: nenhuma (o arquivo não é assinado)")};
+    const SignatureCheck &s = *check;
+    const QString when =
+        s.signingTime.isValid()
+            ? s.signingTime.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+            : QStringLiteral("?");
+    QStringList lines{QStringLiteral("assinado por: %1 em %2")
+                          .arg(s.signer.isEmpty() ? QStringLiteral("?") : s.signer, when)};
+    lines << (s.wholeFile ? QStringLiteral("cobertura: o arquivo inteiro")
+                          : QStringLiteral("cobertura: NÃO cobre o arquivo inteiro (%1 bytes depois da "
+                                           "assinatura)")
+                                .arg(s.bytesAfter));
+    lines << (s.matches
+                  ? QStringLiteral("assinatura: confere com o arquivo")
+                  : QStringLiteral("assinatura: NÃO confere (o arquivo mudou depois de assinado)"));
+    switch (s.chain) {
+    case SignatureCheck::Chain::NotChecked:
+        lines << QStringLiteral("certificado não verificado");
+        break;
+    case SignatureCheck::Chain::Trusted:
+        lines << QStringLiteral("certificado: verificado pela cadeia dada");
+        break;
+    case SignatureCheck::Chain::Untrusted:
+        lines << QStringLiteral("certificado: NÃO verificado (%1)").arg(s.chainProblem);
+        break;
+    }
+    return lines;
+}
+
 std::map<QString, QByteArray> embeddedFiles(const PdfReader &pdf)
 {
     std::map<QString, QByteArray> files;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -29,6 +30,11 @@ struct SignatureCheck {
 // certificates) the signer's certificate is checked against them. Throws errors::ModuleError
 // (NotAReadablePdf) for a signature it cannot read.
 std::optional<SignatureCheck> checkSignature(const PdfReader &pdf, const QByteArray *caPem);
+
+// What the check says, a line each, in the auditor's words: who signed and when, whether the
+// signature covers the whole file, whether it matches it, whether the certificate was checked.
+// "assinatura: nenhuma" for a file that is not signed.
+QStringList signatureVerdict(const std::optional<SignatureCheck> &check);
 
 // The embedded files by name.
 std::map<QString, QByteArray> embeddedFiles(const PdfReader &pdf);
