@@ -2,13 +2,19 @@
 
 #include "controls/num_edit.h"
 #include "data/remembered.h"
+#include "data/signature_setting.h"
+#include "db/secret.h"
 #include "errors/error.h"
+#include "evidence/pdf_reader.h"
+#include "evidence/pdf_verify.h"
+#include "evidence/signed_file.h"
 #include "forms/colours.h"
 #include "preview/background_layout.h"
 #include "preview/find_bar.h"
 #include "forms/focus.h"
 #include "forms/global_form7.h"
 #include "forms/handlers.h"
+#include "forms/messages.h"
 #include "preview/page_outline.h"
 #include "preview/page_thumbnails.h"
 #include "preview/page_viewer.h"
@@ -24,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +125,25 @@ void rememberFolderOf(const QString &folderKey, const QString &path)
     data::remember(folderKey, QFileInfo(path).absolutePath());
 }
 
+// The certificate's password, typed hidden; what the dialog held is wiped as it goes.
+bool askPassword(QWidget *parent, const QString &certificateFile, QByteArray &password)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Salvar PDF assinado"));
+    dialog.setLabelText(
+        QStringLiteral("Senha do certificado %1:").arg(QFileInfo(certificateFile).fileName()));
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("Assinar"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QString typed = dialog.textValue();
+    dialog.setTextValue(QString());
+    if (accepted)
+        password = typed.toUtf8();
+    db::wipe(typed);
+    return accepted;
+}
+
 // An edit box keeps some keys for itself before shortcuts see them (Ctrl+Z is its undo):
 // in the page box and the find box the window's menu shortcuts come first.
 class MenuShortcutsFirst : public QObject {
@@ -202,6 +228,9 @@ TCF_Preview7::TCF_Preview7(QWidget *parent)
         return chooseSaveFile(
             this, pdf ? QStringLiteral("Salvar PDF") : QStringLiteral("Exportar Excel"), suggested,
             pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("Excel (*.xlsx)"));
+    };
+    AskCertificatePassword = [this](const QString &file, QByteArray &password) {
+        return askPassword(this, file, password);
     };
 
     buildToolBar();
@@ -404,6 +433,8 @@ void TCF_Preview7::buildMenu()
                                QKeySequence(Qt::CTRL | Qt::Key_P), [this] { printActionClick(); });
     savePdfAction = addMenuEntry("SalvarPdf1", QStringLiteral("Salvar PDF"),
                                  QKeySequence(Qt::CTRL | Qt::Key_S), [this] { B_SalvaPdf->click(); });
+    saveSignedPdfAction = addMenuEntry("SalvarPdfAssinado1", QStringLiteral("Salvar PDF assinado…"),
+                                       QKeySequence(), [this] { saveSignedPdfClick(); });
     exportExcelAction =
         addMenuEntry("ExportarExcel1", QStringLiteral("Exportar Excel"),
                      QKeySequence(Qt::CTRL | Qt::Key_E), [this] { B_ExportaExcel->click(); });
@@ -456,6 +487,7 @@ int TCF_Preview7::Execute(PreviewReport report)
     const bool workbook = bool(report_.exportWorkbook);
     B_ExportaExcel->setVisible(workbook);
     exportExcelAction->setVisible(workbook);
+    saveSignedPdfAction->setVisible(!data::signingCertificatePath().isEmpty());
     const int result = exec();
     stopLayout();
     layout_.reset();
@@ -584,6 +616,7 @@ void TCF_Preview7::enableFinishedPageCommands(bool enabled)
     B_SalvaPdf->setEnabled(enabled);
     printAction->setEnabled(enabled);
     savePdfAction->setEnabled(enabled);
+    saveSignedPdfAction->setEnabled(enabled);
 }
 
 void TCF_Preview7::pageBoxExit()
@@ -682,13 +715,46 @@ void TCF_Preview7::B_SalvaPdfClick()
         return;
     {
         const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::SavingPdf));
-        reporting::PdfOutput pdf(path, {false, report_.title});
-        for (int i = 0; i < pageView->pageCount(); ++i)
-            pdf.addPage(pageView->pages().at(i));
-        pdf.finish();
+        writePdf(path);
     }
     rememberFolderOf(kPdfFolderKey, path);
     pageView->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
+}
+
+void TCF_Preview7::writePdf(const QString &path) const
+{
+    reporting::PdfOutput pdf(path, {false, report_.title});
+    for (int i = 0; i < pageView->pageCount(); ++i)
+        pdf.addPage(pageView->pages().at(i));
+    pdf.finish();
+}
+
+// The certificate is opened before the file is chosen: one that cannot sign leaves no file.
+// The saved file is read back and its signature's verdict shown.
+void TCF_Preview7::saveSignedPdfClick()
+{
+    const QString certificateFile = data::signingCertificatePath();
+    if (certificateFile.isEmpty() || !pageView->complete())
+        return;
+    QByteArray password;
+    if (!AskCertificatePassword(certificateFile, password)) {
+        db::wipe(password);
+        return;
+    }
+    const evidence::Certificate certificate = evidence::loadCertificateFile(certificateFile, password);
+    const QString path = ChooseSaveFile(suggestedPath(QStringLiteral(".pdf"), kPdfFolderKey));
+    if (path.isEmpty())
+        return;
+    {
+        const BusyStatus busy(pageView, L_Status, errors::text(errors::Message::SavingPdf));
+        evidence::writeSignedPdf(path, certificate, [this](const QString &to) { writePdf(to); });
+    }
+    rememberFolderOf(kPdfFolderKey, path);
+    pageView->setStatusText(errors::text(errors::Message::PdfSaved, {QDir::toNativeSeparators(path)}));
+    const evidence::PdfReader saved(evidence::readOwnFile(path, std::numeric_limits<qint64>::max()),
+                                    path);
+    forms::showInformation(
+        evidence::signatureVerdict(evidence::checkSignature(saved, nullptr)).join(u'\n'));
 }
 
 void TCF_Preview7::B_ExportaExcelClick()

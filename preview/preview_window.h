@@ -90,6 +90,9 @@ public:
     // False or an empty path cancels.
     std::function<bool(QPrinter &printer, int pageCount)> ChoosePrinter;
     std::function<QString(const QString &suggestedPath)> ChooseSaveFile;
+    // Asks the password of the certificate file for "Salvar PDF assinado…" into `password`;
+    // false cancels. A dialog with the text hidden unless replaced.
+    std::function<bool(const QString &certificateFile, QByteArray &password)> AskCertificatePassword;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -103,6 +106,8 @@ private:
     void B_SairClick();
     void B_ImprimeClick();
     void B_SalvaPdfClick();
+    void saveSignedPdfClick();
+    void writePdf(const QString &path) const;
     void B_ExportaExcelClick();
     void goToFirstPage();
     void goToPriorPage();
@@ -163,6 +168,7 @@ private:
     QString keyOfMenu_;          // the row's key the menu opened over
     QAction *printAction;
     QAction *savePdfAction;
+    QAction *saveSignedPdfAction; // shown when a certificate is set (data/signature_setting.h)
     QAction *exportExcelAction;
     QAction *goToPageAction;
     QAction *zoomAction;

@@ -184,9 +184,11 @@ TEST(PreviewWindow, MenuShortcutsWorkWhereverTheFocusIs)
                                          : a->text() + u' ' + a->shortcut().toString());
         EXPECT_EQ(entries,
                   (QStringList{"Rastrear ", "-", // over a row with a key only
-                               "Imprime Ctrl+P", "Salvar PDF Ctrl+S", "Exportar Excel Ctrl+E", "-",
-                               "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Localizar ... Ctrl+F",
-                               "Localizar próxima F3", "Localizar anterior Shift+F3", "-", "Sair Esc"}))
+                               "Imprime Ctrl+P", "Salvar PDF Ctrl+S",
+                               "Salvar PDF assinado… ", // with a certificate set only
+                               "Exportar Excel Ctrl+E", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z",
+                               "-", "Localizar ... Ctrl+F", "Localizar próxima F3",
+                               "Localizar anterior Shift+F3", "-", "Sair Esc"}))
             << entries.join(u',').toStdString();
 
         QTest::keyClick(pageBox(window), Qt::Key_Z, Qt::ControlModifier); // not the box's undo
