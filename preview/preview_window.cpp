@@ -135,6 +135,10 @@ bool askPassword(QWidget *parent, const QString &certificateFile, QByteArray &pa
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setOkButtonText(QStringLiteral("Assinar"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    // Wide enough for the window manager to show the title whole beside its buttons (the
+    // dialog sizes itself to its box when shown).
+    if (auto *box = dialog.findChild<QLineEdit *>())
+        box->setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2 + 80);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     QString typed = dialog.textValue();
     dialog.setTextValue(QString());
