@@ -164,9 +164,9 @@ std::map<QString, QByteArray> embeddedFiles(const PdfReader &pdf)
             nodes << pdf.resolve(kid);
         const QList<QByteArray> pairs = arrayItems(pdf.resolve(dictionaryValue(node, "/Names")));
         for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
-            const QByteArray spec = pdf.resolve(pairs[i + 1]);
+            const QByteArray entry = pdf.resolve(pairs[i + 1]);
             const int stream =
-                referenceNumber(dictionaryValue(pdf.resolve(dictionaryValue(spec, "/EF")), "/F"));
+                referenceNumber(dictionaryValue(pdf.resolve(dictionaryValue(entry, "/EF")), "/F"));
             if (stream > 0)
                 files[textOf(pairs[i])] = pdf.stream(stream);
         }

@@ -30,7 +30,7 @@ QByteArray name(const QByteArray &text)
 
 int writeAttachment(File &file, const PdfAttachment &attachment, const QDateTime &modified)
 {
-    const int stream = file.reserve(), spec = file.reserve();
+    const int stream = file.reserve(), entry = file.reserve();
     const QByteArray md5 = QCryptographicHash::hash(attachment.data, QCryptographicHash::Md5).toHex();
     file.writeStream(stream,
                      " /Type /EmbeddedFile /Subtype " + name(attachment.mimeType) +
@@ -38,27 +38,27 @@ int writeAttachment(File &file, const PdfAttachment &attachment, const QDateTime
                          " /CheckSum <" + md5 + "> /ModDate (" + pdfDate(modified) + ") >>",
                      attachment.data);
     const QByteArray fileName = textString(attachment.name);
-    file.writeObject(spec, "<< /Type /Filespec /F " + fileName + " /UF " + fileName + " /Desc " +
-                               textString(attachment.description) + " /AFRelationship " +
-                               name(attachment.relationship) + " /EF << /F " +
-                               QByteArray::number(stream) + " 0 R /UF " + QByteArray::number(stream) +
-                               " 0 R >> >>");
-    return spec;
+    file.writeObject(entry, "<< /Type /Filespec /F " + fileName + " /UF " + fileName + " /Desc " +
+                                textString(attachment.description) + " /AFRelationship " +
+                                name(attachment.relationship) + " /EF << /F " +
+                                QByteArray::number(stream) + " 0 R /UF " + QByteArray::number(stream) +
+                                " 0 R >> >>");
+    return entry;
 }
 
 QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments,
-                             const std::vector<int> &specs)
+                             const std::vector<int> &entries)
 {
     QByteArray af, names;
-    for (int spec : specs)
-        af += QByteArray::number(spec) + " 0 R ";
+    for (int entry : entries)
+        af += QByteArray::number(entry) + " 0 R ";
     // A name tree's keys are sorted.
     std::vector<size_t> order(attachments.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::sort(order.begin(), order.end(),
               [&](size_t a, size_t b) { return attachments[a].name < attachments[b].name; });
     for (size_t i : order)
-        names += textString(attachments[i].name) + ' ' + QByteArray::number(specs[i]) + " 0 R ";
+        names += textString(attachments[i].name) + ' ' + QByteArray::number(entries[i]) + " 0 R ";
     return " /AF [" + af.trimmed() + "] /Names << /EmbeddedFiles << /Names [" + names.trimmed() +
            "] >> >>";
 }

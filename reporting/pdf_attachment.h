@@ -1,6 +1,6 @@
 #pragma once
 // Files carried inside a PDF (PDF/A-3 associated files): each an embedded file stream with its
-// MIME type, size, checksum and date, and a file specification naming it and saying how it
+// MIME type, size, checksum and date, and a file dictionary (/Filespec) naming it and saying how it
 // relates to the document (Data, Source...). The catalog lists them in /AF and in the
 // /EmbeddedFiles name tree.
 
@@ -24,13 +24,13 @@ namespace pdf {
 
 class File;
 
-// Writes the embedded file and its specification; returns the specification's object number.
+// Writes the embedded file and its file dictionary; returns the dictionary's object number.
 // `modified` is the date the stream carries (the document's own, so nothing else varies).
 int writeAttachment(File &file, const PdfAttachment &attachment, const QDateTime &modified);
 
-// The catalog's entries for the attachments whose specifications are `specs`: /AF and /Names.
+// The catalog's entries for the attachments whose file dictionaries are `entries`: /AF and /Names.
 QByteArray attachmentEntries(const std::vector<PdfAttachment> &attachments,
-                             const std::vector<int> &specs);
+                             const std::vector<int> &entries);
 
 } // namespace pdf
 } // namespace reporting

@@ -140,10 +140,10 @@ QByteArray Document::catalog()
         catalog += " /Outlines " + QByteArray::number(outline) + " 0 R /PageMode /UseOutlines";
     const bool attached = !options_.attachments.empty();
     if (attached) {
-        std::vector<int> specs;
+        std::vector<int> entries;
         for (const PdfAttachment &a : options_.attachments)
-            specs.push_back(writeAttachment(file_, a, options_.created));
-        catalog += attachmentEntries(options_.attachments, specs);
+            entries.push_back(writeAttachment(file_, a, options_.created));
+        catalog += attachmentEntries(options_.attachments, entries);
     }
     if (archival_) {
         DocumentInfo info{options_.title, QStringLiteral("R20"), options_.created, attached ? 3 : 1};

@@ -2,6 +2,7 @@
 
 #include "db/sql_lexer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -457,6 +458,26 @@ QSet<QString> dateColumnsOf(const QStringList &ddlFiles)
             names.insert(it.next().captured(1).toUpper());
     }
     return names;
+}
+
+QSet<QString> schemaDateColumns()
+{
+    const QString root = QStringLiteral(R20_SOURCE_DIR);
+    QStringList ddl;
+    for (const QString &name : QDir(root + "/embedded/schema").entryList({"*.sql"}))
+        ddl << root + "/embedded/schema/" + name;
+    ddl << root + "/embedded/oracle/session_objects.sql"; // the filter table's DATA
+    return dateColumnsOf(ddl);
+}
+
+QMap<QString, QSet<QString>> bindSpellings(const QStringList &statements)
+{
+    static const QRegularExpression bind(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QMap<QString, QSet<QString>> spellings;
+    for (const QString &sql : statements)
+        for (const auto &m : bind.globalMatch(sql))
+            spellings[m.captured(1).toUpper()].insert(m.captured(1));
+    return spellings;
 }
 
 } // namespace oraclerules

@@ -14,6 +14,7 @@
 // - a query block that joins a view of the WITH clause marked INLINE without pushing the join
 //   into it (PUSH_PRED): inlined alone, Oracle may still build the whole view first.
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -28,5 +29,11 @@ QStringList hints(const QString &sql);
 
 // The names of the DATE columns declared in the DDL files (upper case).
 QSet<QString> dateColumnsOf(const QStringList &ddlFiles);
+
+// The DATE columns of the embedded schema and of the session objects, as Oracle has them.
+QSet<QString> schemaDateColumns();
+
+// Every bind name of the statements, by its upper-case form, with each spelling it has.
+QMap<QString, QSet<QString>> bindSpellings(const QStringList &statements);
 
 } // namespace oraclerules

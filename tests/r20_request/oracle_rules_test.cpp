@@ -8,22 +8,11 @@
 
 #include <QDir>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QSet<QString> dateColumns()
-{
-    const QString root = QStringLiteral(R20_SOURCE_DIR);
-    QStringList ddl;
-    for (const QString &name : QDir(root + "/embedded/schema").entryList({"*.sql"}))
-        ddl << root + "/embedded/schema/" + name;
-    ddl << root + "/embedded/oracle/session_objects.sql"; // the filter table's DATA
-    return oraclerules::dateColumnsOf(ddl);
-}
 
 // Every statement text of the report: the query files and the statements built in code.
 QList<std::pair<QString, QString>> reportStatements()
@@ -44,7 +33,7 @@ QList<std::pair<QString, QString>> reportStatements()
 
 TEST(OracleRules, FindsTheDateColumnsOfTheSchema)
 {
-    const QSet<QString> dates = dateColumns();
+    const QSet<QString> dates = oraclerules::schemaDateColumns();
     for (const char *name :
          {"DATA_PRODUCAO", "DATA_ABATE", "DATA_PROGRAMACAO", "DATA_MOVIMENTO", "DATA"})
         EXPECT_TRUE(dates.contains(QString::fromLatin1(name))) << name;
@@ -53,7 +42,7 @@ TEST(OracleRules, FindsTheDateColumnsOfTheSchema)
 
 TEST(OracleRules, EveryReportStatementKeepsThem)
 {
-    const QSet<QString> dates = dateColumns();
+    const QSet<QString> dates = oraclerules::schemaDateColumns();
     const auto statements = reportStatements();
     ASSERT_GE(statements.size(), 13); // nine query files and the four searches
     for (const auto &[name, sql] : statements)
@@ -64,11 +53,10 @@ TEST(OracleRules, EveryReportStatementKeepsThem)
 // case, so two spellings would meet by accident and drift apart unseen.
 TEST(OracleRules, EveryBindNameIsSpeltOneWay)
 {
-    const QRegularExpression bind(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QMap<QString, QSet<QString>> spellings;
+    QStringList texts;
     for (const auto &statement : reportStatements())
-        for (const auto &m : bind.globalMatch(statement.second))
-            spellings[m.captured(1).toUpper()].insert(m.captured(1));
+        texts << statement.second;
+    const QMap<QString, QSet<QString>> spellings = oraclerules::bindSpellings(texts);
     for (auto it = spellings.cbegin(); it != spellings.cend(); ++it)
         EXPECT_EQ(it.value().size(), 1)
             << QStringList(it.value().begin(), it.value().end()).join(u' ').toStdString();

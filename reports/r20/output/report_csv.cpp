@@ -28,7 +28,7 @@ void rows(const db::DataSet &data, const QStringList &leading, const CsvLine &li
     for (int r = 0; r < data.recordCount(); ++r) {
         QStringList fields = leading;
         for (int c = 0; c < data.fieldCount(); ++c)
-            fields << csvValue(data.at(r, c));
+            fields << db::csvCell(data.at(r, c));
         line(joined(fields));
     }
 }
@@ -44,7 +44,7 @@ void entriesLines(bool byQualification, const ReportResult &result, const CsvLin
     line(joined(header(pick(result.entries(0, QDate())), op))); // the columns, without a section
     for (const OrderSection &section : result.sections()) {
         const EntriesData entries = result.entries(section.op, section.productionDate);
-        rows(pick(entries), {csvValue(main.at(section.firstRow, main.fieldIndex(u"OP")))}, line);
+        rows(pick(entries), {db::csvCell(main.at(section.firstRow, main.fieldIndex(u"OP")))}, line);
     }
 }
 
@@ -55,9 +55,9 @@ void yieldLines(const ReportResult &result, const ReportFilters &filters, const 
                  QStringLiteral("ENTRADA_KG"), QStringLiteral("PRODUCAO_KG"),
                  QStringLiteral("RENDIMENTO_PCT")}));
     for (const SectionYield &s : requestYield(result, filters).sections)
-        line(joined({csvValue(db::Value::real(s.op)),
+        line(joined({db::csvCell(db::Value::real(s.op)),
                      s.productionDate.isValid() ? s.productionDate.toString(Qt::ISODate) : QString(),
-                     csvValue(db::Value::text(s.line)), QString::number(s.entered, 'f', 3),
+                     db::csvCell(db::Value::text(s.line)), QString::number(s.entered, 'f', 3),
                      QString::number(s.produced, 'f', 3),
                      s.percent ? QString::number(*s.percent, 'f', 1) : QString()}));
 }
@@ -73,15 +73,6 @@ QString csvFileName(CsvTable table)
     case CsvTable::Yield: return QStringLiteral("rendimento.csv");
     }
     return {};
-}
-
-QString csvValue(const db::Value &value)
-{
-    if (value.kind() == db::Kind::DateTime && !value.toDateTime().hasTime())
-        return value.toDateTime().date().toString(Qt::ISODate);
-    if (value.isText())
-        return db::csvSpreadsheetText(value.toString());
-    return db::csvField(value);
 }
 
 void csvLines(CsvTable table, const ReportResult &result, const ReportFilters &filters,

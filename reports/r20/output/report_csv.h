@@ -9,8 +9,6 @@
 
 #include "reports/r20/request/filter_state.h"
 
-#include "db/value.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -26,9 +24,6 @@ inline constexpr CsvTable kCsvTables[] = {CsvTable::Report, CsvTable::Entries,
 
 // "relatorio.csv", "entradas.csv", "entradas_habilitacao.csv", "rendimento.csv".
 QString csvFileName(CsvTable table);
-
-// One field as the files write it.
-QString csvValue(const db::Value &value);
 
 // Receives each line, UTF-8, with its line break.
 using CsvLine = std::function<void(const QByteArray &line)>;
