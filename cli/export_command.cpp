@@ -20,6 +20,7 @@
 #include "cli/report_options.h"
 #include "cli/signing.h"
 #include "data/shared_queries.h"
+#include "db/csv.h"
 #include "errors/error.h"
 #include "evidence/signed_file.h"
 #include "files/folder_set.h"
@@ -167,36 +168,17 @@ ExportOptions parseOptions(const Arguments &args)
     return o;
 }
 
-// A CSV file of the set that appears only when the set is complete. Each line is written as
-// bytes and checked: a text stream would drop the rest of a partly written block (a full disk)
-// without an error.
-class CsvFile {
-public:
-    CsvFile(const files::FolderSet &set, const QString &name)
-        : file_(set.folder(), name, set.filePath(name), set.access())
-    {
-    }
-    void line(const QByteArray &bytes)
-    {
-        if (file_.write(bytes) != bytes.size())
-            throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
-                                      {file_.path(), file_.errorString()});
-    }
-    void commit() { file_.commit(); }
-
-private:
-    files::OutputFile file_;
-};
-
 // The CSV files of report_csv.h into the set's new folder.
 void writeCsvFiles(const r20::ReportResult &result, const r20::ReportFilters &filters,
                    const files::FolderSet &set)
 {
-    std::vector<std::unique_ptr<CsvFile>> written;
+    std::vector<std::unique_ptr<db::CsvOutput>> written;
     for (const r20::CsvTable table : r20::kCsvTables) {
-        written.push_back(std::make_unique<CsvFile>(set, r20::csvFileName(table)));
-        CsvFile &file = *written.back();
-        r20::csvLines(table, result, filters, [&](const QByteArray &line) { file.line(line); });
+        const QString name = r20::csvFileName(table);
+        written.push_back(std::make_unique<db::CsvOutput>(
+            std::make_unique<files::OutputFile>(set.folder(), name, set.filePath(name), set.access())));
+        db::CsvOutput &file = *written.back();
+        r20::csvLines(table, result, filters, [&](const QByteArray &line) { file.bytes(line); });
     }
     for (const auto &file : written)
         file->commit();

@@ -3,6 +3,8 @@
 #include "errors/error.h"
 #include "files/output_file.h"
 
+#include <utility>
+
 namespace db {
 
 namespace {
@@ -78,12 +80,20 @@ CsvOutput::CsvOutput(const QString &path, const QStringList &header)
     line(header);
 }
 
+CsvOutput::CsvOutput(std::unique_ptr<files::OutputFile> file) : file_(std::move(file))
+{
+}
+
 CsvOutput::~CsvOutput() = default;
 
 void CsvOutput::line(const QStringList &fields)
 {
-    const QByteArray bytes = (fields.join(u',') + u'\n').toUtf8();
-    if (file_->write(bytes) != bytes.size())
+    bytes((fields.join(u',') + u'\n').toUtf8());
+}
+
+void CsvOutput::bytes(const QByteArray &line)
+{
+    if (file_->write(line) != line.size())
         throw errors::ModuleError(errors::Message::CannotWriteFileBecause,
                                   {file_->path(), file_->errorString()});
 }

@@ -35,8 +35,12 @@ QString csvCell(const db::Value &value);
 class CsvOutput {
 public:
     CsvOutput(const QString &path, const QStringList &header);
+    // Into an output opened by the caller (a file of a folder set, say); no header written.
+    explicit CsvOutput(std::unique_ptr<files::OutputFile> file);
     ~CsvOutput();
     void line(const QStringList &fields);
+    // A line already made, UTF-8, with its line break.
+    void bytes(const QByteArray &line);
     void commit();
 
 private:
