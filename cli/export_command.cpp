@@ -21,7 +21,6 @@
 #include "cli/signing.h"
 #include "data/shared_queries.h"
 #include "db/csv.h"
-#include "errors/error.h"
 #include "evidence/signed_file.h"
 #include "files/folder_set.h"
 #include "files/output_file.h"
